@@ -1,0 +1,35 @@
+# Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+.PHONY: run test setup configure build bench asan fuzz clean
+
+run: build
+	./build/app/brainory $(ARGS)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@[ -f build/build.ninja ] || cmake --preset default
+
+build: configure
+	cmake --build --preset default -j $(JOBS)
+
+bench: build
+	scripts/bench
+
+asan: setup
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+fuzz: setup
+	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build build-asan build-fuzz
