@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/content/question.h"
+#include "core/content/taxonomy_item.h"
+#include "host/base/date_time.h"
+
+namespace vornix {
+
+class QQuestionsPack {
+ public:
+  static constexpr std::string_view kTypeName = "Vornix.QQuestionsPack";
+  static constexpr std::string_view FileName = "z1";
+  static constexpr std::string_view CompiledFileName = "z1.compiled";
+  static constexpr std::string_view Compiled_unzipped = "z1_unzipped";
+  static constexpr bool UsePersistentFile = true;
+
+  std::string mDefaultLanguage = "ru";  // given to converted questions that carry none
+  host::DateTime date;
+  std::string uid;
+  std::vector<std::shared_ptr<Question>> questions;
+
+  // Whether the question belongs to the category: tags_not excludes, tags_and must all be
+  // present (or one of them with "or"); no tags on the category admits everything.
+  static bool QuestionValidTaxonomy(const TaxonomyItem& tax, const Question& qu);
+  int CountQuestionsByTax(const TaxonomyItem& tax) const;
+  // The pack's own records, in pack order.
+  std::vector<std::shared_ptr<Question>> QuestionsByTax(const TaxonomyItem& tax) const;
+  void CalcTags() {}
+
+  // Takes the other pack's question list itself (the records are shared); date and uid stay.
+  void Assign(const QQuestionsPack& pack);
+
+  template <class V>
+  void Visit(V& v) {
+    v("mDefaultLanguage", mDefaultLanguage);
+    v("date", date);
+    v("uid", uid);
+    v("questions", questions);
+  }
+};
+
+}  // namespace vornix

@@ -1,0 +1,14 @@
+#include "core/game/q_ex_question.h"
+
+namespace vornix::game {
+
+std::function<bool(Question&)> QEx_Question::FilterByVariant(int variant) {
+  switch (variant) {
+    case 0: return [](Question& q) { return q.IsImagesAnswers(); };
+    case 1: return [](Question& q) { return q.IsTextQuestion(); };
+    case 2: return [](Question& q) { return q.IsTextAnswers(); };
+    default: return [](Question&) { return true; };
+  }
+}
+
+}  // namespace vornix::game

@@ -1,0 +1,15 @@
+#pragma once
+#include <functional>
+
+#include "core/content/question.h"
+
+namespace vornix::game {
+
+// Game variants: 0 picture answers, 1 the letter board, 2 text answers; any other value
+// admits every question.
+class QEx_Question {
+ public:
+  static std::function<bool(Question&)> FilterByVariant(int variant);
+};
+
+}  // namespace vornix::game

@@ -1,0 +1,92 @@
+#include "core/game/calc_quiz_score_strategy.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game/quiz_game.h"
+#include "tests/support/content_fixtures.h"
+
+using namespace vornix::game;
+
+namespace {
+
+QuizGameRound Round(EPlayerGiveAnswer result, double seconds) {
+  QuizGameRound r;
+  r.answerResult = result;
+  r.duration = host::TimeSpan(static_cast<std::int64_t>(seconds * host::TimeSpan::TicksPerSecond));
+  return r;
+}
+
+struct ScreenLike : IQuizGamePlayable {
+  const QuizGame* game = nullptr;
+  std::string guid() const override { return "g"; }
+  const QuizGame* CurrentQuizGame() const override { return game; }
+};
+struct OtherGame : IPlayableGame {
+  std::string guid() const override { return "x"; }
+};
+struct OtherRound : IPlayableGameRound {};
+
+}  // namespace
+
+TEST(Score, RoundScoresFromAnswerTime) {
+  CalcQuizScoreStrategy s;
+  struct Case {
+    double t;
+    int score;
+  } cases[] = {{0, 1400}, {1, 1369}, {5, 1245}, {10, 1090}, {20, 779}, {29, 500}, {30, 469}, {45.5, -12}};
+  for (auto c : cases) EXPECT_EQ(s.ScoreOfRound(Round(EPlayerGiveAnswer::CORRECT_ANSWER, c.t)), c.score) << c.t;
+  for (auto r : {EPlayerGiveAnswer::INCORRECT, EPlayerGiveAnswer::TIMEOUT, EPlayerGiveAnswer::DID_NOT_ANSWER})
+    EXPECT_EQ(s.ScoreOfRound(Round(r, 3)), 0);
+}
+
+TEST(Score, HalvesRoundToTheEvenNeighbour) {
+  struct Case {
+    double x, rounded;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {-1.5, -2}, {1245.5, 1246}, {2.4999999999999996, 2},
+               {2.5000000000000004, 3}, {0.49999999999999994, 0}};
+  for (auto c : cases) EXPECT_EQ(RoundHalfToEven(c.x), c.rounded) << c.x;
+}
+
+TEST(Score, StarThresholds) {
+  struct Case {
+    int score, stars;
+  } cases[] = {{10000, 3}, {9999, 2}, {7000, 2}, {6999, 1}, {4000, 1}, {3999, 0}, {-50, 0}};
+  for (auto c : cases) EXPECT_EQ(CalcQuizScoreStrategy::StarsOfScore(c.score), c.stars) << c.score;
+}
+
+TEST(Score, GameScoreSumsTheScreenGamesRoundsIncludingNegativeOnes) {
+  host::FrameClock clock;
+  QuizGame game(nullptr, &clock);
+  game.GameInit(fixtures::Category("c"), fixtures::PackOf(4)->questions);
+  *game.rounds[0] = Round(EPlayerGiveAnswer::CORRECT_ANSWER, 0);
+  *game.rounds[1] = Round(EPlayerGiveAnswer::CORRECT_ANSWER, 45.5);
+  *game.rounds[2] = Round(EPlayerGiveAnswer::INCORRECT, 1);
+  ScreenLike screen;
+  screen.game = &game;
+  CalcQuizScoreStrategy s;
+  EXPECT_EQ(s.GetScoreRecived(screen), 1400 - 12);
+  EXPECT_EQ(s.GetStarsRecived(screen), 0);
+  // A round need not belong to the game (bots score their own rounds).
+  EXPECT_EQ(s.GetScoreRecived(screen, Round(EPlayerGiveAnswer::CORRECT_ANSWER, 10)), 1090);
+}
+
+TEST(Score, OtherClassesAreProgrammingErrors) {
+  CalcQuizScoreStrategy s;
+  OtherGame other;
+  try {
+    s.GetScoreRecived(other);
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("Class '"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("OtherGame' not Expected"), std::string::npos);
+  }
+  ScreenLike screen;
+  OtherRound round;
+  try {
+    s.GetScoreRecived(screen, round);
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("ScreenLike' OR '"), std::string::npos);
+  }
+  EXPECT_THROW(s.GetStarsRecived(screen), std::invalid_argument);  // a screen without a game
+}

@@ -1,0 +1,121 @@
+#include "core/services/dependency_service.h"
+
+#include <gtest/gtest.h>
+
+#include "core/services/i_manager_loaded.h"
+#include "host/base/log.h"
+
+using vornix::DependencyService;
+
+namespace {
+
+class ILevels {
+ public:
+  virtual ~ILevels() = default;
+};
+class Levels : public ILevels, public vornix::IDisposable {
+ public:
+  int disposed = 0;
+  void Dispose() override { disposed++; }
+};
+struct Pack {
+  int n = 0;
+};
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::LogCapture quiet;
+    DependencyService::Cleanup();
+  }
+  void TearDown() override {
+    host::LogCapture quiet;
+    DependencyService::Cleanup();
+  }
+};
+
+}  // namespace
+
+TEST_F(Registry, FirstRegistrationWinsAndMissingKeysYieldNothing) {
+  EXPECT_EQ(DependencyService::GetInstance<Pack>(), nullptr);
+  auto first = std::make_shared<Pack>(Pack{1});
+  DependencyService::Register(first);
+  DependencyService::Register(std::make_shared<Pack>(Pack{2}));
+  EXPECT_EQ(DependencyService::GetInstance<Pack>(), first);
+}
+
+TEST_F(Registry, TheKeyIsTheTypeArgumentNotTheRunTimeType) {
+  auto levels = std::make_shared<Levels>();
+  DependencyService::Register<ILevels>(levels);
+  EXPECT_EQ(DependencyService::GetInstance<ILevels>(), levels);
+  EXPECT_EQ(DependencyService::GetInstance<Levels>(), nullptr);
+  DependencyService::Register<Levels>(levels);
+  EXPECT_EQ(DependencyService::GetInstance<Levels>(), levels);
+}
+
+TEST_F(Registry, LiveRegistrationEndsWithItsObject) {
+  auto component = std::make_shared<Pack>(Pack{1});
+  DependencyService::RegisterLive(component);
+  EXPECT_EQ(DependencyService::GetInstance<Pack>(), component);
+  component.reset();
+  EXPECT_EQ(DependencyService::GetInstance<Pack>(), nullptr);
+  auto next = std::make_shared<Pack>(Pack{2});
+  DependencyService::RegisterLive(next);  // no live instance left: the new one takes the key
+  EXPECT_EQ(DependencyService::GetInstance<Pack>(), next);
+}
+
+TEST_F(Registry, CleanupDisposesOnceAndEmpties) {
+  auto levels = std::make_shared<Levels>();
+  DependencyService::Register<ILevels>(levels);
+  DependencyService::Register<Levels>(levels);
+  host::LogCapture log;
+  DependencyService::Cleanup();
+  EXPECT_TRUE(log.Contains(host::LogLevel::Info, "DependencyService::cleanup"));
+  EXPECT_EQ(levels->disposed, 1);  // registered under two keys, but only Levels knows it is disposable
+  EXPECT_EQ(DependencyService::GetInstance<ILevels>(), nullptr);
+}
+
+namespace {
+
+struct Listener : vornix::IManagerLoaded {
+  vornix::IGameManager* got = nullptr;
+  int calls = 0;
+  void ManagerLoaded(vornix::IGameManager* manager) override {
+    got = manager;
+    calls++;
+  }
+};
+struct Throwing : vornix::IManagerLoaded {
+  void ManagerLoaded(vornix::IGameManager*) override { throw std::runtime_error("broken"); }
+};
+struct Plain {
+  virtual ~Plain() = default;
+};
+struct ComponentA : Plain, Listener {};
+struct ComponentB : Plain {};
+struct ComponentC : Plain, Throwing {};
+struct FakeManager : vornix::IGameManager {
+  std::vector<vornix::QScreen*> screens;
+  std::vector<vornix::QScreen*>& Screens() override { return screens; }
+  vornix::QNavigator* Navigator() override { return nullptr; }
+  std::shared_ptr<vornix::PlayGamesUserProfile> GetMyUserProfile() override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(ManagerLoaded, BroadcastReachesImplementersOnceAndStopsAtAThrow) {
+  ComponentA a1, a2;
+  ComponentB b;
+  ComponentC c;
+  FakeManager fake;
+  vornix::IGameManager* manager = &fake;
+  std::vector<Plain*> components{&a1, &b, &a2};
+  vornix::BroadcastManagerLoaded(components, manager);
+  EXPECT_EQ(a1.calls, 1);
+  EXPECT_EQ(a2.got, manager);
+
+  ComponentA after;
+  std::vector<Plain*> withThrow{&c, &after};
+  EXPECT_THROW(vornix::BroadcastManagerLoaded(withThrow, manager), std::runtime_error);
+  EXPECT_EQ(after.calls, 0);
+}
