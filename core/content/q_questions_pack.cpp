@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/content/tools.h"
 #include "host/base/log.h"
+#include "host/base/text.h"
 
 namespace vornix {
 namespace {
@@ -46,6 +48,54 @@ std::vector<std::shared_ptr<Question>> QQuestionsPack::QuestionsByTax(const Taxo
 void QQuestionsPack::Assign(const QQuestionsPack& pack) {
   questions = pack.questions;
   host::Log::Info(">Load from basic questions json data");
+}
+
+void QQuestionsPack::Assign(const JsonServerResponseClass& response) {
+  date = response.date;
+  uid = response.uid;
+  questions = ConvertFromServerClass(response.questions);
+  host::Log::Info(">Load from basic questions json data");
+}
+
+std::vector<std::shared_ptr<Question>> QQuestionsPack::ConvertFromServerClass(
+    const std::vector<std::shared_ptr<JsonServerQuestion>>& fromServer) const {
+  namespace text = host::text;
+  // Blank pieces are dropped; the pieces kept are not trimmed.
+  auto variants = [](const std::string& joined) {
+    std::vector<std::string> kept;
+    for (auto& piece : text::Split(joined, '|'))
+      if (!text::IsNullOrWhiteSpace(piece)) kept.push_back(piece);
+    return kept;
+  };
+  std::vector<std::shared_ptr<Question>> result;
+  result.reserve(fromServer.size());
+  for (auto& q : fromServer) {
+    if (!q) continue;
+    auto question = std::make_shared<Question>();
+    question->id = q->id;
+    question->difficult = q->difficult;
+    question->text = Tools::RemoveShashes(text::Trim(q->text));
+    question->img1 = q->img1;
+    // An empty tag text means no tags; "a||b" keeps its empty middle tag.
+    if (!q->list_tags.empty()) question->list_tags = text::Split(q->list_tags, '|');
+    question->desc = q->desc;
+    question->img2 = q->img2;
+    question->lang = q->lang.empty() ? mDefaultLanguage : q->lang;
+    question->wiki = q->wiki;
+    auto texts = variants(Tools::RemoveShashes(q->answers));
+    auto pictures = variants(q->img_answers);
+    std::size_t n = std::max(texts.size(), pictures.size());
+    for (std::size_t i = 0; i < n; i++) {
+      auto answer = std::make_shared<QuestionAnswer>();
+      answer->id = static_cast<int>(i);
+      if (i < texts.size()) answer->text = texts[i];
+      if (i < pictures.size()) answer->imgKey = pictures[i];
+      answer->isRightAnswer = i == 0;
+      question->answers.push_back(answer);
+    }
+    result.push_back(question);
+  }
+  return result;
 }
 
 }  // namespace vornix

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content/json_server_response_class.h"
 #include "core/content/question.h"
 #include "core/content/taxonomy_item.h"
 #include "host/base/date_time.h"
@@ -33,6 +34,12 @@ class QQuestionsPack {
 
   // Takes the other pack's question list itself (the records are shared); date and uid stay.
   void Assign(const QQuestionsPack& pack);
+  // Takes date and uid and replaces the questions with the converted source questions.
+  void Assign(const JsonServerResponseClass& response);
+  // One question per source question, in order: "|"-separated answers and tags, the first
+  // answer right, backslashes stripped from the texts, the default language where none is given.
+  std::vector<std::shared_ptr<Question>> ConvertFromServerClass(
+      const std::vector<std::shared_ptr<JsonServerQuestion>>& fromServer) const;
 
   template <class V>
   void Visit(V& v) {
