@@ -177,17 +177,21 @@ std::string DateTime::Format(std::string_view p) const {
 
 std::string DateTime::ToString() const { return Format("dd.MM.yyyy H:mm:ss"); }
 
-std::string DateTime::ToIsoString() const {
-  std::string s = Format("yyyy-MM-ddTHH:mm:ss");
-  if (int frac = SubSecondTicks()) {
+namespace {
+
+std::string IsoText(const DateTime& dt, bool trimFraction) {
+  std::string s = dt.Format("yyyy-MM-ddTHH:mm:ss");
+  if (int frac = dt.SubSecondTicks()) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, ".%07d", frac);
+    int n = std::snprintf(buf, sizeof buf, ".%07d", frac);
+    if (trimFraction)
+      while (n > 1 && buf[n - 1] == '0') buf[--n] = '\0';
     s += buf;
   }
-  if (kind_ == DateTimeKind::Utc) {
+  if (dt.Kind() == DateTimeKind::Utc) {
     s += 'Z';
-  } else if (kind_ == DateTimeKind::Local) {
-    std::int64_t off = ToUniversalTime().ticks_ - ticks_;  // UTC minus local
+  } else if (dt.Kind() == DateTimeKind::Local) {
+    std::int64_t off = dt.ToUniversalTime().Ticks() - dt.Ticks();  // UTC minus local
     std::int64_t minutes = -off / TimeSpan::TicksPerMinute;
     s += minutes < 0 ? '-' : '+';
     if (minutes < 0) minutes = -minutes;
@@ -197,6 +201,11 @@ std::string DateTime::ToIsoString() const {
   }
   return s;
 }
+
+}  // namespace
+
+std::string DateTime::ToIsoString() const { return IsoText(*this, false); }
+std::string DateTime::ToXmlSchemaString() const { return IsoText(*this, true); }
 
 std::optional<DateTime> DateTime::ParseIso(std::string_view t) {
   // Leading and trailing white space is allowed, as in XML text content.

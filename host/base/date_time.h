@@ -101,6 +101,9 @@ class DateTime {
   std::string ToString() const;
   // XML Schema form: yyyy-MM-ddTHH:mm:ss[.fffffff][Z|+hh:mm]
   std::string ToIsoString() const;
+  // The same with the fraction's trailing zeros dropped (yyyy-MM-ddTHH:mm:ss[.FFFFFFF]), the
+  // form the platform's XML serializer writes.
+  std::string ToXmlSchemaString() const;
   // Reads the XML Schema form. A "Z" gives a Utc value, an offset gives the Local value of that
   // instant, none gives Unspecified. Returns nothing for malformed text.
   static std::optional<DateTime> ParseIso(std::string_view text);
