@@ -1,0 +1,587 @@
+// The writer follows the runtime's BinaryFormatter step by step (FormatterTypeStyle.TypesAlways,
+// assembly style Simple), so a record comes out byte for byte as a .NET peer writes it:
+//  - one id counter serves objects and libraries; a lookup of an object seen before still
+//    advances it, unless it is the object looked up last; value types take the negated counter;
+//  - reference objects (records behind pointers, lists, their item arrays) are written as
+//    references and queued, then written in first-seen order after the current object;
+//    strings go inline at their first use; value types are always inline;
+//  - a library record precedes the first record that needs it; a class whose metadata was
+//    written before is a ClassWithId;
+//  - List<T> is its fields _items (the whole capacity array, grown 4, 8, 16... as by Add),
+//    _size and _version; runs of nulls are compressed.
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/formats/nrbf/nrbf.h"
+#include "core/formats/nrbf/wire.h"
+
+namespace vornix::nrbf::detail {
+namespace {
+
+using wire::BinaryType;
+using wire::PrimitiveType;
+using wire::RecordType;
+
+[[noreturn]] void Fail(const std::string& what) { throw formats::FormatError("nrbf: cannot write: " + what); }
+
+struct FieldRef {
+  std::string_view name;
+  const TypeInfo* type;
+  const void* ptr;
+};
+
+class FieldCollector final : public FieldSink {
+ public:
+  explicit FieldCollector(std::vector<FieldRef>& out) : out_(out) {}
+  void Field(std::string_view name, const TypeInfo& type, void* field, unsigned flags) override {
+    if (flags & formats::NotSerialized) return;
+    out_.push_back({name, &type, field});
+  }
+
+ private:
+  std::vector<FieldRef>& out_;
+};
+
+std::vector<FieldRef> CollectFields(const TypeInfo& record, const void* object) {
+  std::vector<FieldRef> fields;
+  FieldCollector collector(fields);
+  record.visit(const_cast<void*>(object), collector);
+  for (std::size_t i = 0; i < fields.size(); i++)
+    for (std::size_t j = 0; j < i; j++)
+      if (fields[i].name == fields[j].name)
+        Fail("member '" + std::string(fields[i].name) + "' of " + std::string(record.typeName) + " is declared twice");
+  return fields;
+}
+
+// How the runtime's List<T> grows under repeated Add.
+std::int32_t CapacityFor(std::size_t n) {
+  constexpr std::size_t kMaxArray = 0x7FEFFFFF;
+  if (n > static_cast<std::size_t>(INT32_MAX)) Fail("a list of " + std::to_string(n) + " items is too long");
+  if (n == 0) return 0;
+  std::size_t c = 4;
+  while (c < n) c = c * 2 > kMaxArray ? std::max(n, kMaxArray) : c * 2;
+  return static_cast<std::int32_t>(c);
+}
+
+std::uint64_t DateTimeBits(const host::DateTime& d) {
+  if (d.Ticks() < 0 || d.Ticks() > host::DateTime::MaxTicks) Fail("date-time ticks " + std::to_string(d.Ticks()) + " out of range");
+  std::uint64_t kind = 0;
+  if (d.Kind() == host::DateTimeKind::Utc) kind = 1;
+  if (d.Kind() == host::DateTimeKind::Local) kind = 2;
+  return static_cast<std::uint64_t>(d.Ticks()) | (kind << 62);
+}
+
+// Objects are told apart as the runtime's id generator does: records and lists by address,
+// strings by value (equal strings are one object), libraries by name.
+enum class IdentityTag : std::uint8_t { Object, List, Array, String, Library };
+
+struct Identity {
+  IdentityTag tag;
+  const void* ptr = nullptr;
+  std::string_view text{};
+  bool operator==(const Identity& o) const {
+    return tag == o.tag && (tag == IdentityTag::String || tag == IdentityTag::Library ? text == o.text : ptr == o.ptr);
+  }
+};
+
+struct IdentityHash {
+  std::size_t operator()(const Identity& i) const {
+    auto h = i.tag == IdentityTag::String || i.tag == IdentityTag::Library ? std::hash<std::string_view>()(i.text)
+                                                                           : std::hash<const void*>()(i.ptr);
+    return h * 31 + static_cast<std::size_t>(i.tag);
+  }
+};
+
+struct Metadata {
+  std::int32_t objectId;
+  std::vector<std::string_view> names;
+  std::vector<const TypeInfo*> types;
+};
+
+struct MemberType {
+  MemberType(BinaryType b, PrimitiveType p = PrimitiveType::None, std::string name = {}, std::int32_t library = 0)
+      : binary(b), primitive(p), className(std::move(name)), libraryId(library) {}
+  BinaryType binary;
+  PrimitiveType primitive;
+  std::string className;
+  std::int32_t libraryId;
+};
+
+class Writer {
+ public:
+  std::vector<std::uint8_t> Run(const TypeInfo& rootType, const void* root) {
+    const TypeInfo* recordType = &rootType;
+    const void* object = root;
+    if (rootType.kind == Kind::Pointer) {
+      recordType = rootType.element;
+      object = rootType.pointerGet(root);
+    }
+    if (!object) {
+      WriteHeader(0);
+      Byte(RecordType::MessageEnd);
+      return std::move(out_);
+    }
+    auto [rootId, isNew] = GetId({IdentityTag::Object, object});
+    WriteHeader(rootId);
+    queue_.push_back({QueueItem::Record, recordType, object, rootId, 0, true});
+    while (!queue_.empty()) {
+      QueueItem item = queue_.front();
+      queue_.pop_front();
+      switch (item.what) {
+        case QueueItem::Record: {
+          std::int32_t library = item.libraryPending ? LibraryId(item.type->libraryName) : item.libraryId;
+          WriteRecord(*item.type, item.object, item.id, library);
+          break;
+        }
+        case QueueItem::List: WriteList(*item.type, item.object, item.id); break;
+        case QueueItem::Array: WriteArray(*item.type, item.object, item.id); break;
+      }
+    }
+    Byte(RecordType::MessageEnd);
+    return std::move(out_);
+  }
+
+ private:
+  struct QueueItem {
+    enum What { Record, List, Array } what;
+    const TypeInfo* type;  // the record, or the list for List and Array
+    const void* object;
+    std::int32_t id;
+    std::int32_t libraryId;
+    bool libraryPending;  // queued as a bare object: its library is looked up when it is written
+  };
+
+  // --- output ---
+  void Byte(std::uint8_t b) { out_.push_back(b); }
+  void Byte(RecordType r) { out_.push_back(static_cast<std::uint8_t>(r)); }
+  void Bytes(const void* p, std::size_t n) {
+    auto b = static_cast<const std::uint8_t*>(p);
+    out_.insert(out_.end(), b, b + n);
+  }
+  template <class I>
+  void Int(I v) {
+    using U = std::make_unsigned_t<I>;
+    auto u = static_cast<U>(v);
+    for (std::size_t i = 0; i < sizeof(I); i++) out_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+  }
+  void Text(std::string_view s) {
+    if (s.size() > static_cast<std::size_t>(INT32_MAX)) Fail("a string of " + std::to_string(s.size()) + " bytes is too long");
+    auto n = static_cast<std::uint32_t>(s.size());
+    do {
+      std::uint8_t b = n & 0x7F;
+      n >>= 7;
+      if (n) b |= 0x80;
+      Byte(b);
+    } while (n);
+    Bytes(s.data(), s.size());
+  }
+  void Utf8Char(char16_t c) {
+    std::uint32_t u = c;
+    if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;  // a lone surrogate has no UTF-8 form
+    if (u < 0x80) {
+      Byte(static_cast<std::uint8_t>(u));
+    } else if (u < 0x800) {
+      Byte(static_cast<std::uint8_t>(0xC0 | (u >> 6)));
+      Byte(static_cast<std::uint8_t>(0x80 | (u & 0x3F)));
+    } else {
+      Byte(static_cast<std::uint8_t>(0xE0 | (u >> 12)));
+      Byte(static_cast<std::uint8_t>(0x80 | ((u >> 6) & 0x3F)));
+      Byte(static_cast<std::uint8_t>(0x80 | (u & 0x3F)));
+    }
+  }
+
+  void WriteHeader(std::int32_t rootId) {
+    Byte(RecordType::SerializedStreamHeader);
+    Int<std::int32_t>(rootId);
+    Int<std::int32_t>(-1);
+    Int<std::int32_t>(1);
+    Int<std::int32_t>(0);
+  }
+
+  void Primitive(Kind kind, const void* p) {
+    switch (kind) {
+      case Kind::Bool: Byte(*static_cast<const bool*>(p) ? 1 : 0); break;
+      case Kind::Int8: Int(*static_cast<const std::int8_t*>(p)); break;
+      case Kind::UInt8: Int(*static_cast<const std::uint8_t*>(p)); break;
+      case Kind::Int16: Int(*static_cast<const std::int16_t*>(p)); break;
+      case Kind::UInt16: Int(*static_cast<const std::uint16_t*>(p)); break;
+      case Kind::Int32: Int(*static_cast<const std::int32_t*>(p)); break;
+      case Kind::UInt32: Int(*static_cast<const std::uint32_t*>(p)); break;
+      case Kind::Int64: Int(*static_cast<const std::int64_t*>(p)); break;
+      case Kind::UInt64: Int(*static_cast<const std::uint64_t*>(p)); break;
+      case Kind::Float: {
+        std::uint32_t bits;
+        std::memcpy(&bits, p, 4);
+        Int(bits);
+        break;
+      }
+      case Kind::Double: {
+        std::uint64_t bits;
+        std::memcpy(&bits, p, 8);
+        Int(bits);
+        break;
+      }
+      case Kind::Char: Utf8Char(*static_cast<const char16_t*>(p)); break;
+      case Kind::DateTime: Int(DateTimeBits(*static_cast<const host::DateTime*>(p))); break;
+      case Kind::TimeSpan: Int(static_cast<const host::TimeSpan*>(p)->Ticks()); break;
+      default: break;
+    }
+  }
+
+  // --- ids ---
+  std::pair<std::int32_t, bool> GetId(const Identity& identity) {
+    if (hasPrevious_ && identity == previous_) return {previousId_, false};
+    if (counter_ == INT32_MAX) Fail("too many objects");
+    std::int32_t fresh = counter_++;
+    auto [it, isNew] = ids_.try_emplace(identity, fresh);
+    previous_ = it->first;  // the stored key keeps the text alive
+    previousId_ = it->second;
+    hasPrevious_ = true;
+    return {it->second, isNew};
+  }
+  std::int32_t ValueTypeId() {
+    if (counter_ == INT32_MAX) Fail("too many objects");
+    return -(counter_++);
+  }
+
+  std::int32_t LibraryId(std::string_view library) {
+    if (library == wire::kMscorlib) return 0;
+    auto known = libraries_.find(std::string(library));
+    if (known != libraries_.end()) return known->second;
+    auto& name = libraryNames_.emplace_back(library);
+    auto [id, isNew] = GetId({IdentityTag::Library, nullptr, name});
+    libraries_.emplace(name, id);
+    Byte(RecordType::BinaryLibrary);
+    Int(id);
+    Text(library);
+    return id;
+  }
+
+  // --- member types ---
+  MemberType TypeOf(const TypeInfo& t, const void* value, std::int32_t libraryId) {
+    switch (t.kind) {
+      case Kind::String: return {BinaryType::String};
+      case Kind::Guid: return {BinaryType::SystemClass, PrimitiveType::None, std::string(wire::kGuidName)};
+      case Kind::Optional: {
+        // The runtime names the boxed value's own type when there is one.
+        bool has = t.optionalValue(const_cast<void*>(value)) != nullptr;
+        return {BinaryType::SystemClass, PrimitiveType::None, has ? wire::NetTypeName(*t.element) : wire::NetTypeName(t)};
+      }
+      case Kind::List: return {BinaryType::SystemClass, PrimitiveType::None, wire::NetTypeName(t)};
+      case Kind::Enum:
+      case Kind::Record:
+      case Kind::Pointer: return {BinaryType::Class, PrimitiveType::None, wire::NetTypeName(t), libraryId};
+      default: return {BinaryType::Primitive, wire::PrimitiveOf(t.kind)};
+    }
+  }
+
+  // The type of a list's _items array.
+  MemberType ItemsTypeOf(const TypeInfo& element, std::int32_t libraryId) {
+    if (element.kind == Kind::String) return {BinaryType::StringArray};
+    if (wire::IsPrimitiveKind(element.kind)) return {BinaryType::PrimitiveArray, wire::PrimitiveOf(element.kind)};
+    std::string name = wire::NetTypeName(element) + "[]";
+    if (wire::AssemblyOf(element) == wire::kMscorlib) return {BinaryType::SystemClass, PrimitiveType::None, name};
+    return {BinaryType::Class, PrimitiveType::None, name, libraryId};
+  }
+
+  void TypeExtra(const MemberType& m) {
+    switch (m.binary) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(m.primitive)); break;
+      case BinaryType::SystemClass: Text(m.className); break;
+      case BinaryType::Class:
+        Text(m.className);
+        Int(m.libraryId);
+        break;
+      default: break;
+    }
+  }
+
+  // A class record, or a ClassWithId when a class of that name was described before.
+  void ClassHeader(std::string_view className, std::int32_t id, std::int32_t libraryId, const std::vector<std::string_view>& names,
+                   const std::vector<const TypeInfo*>& types, const std::vector<MemberType>& memberTypes) {
+    auto known = metadata_.find(std::string(className));
+    if (known != metadata_.end() && known->second.names == names && known->second.types == types) {
+      Byte(RecordType::ClassWithId);
+      Int(id);
+      Int(known->second.objectId);
+      return;
+    }
+    Byte(libraryId == 0 ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    Int(id);
+    Text(className);
+    Int(static_cast<std::int32_t>(names.size()));
+    for (auto n : names) Text(n);
+    for (auto& m : memberTypes) Byte(static_cast<std::uint8_t>(m.binary));
+    for (auto& m : memberTypes) TypeExtra(m);
+    if (libraryId != 0) Int(libraryId);
+    if (known == metadata_.end()) metadata_.emplace(std::string(className), Metadata{id, names, types});
+  }
+
+  // --- objects ---
+  void WriteRecord(const TypeInfo& type, const void* object, std::int32_t id, std::int32_t libraryId) {
+    if (++depth_ > kMaxInlineDepth) Fail("value records nest deeper than " + std::to_string(kMaxInlineDepth));
+    auto fields = CollectFields(type, object);
+    // Libraries of the members' types are announced before the record that uses them.
+    std::vector<std::int32_t> libraries(fields.size(), 0);
+    for (std::size_t i = 0; i < fields.size(); i++) {
+      auto k = fields[i].type->kind;
+      if (k == Kind::Enum || k == Kind::Record || k == Kind::Pointer) libraries[i] = LibraryId(wire::AssemblyOf(*fields[i].type));
+    }
+    std::vector<std::string_view> names;
+    std::vector<const TypeInfo*> types;
+    std::vector<MemberType> memberTypes;
+    for (std::size_t i = 0; i < fields.size(); i++) {
+      names.push_back(fields[i].name);
+      types.push_back(fields[i].type);
+      memberTypes.push_back(TypeOf(*fields[i].type, fields[i].ptr, libraries[i]));
+    }
+    ClassHeader(type.typeName, id, libraryId, names, types, memberTypes);
+    for (std::size_t i = 0; i < fields.size(); i++) Member(*fields[i].type, fields[i].ptr, libraries[i]);
+    --depth_;
+  }
+
+  void WriteEnum(const TypeInfo& type, const void* value, std::int32_t id, std::int32_t libraryId) {
+    const TypeInfo& underlying = *type.element;
+    MemberType m{BinaryType::Primitive, wire::PrimitiveOf(underlying.kind)};
+    ClassHeader(type.typeName, id, libraryId, {wire::kEnumValueMember}, {&underlying}, {m});
+    Primitive(underlying.kind, value);
+  }
+
+  void WriteGuid(const host::Guid& guid, std::int32_t id) {
+    static const std::vector<std::string_view> names = {"_a", "_b", "_c", "_d", "_e", "_f", "_g", "_h", "_i", "_j", "_k"};
+    static const std::vector<const TypeInfo*> types = [] {
+      std::vector<const TypeInfo*> t = {&kTypeInfo<std::int32_t>, &kTypeInfo<std::int16_t>, &kTypeInfo<std::int16_t>};
+      t.resize(11, &kTypeInfo<std::uint8_t>);
+      return t;
+    }();
+    static const std::vector<MemberType> memberTypes = [] {
+      std::vector<MemberType> t = {{BinaryType::Primitive, PrimitiveType::Int32},
+                                   {BinaryType::Primitive, PrimitiveType::Int16},
+                                   {BinaryType::Primitive, PrimitiveType::Int16}};
+      t.resize(11, {BinaryType::Primitive, PrimitiveType::Byte});
+      return t;
+    }();
+    ClassHeader(wire::kGuidName, id, 0, names, types, memberTypes);
+    Bytes(guid.Bytes().data(), 16);  // _a.._c little-endian then _d.._k: the stored byte order
+  }
+
+  // One member value inside a class record.
+  void Member(const TypeInfo& t, const void* p, std::int32_t libraryId) {
+    switch (t.kind) {
+      case Kind::String: String(*static_cast<const std::string*>(p)); break;
+      case Kind::Optional: {
+        const void* v = t.optionalValue(const_cast<void*>(p));
+        if (!v) {
+          Byte(RecordType::ObjectNull);
+        } else {
+          Byte(RecordType::MemberPrimitiveTyped);
+          Byte(static_cast<std::uint8_t>(wire::PrimitiveOf(t.element->kind)));
+          Primitive(t.element->kind, v);
+        }
+        break;
+      }
+      case Kind::Guid: WriteGuid(*static_cast<const host::Guid*>(p), ValueTypeId()); break;
+      case Kind::Enum: WriteEnum(t, p, ValueTypeId(), libraryId); break;
+      case Kind::Record: WriteRecord(t, p, ValueTypeId(), libraryId); break;
+      case Kind::Pointer: {
+        const void* target = t.pointerGet(p);
+        if (!target) {
+          Byte(RecordType::ObjectNull);
+          break;
+        }
+        auto [id, isNew] = GetId({IdentityTag::Object, target});
+        if (isNew) queue_.push_back({QueueItem::Record, t.element, target, id, libraryId, false});
+        Reference(id);
+        break;
+      }
+      case Kind::List: {
+        auto [id, isNew] = GetId({IdentityTag::List, p});
+        if (isNew) queue_.push_back({QueueItem::List, &t, p, id, 0, false});
+        Reference(id);
+        break;
+      }
+      default: Primitive(t.kind, p); break;
+    }
+  }
+
+  void Reference(std::int32_t id) {
+    Byte(RecordType::MemberReference);
+    Int(id);
+  }
+
+  void String(const std::string& s) {
+    auto [id, isNew] = GetId({IdentityTag::String, nullptr, s});
+    if (!isNew) return Reference(id);
+    Byte(RecordType::BinaryObjectString);
+    Int(id);
+    Text(s);
+  }
+
+  void WriteList(const TypeInfo& list, const void* p, std::int32_t id) {
+    const TypeInfo& element = *list.element;
+    std::int32_t itemsLibrary = LibraryId(wire::AssemblyOf(element));
+    std::size_t size = list.listSize(p);
+    CapacityFor(size);  // refuses what no List could hold before anything is written
+    static const std::vector<std::string_view> names = {"_items", "_size", "_version"};
+    std::vector<const TypeInfo*> types = {&list, &kTypeInfo<std::int32_t>, &kTypeInfo<std::int32_t>};
+    std::vector<MemberType> memberTypes = {ItemsTypeOf(element, itemsLibrary),
+                                           {BinaryType::Primitive, PrimitiveType::Int32},
+                                           {BinaryType::Primitive, PrimitiveType::Int32}};
+    ClassHeader(wire::NetTypeName(list), id, 0, names, types, memberTypes);
+    auto [itemsId, isNew] = GetId({IdentityTag::Array, p});
+    if (isNew) queue_.push_back({QueueItem::Array, &list, p, itemsId, 0, false});
+    Reference(itemsId);
+    Int(static_cast<std::int32_t>(size));
+    Int(static_cast<std::int32_t>(size));  // _version: one change per Add
+  }
+
+  void FlushNulls() {
+    if (pendingNulls_ == 1) {
+      Byte(RecordType::ObjectNull);
+    } else if (pendingNulls_ > 1 && pendingNulls_ < 256) {
+      Byte(RecordType::ObjectNullMultiple256);
+      Byte(static_cast<std::uint8_t>(pendingNulls_));
+    } else if (pendingNulls_ >= 256) {
+      Byte(RecordType::ObjectNullMultiple);
+      Int(pendingNulls_);
+    }
+    pendingNulls_ = 0;
+  }
+
+  void WriteArray(const TypeInfo& list, const void* p, std::int32_t id) {
+    const TypeInfo& element = *list.element;
+    std::size_t size = list.listSize(p);
+    std::int32_t capacity = CapacityFor(size);
+    std::int32_t elementLibrary = 0;
+    if (element.kind == Kind::Enum || element.kind == Kind::Record || element.kind == Kind::Pointer)
+      elementLibrary = LibraryId(wire::AssemblyOf(element));
+    void* mutableList = const_cast<void*>(p);
+
+    if (wire::IsPrimitiveKind(element.kind)) {
+      Byte(RecordType::ArraySinglePrimitive);
+      Int(id);
+      Int(capacity);
+      Byte(static_cast<std::uint8_t>(wire::PrimitiveOf(element.kind)));
+      for (std::size_t i = 0; i < size; i++) {
+        if (list.listGetBit) {
+          Byte(list.listGetBit(p, i) ? 1 : 0);
+        } else {
+          Primitive(element.kind, list.listAt(mutableList, i));
+        }
+      }
+      for (std::size_t i = size; i < static_cast<std::size_t>(capacity); i++) {
+        if (element.kind == Kind::Char) {
+          Byte(0);
+        } else {
+          for (int b = 0; b < wire::FixedSize(wire::PrimitiveOf(element.kind)); b++) Byte(0);
+        }
+      }
+      return;
+    }
+
+    if (element.kind == Kind::String) {
+      Byte(RecordType::ArraySingleString);
+      Int(id);
+      Int(capacity);
+    } else {
+      Byte(RecordType::BinaryArray);
+      Int(id);
+      Byte(0);  // single-dimensional
+      Int<std::int32_t>(1);
+      Int(capacity);
+      MemberType m = element.kind == Kind::Optional ? MemberType{BinaryType::SystemClass, PrimitiveType::None, wire::NetTypeName(element)}
+                                                    : TypeOf(element, nullptr, elementLibrary);
+      Byte(static_cast<std::uint8_t>(m.binary));
+      TypeExtra(m);
+    }
+
+    bool valueElements = element.kind == Kind::Guid || element.kind == Kind::Enum || element.kind == Kind::Record;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(capacity); i++) {
+      const void* item = nullptr;
+      if (i < size) {
+        item = list.listAt(mutableList, i);
+      } else if (valueElements) {
+        // Spare capacity of a value-type array holds default values, not nulls.
+        static const host::Guid emptyGuid;
+        static const std::int64_t zero = 0;
+        item = element.kind == Kind::Guid ? static_cast<const void*>(&emptyGuid)
+               : element.kind == Kind::Enum ? static_cast<const void*>(&zero)
+                                            : element.defaultValue();
+      }
+      ArrayItem(element, item, elementLibrary);
+    }
+    FlushNulls();
+  }
+
+  // One element of an object array; nullptr stands for a spare slot.
+  void ArrayItem(const TypeInfo& t, const void* p, std::int32_t libraryId) {
+    if (!p) {
+      pendingNulls_++;
+      return;
+    }
+    switch (t.kind) {
+      case Kind::String: FlushNulls(); String(*static_cast<const std::string*>(p)); break;
+      case Kind::Optional: {
+        const void* v = t.optionalValue(const_cast<void*>(p));
+        if (!v) {
+          pendingNulls_++;
+          break;
+        }
+        FlushNulls();
+        Byte(RecordType::MemberPrimitiveTyped);
+        Byte(static_cast<std::uint8_t>(wire::PrimitiveOf(t.element->kind)));
+        Primitive(t.element->kind, v);
+        break;
+      }
+      case Kind::Pointer: {
+        const void* target = t.pointerGet(p);
+        if (!target) {
+          pendingNulls_++;
+          break;
+        }
+        FlushNulls();
+        auto [id, isNew] = GetId({IdentityTag::Object, target});
+        if (isNew) queue_.push_back({QueueItem::Record, t.element, target, id, 0, true});
+        Reference(id);
+        break;
+      }
+      case Kind::List: {
+        FlushNulls();
+        auto [id, isNew] = GetId({IdentityTag::List, p});
+        if (isNew) queue_.push_back({QueueItem::List, &t, p, id, 0, false});
+        Reference(id);
+        break;
+      }
+      case Kind::Guid: FlushNulls(); WriteGuid(*static_cast<const host::Guid*>(p), ValueTypeId()); break;
+      case Kind::Enum: FlushNulls(); WriteEnum(t, p, ValueTypeId(), libraryId); break;
+      case Kind::Record: FlushNulls(); WriteRecord(t, p, ValueTypeId(), libraryId); break;
+      default: break;
+    }
+  }
+
+  static constexpr int kMaxInlineDepth = 64;
+
+  std::vector<std::uint8_t> out_;
+  std::int32_t counter_ = 1;
+  Identity previous_{IdentityTag::Object};
+  std::int32_t previousId_ = 0;
+  bool hasPrevious_ = false;
+  std::unordered_map<Identity, std::int32_t, IdentityHash> ids_;
+  std::deque<std::string> libraryNames_;
+  std::unordered_map<std::string, std::int32_t> libraries_;
+  std::unordered_map<std::string, Metadata> metadata_;
+  std::deque<QueueItem> queue_;
+  std::int32_t pendingNulls_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> SerializeRoot(const TypeInfo& type, const void* root) { return Writer().Run(type, root); }
+
+}  // namespace vornix::nrbf::detail
