@@ -92,7 +92,8 @@ def load_taxonomy(path):
     root = ET.parse(path).getroot()
     items = []
     for it in root.find("items"):
-        tags = [s.text for s in it.find("tags_and") or []]
+        box = it.find("tags_and")
+        tags = [s.text for s in box] if box is not None else []
         items.append({
             "name": it.findtext("name"),
             "type": [t.strip() for t in (it.findtext("type") or "").split(",") if t.strip()],
