@@ -63,6 +63,11 @@ template <class T> struct IsOptionalT : std::false_type {};
 template <class X> struct IsOptionalT<std::optional<X>> : std::true_type {};
 template <class T> concept Optional = IsOptionalT<T>::value;
 
+template <class T> struct IsOptionalVectorT : std::false_type {};
+template <class X, class A> struct IsOptionalVectorT<std::optional<std::vector<X, A>>> : std::true_type {};
+// A field read as a list: repeated elements add up.
+template <class T> concept ListField = Vector<T> || IsOptionalVectorT<T>::value;
+
 template <class T> struct IsSharedT : std::false_type {};
 template <class R> struct IsSharedT<std::shared_ptr<R>> : std::true_type {};
 template <class T> concept SharedRecord = IsSharedT<T>::value && formats::Record<typename T::element_type>;
@@ -261,7 +266,7 @@ void ReadItems(ReadContext& ctx, Element list, T& items) {
 
 template <class T>
 void ReadMember(ReadContext& ctx, Element parent, std::string_view name, T& field) {
-  if constexpr (Vector<T> || (Optional<T> && Vector<typename T::value_type>)) {
+  if constexpr (ListField<T>) {
     // Every element of a list's name adds its items; a missing list reads as an empty one.
     auto& items = [&]() -> auto& {
       if constexpr (Vector<T>) {
@@ -416,7 +421,7 @@ struct FragmentVisitor {
   template <class F>
   void operator()(std::string_view fieldName, F& field, unsigned flags = formats::NoFlags) {
     if ((flags & formats::NotInXml) || fieldName != name) return;
-    if constexpr (!(Vector<F> || (Optional<F> && Vector<typename F::value_type>))) {
+    if constexpr (!ListField<F>) {
       for (const auto& s : seen)
         if (s == fieldName) return;
       seen.emplace_back(fieldName);

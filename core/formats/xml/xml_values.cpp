@@ -114,7 +114,15 @@ bool ParseFloat(std::string_view text, F& out) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
   F v{};
   auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  if (r.ptr != t.data() + t.size()) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small to represent reads as zero, as XmlConvert does; too large is an error.
+    auto e = t.find_first_of("eE");
+    if (e == std::string_view::npos || e + 1 >= t.size() || t[e + 1] != '-') return false;
+    v = t.front() == '-' ? -F(0) : F(0);
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
   out = v;
   return true;
 }
@@ -231,7 +239,8 @@ bool ParseValue(std::string_view text, host::TimeSpan& out) {
   }
   if (t.empty() || t.front() != 'P') return false;
   t.remove_prefix(1);
-  constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  // A negative span reaches one tick further than a positive one.
+  const std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
   std::uint64_t total = 0;
   bool inTime = false, any = false, timeAny = false;
   const std::string_view dateUnits = "YMD", timeUnits = "HMS";
@@ -288,8 +297,7 @@ bool ParseValue(std::string_view text, host::TimeSpan& out) {
     t.remove_prefix(n + 1);
   }
   if (!any || (inTime && !timeAny)) return false;
-  auto ticks = static_cast<std::int64_t>(total);
-  out = host::TimeSpan(negative ? -ticks : ticks);
+  out = host::TimeSpan(static_cast<std::int64_t>(negative ? 0 - total : total));
   return true;
 }
 
