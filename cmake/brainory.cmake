@@ -22,6 +22,8 @@ function(brainory_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BRAINORY_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRAINORY_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # tests/support/paths.h reads these.
+  target_compile_definitions(${name} PRIVATE BRAINORY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             BRAINORY_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BRAINORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

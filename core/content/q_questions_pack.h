@@ -41,6 +41,19 @@ class QQuestionsPack {
   std::vector<std::shared_ptr<Question>> ConvertFromServerClass(
       const std::vector<std::shared_ptr<JsonServerQuestion>>& fromServer) const;
 
+  // A deep copy: every question and answer is a new object.
+  std::shared_ptr<QQuestionsPack> Clone() const;
+
+  // Run time: on Android the compiled file is copied out of the package when the content
+  // changed or the copy is missing, then read; only its question list is taken. Read failures raise.
+  void Load();
+  void LoadFromResContent();
+  void SaveToPersistentDataPath() const;
+  // Authoring: the enciphered source "z1" converted into the compiled file of the shipped folder.
+  void Compile();
+  void LoadFromShippedAssets();
+  void LoadFromPersistentDataPath();
+
   template <class V>
   void Visit(V& v) {
     v("mDefaultLanguage", mDefaultLanguage);

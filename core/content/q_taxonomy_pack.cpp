@@ -1,5 +1,8 @@
 #include "core/content/q_taxonomy_pack.h"
 
+#include "core/content/pack_loading.h"
+#include "core/content/tools_formats.h"
+
 namespace vornix {
 
 bool QTaxonomyPack::IsValidItem(const TaxonomyItem& item) {
@@ -35,6 +38,38 @@ std::shared_ptr<TaxonomyItem> QTaxonomyPack::FindById(int id) const {
   for (auto& item : items)
     if (item && item->id == id) return item;
   return nullptr;
+}
+
+
+void QTaxonomyPack::Load() {
+  pack_loading::RefreshPersistentCopy(CompiledFileName);
+  LoadFromResContent();
+}
+
+void QTaxonomyPack::LoadFromResContent() {
+  if (auto response = pack_loading::ReadCompiled<QTaxonomyPack>(CompiledFileName)) Assign(*response);
+}
+
+void QTaxonomyPack::SaveToPersistentDataPath() const {
+  SaveLoad::Save(*this, CompiledFileName, APPDIRsystem::PersistentData);
+}
+
+void QTaxonomyPack::Compile() {
+  auto response = Tools::XML<QTaxonomyPack>(SaveLoad::Decrypt(SaveLoad::ReadXML(FileName)));
+  Assign(response);
+  SaveLoad::Save(*this, CompiledFileName, APPDIRsystem::ShippedAssets);
+}
+
+void QTaxonomyPack::LoadFromShippedAssets() {
+  auto response = Tools::XML<QTaxonomyPack>(pack_loading::DecipherWithRetry(SaveLoad::ReadXML(FileName)));
+  Assign(response);
+  SaveToPersistentDataPath();
+}
+
+void QTaxonomyPack::LoadFromPersistentDataPath() {
+  auto loaded = std::make_shared<QTaxonomyPack>();
+  SaveLoad::Load(loaded, CompiledFileName);
+  Assign(*loaded);
 }
 
 }  // namespace vornix

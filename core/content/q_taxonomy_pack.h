@@ -32,6 +32,16 @@ class QTaxonomyPack {
 
   std::shared_ptr<TaxonomyItem> FindById(int id) const;
 
+  // Run time: on Android the compiled file is copied out of the package when the content
+  // changed or the copy is missing, then read and assigned. Read failures raise.
+  void Load();
+  void LoadFromResContent();
+  void SaveToPersistentDataPath() const;
+  // Authoring: the enciphered source "cat" into the compiled file of the shipped folder.
+  void Compile();
+  void LoadFromShippedAssets();
+  void LoadFromPersistentDataPath();
+
   template <class V>
   void Visit(V& v) {
     v("date", date);

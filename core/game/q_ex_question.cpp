@@ -5,7 +5,12 @@ namespace vornix::game {
 std::function<bool(Question&)> QEx_Question::FilterByVariant(int variant) {
   switch (variant) {
     case 0: return [](Question& q) { return q.IsImagesAnswers(); };
-    case 1: return [](Question& q) { return q.IsTextQuestion(); };
+    // A question whose right answer has no text cannot be spelled on the board.
+    case 1:
+      return [](Question& q) {
+        auto right = q.RightAnswer();
+        return q.IsTextQuestion() && right && !right->text.empty();
+      };
     case 2: return [](Question& q) { return q.IsTextAnswers(); };
     default: return [](Question&) { return true; };
   }

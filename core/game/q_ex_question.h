@@ -5,8 +5,9 @@
 
 namespace vornix::game {
 
-// Game variants: 0 picture answers, 1 the letter board, 2 text answers; any other value
-// admits every question.
+// Game variants: 0 picture answers, 1 the letter board (a question text longer than 4
+// characters and a right answer with a text to spell), 2 text answers; any other value admits
+// every question.
 class QEx_Question {
  public:
   static std::function<bool(Question&)> FilterByVariant(int variant);

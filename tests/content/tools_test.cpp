@@ -8,7 +8,7 @@
 #include "host/base/log.h"
 
 using vornix::FileSizeExstension;
-using vornix::Tools;
+namespace Tools = vornix::Tools;
 
 TEST(Tools, IntRangeLogsOnlyForNegativeCounts) {
   host::LogCapture log;

@@ -39,7 +39,7 @@ TEST(Selection, VariantsFilterTheCategoryQuestions) {
     int variant;
     std::set<int> ids;
   } cases[] = {{0, {10, 11, 12, 13}},
-               {1, {10, 11, 12, 13, 20, 22}},
+               {1, {20, 22}},  // picture answers have nothing to spell
                {2, {20, 21, 22}},
                {7, {10, 11, 12, 13, 20, 21, 22}}};
   for (auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/base/log.h"
+#include "tests/support/paths.h"
 
 namespace fs = std::filesystem;
 using vornix::Settings;
@@ -60,7 +61,7 @@ TEST(Settings, SecretsAreMaskedInTheirDescription) {
 }
 
 TEST(Settings, ShippedDefaultsCarryTheCipherKey) {
-  auto s = Settings::Load(fs::path(std::getenv("BRAINORY_SOURCE_DIR")) / "assets" / "settings.json", {}, Env({}));
+  auto s = Settings::Load(fixtures::SourceDir() / "assets" / "settings.json", {}, Env({}));
   EXPECT_EQ(s.Get(Settings::ContentCipherKey).size(), 16u);
   EXPECT_EQ(s.Get(Settings::Platform), "desktop");
 }

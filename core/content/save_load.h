@@ -1,0 +1,141 @@
+#pragma once
+// All file access of the game and its two roots: the shipped assets (read-only; inside the
+// application package on Android) and the persistent data folder.
+//
+// Binary object files are MS-NRBF streams of one record. Saves are atomic: the bytes go to a
+// temporary file beside the target, are flushed, and replace the target by a rename, so a crash
+// mid-save never leaves a half-written file.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/formats/nrbf/nrbf.h"
+#include "host/base/log.h"
+
+namespace vornix {
+
+enum class APPDIRsystem : std::int32_t { ShippedAssets = 0, PersistentData = 1 };
+
+class Settings;
+
+// Where the two roots are and how the shipped one is reached.
+struct StorageRoots {
+  std::filesystem::path shippedAssets;
+  std::filesystem::path persistentData;
+  bool android = false;
+  std::filesystem::path apkPath;  // the application package, on Android
+  std::string cipherKey;          // the text cipher's key string
+};
+
+class SaveLoad {
+ public:
+  static constexpr std::string_view saveFileName = "savedGames.gd";
+  static constexpr std::string_view saveFileName2 = "savedGames.gd";
+  static constexpr std::string_view userDataName = "userData.gd";
+  static constexpr std::string_view damagedSuffix = ".bad";
+
+  static void Configure(StorageRoots roots);
+  // From the run settings: platform, apk_path, persistent_folder (default: the desktop data
+  // folder), the content cipher key; the shipped folder is given by the caller.
+  static StorageRoots RootsFromSettings(const Settings& settings, const std::filesystem::path& shippedAssets);
+  static const StorageRoots& Roots();
+  static bool IsAndroid() { return Roots().android; }
+  static std::filesystem::path PersistentPath(std::string_view fileName);
+  static std::filesystem::path ShippedPath(std::string_view fileName);
+
+  // Raised by LoadUserData on a first start. Subscription is safe from any thread.
+  static void SubscribeAppFirstRun(std::function<void()> handler);
+  static void ClearAppFirstRun();
+
+  // Writes the record as a binary object file; failures are logged, never raised.
+  template <class T>
+  static void Save(const T& objectToSave, std::string_view fileName, APPDIRsystem sys) {
+    try {
+      WriteFileAtomic(RootPath(fileName, sys), nrbf::Serialize(objectToSave));
+    } catch (const std::exception& e) {
+      host::Log::Error("SaveLoad.Save " + std::string(fileName) + ": " + e.what());
+    }
+  }
+
+  // Reads persistent/fileName into the variable when the file exists; failures are logged and
+  // the variable keeps its value. A file holding a null record counts as unreadable.
+  template <class T>
+  static bool Load(T& toLoadObjectTarget, std::string_view fileName) {
+    auto path = PersistentPath(fileName);
+    try {
+      if (!std::filesystem::exists(path)) return false;
+      T loaded = nrbf::Deserialize<T>(ReadAllBytes(path));
+      if constexpr (requires { loaded == nullptr; }) {
+        if (loaded == nullptr) throw formats::FormatError("the file holds no object");
+      }
+      toLoadObjectTarget = std::move(loaded);
+      return true;
+    } catch (const std::exception& e) {
+      host::Log::Error("SaveLoad.Load " + path.string() + ": " + e.what());
+      return false;
+    }
+  }
+
+  // Relative to persistent with PersistentData, else a full path. Failures are raised.
+  template <class T>
+  static T LoadBin(std::string_view path, APPDIRsystem sys) {
+    return nrbf::Deserialize<T>(ReadAllBytes(ResolvePath(path, sys)));
+  }
+
+  // Whether the file exists. Asking for a shipped file on Android copies it to
+  // persistent/fileName + "_unzipped" first and answers for the copy.
+  static bool FileExist(std::string_view fileName, APPDIRsystem sys);
+
+  // The whole text of a shipped file (on Android read from its fresh "_unzipped" copy).
+  // A byte-order mark selects UTF-8 or UTF-16; otherwise UTF-8. Failures are raised.
+  static std::string ReadXML(std::string_view filename);
+  static std::string ReadString(std::string_view fileName, APPDIRsystem sys);
+  static std::string TryReadString(std::string_view fileName, APPDIRsystem sys) { return ReadString(fileName, sys); }
+
+  // Copies the shipped file's bytes out of the package to persistent/fileName + postfix and
+  // returns the copy's full path. Failures are raised.
+  static std::string AndroidUnzip(std::string_view fileName, std::string_view unzip_postfix);
+
+  // The XML document inside an enciphered pack source; raises when there is none.
+  static std::string Decrypt(std::string_view text);
+
+  static bool SavedDataExist();
+  static void DoDirForFile(std::string_view path);
+
+  template <class T>
+  static void SaveUserData(const T& userData) {
+    Save(userData, userDataName, APPDIRsystem::PersistentData);
+  }
+
+  // A first start (no file) keeps the caller's fresh object and raises the first-run event. An
+  // unreadable file keeps it too, and is moved aside as "userData.gd.bad" (replacing an older
+  // one) so that the next save cannot destroy what may still be recovered.
+  template <class T>
+  static void LoadUserData(T& userData) {
+    bool existed = std::filesystem::exists(PersistentPath(userDataName));
+    bool loaded = Load(userData, userDataName);
+    if (existed && !loaded) MoveAsideDamaged(userDataName);
+    if (!existed) RaiseAppFirstRun();
+  }
+
+  // Low-level pieces, also used by the image cache.
+  static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
+  static void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  static std::string DecodeText(std::span<const std::uint8_t> bytes);
+
+ private:
+  // root(sys)/fileName; the shipped root cannot be written on Android.
+  static std::filesystem::path RootPath(std::string_view fileName, APPDIRsystem sys);
+  // persistent/path with PersistentData, else the path unchanged.
+  static std::filesystem::path ResolvePath(std::string_view path, APPDIRsystem sys);
+  static void MoveAsideDamaged(std::string_view fileName);
+  static void RaiseAppFirstRun();
+};
+
+}  // namespace vornix

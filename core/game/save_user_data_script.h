@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "core/game/brainory_game_save_v1.h"
+#include "core/game/q_level_open_system.h"
+#include "core/game/user_data.h"
+
+namespace vornix::game {
+
+// The save routine run once per game over, whatever the result: the level-open system may add
+// a level record, the score is added, and the game and any new level record reach the file in
+// one save.
+void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevelOpenSystem* levelOpenSystem,
+                      UserData& userData);
+
+}  // namespace vornix::game

@@ -1,0 +1,105 @@
+#include "core/game/user_data.h"
+
+#include <gtest/gtest.h>
+
+#include "core/content/save_load.h"
+#include "core/game/save_user_data_script.h"
+#include "tests/support/content_fixtures.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using namespace vornix;
+using namespace vornix::game;
+
+namespace {
+
+class Progress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveLoad::Configure({dir / "shipped", dir / "persistent", false, {}, {}});
+    category->id = 4;
+    userData = std::make_shared<UserData>();
+    levels.levels = UserData::Levels(userData);
+  }
+
+  std::shared_ptr<BrainoryGameSave_v1> Game(EGameOverType result, int score, int stars, std::vector<double> seconds,
+                                            bool multiplayer = false) {
+    std::vector<std::shared_ptr<QuizGameRound>> rounds;
+    for (double s : seconds) {
+      auto r = std::make_shared<QuizGameRound>();
+      r->duration = host::TimeSpan::FromSeconds(s);
+      r->answerResult = s > 0 ? EPlayerGiveAnswer::CORRECT_ANSWER : EPlayerGiveAnswer::DID_NOT_ANSWER;
+      r->question = question;  // one question object shared by the rounds
+      rounds.push_back(r);
+    }
+    return std::make_shared<BrainoryGameSave_v1>("guid", category, rounds, host::DateTime::Now(), host::DateTime::Now(),
+                                                 2, result, score, 0, stars, 2, multiplayer, false);
+  }
+
+  fixtures::TempFolder dir;
+  host::LogCapture log;
+  std::shared_ptr<TaxonomyItem> category = fixtures::Category("Столицы", {"t"});
+  std::shared_ptr<Question> question = fixtures::TextQuestion(9, "Столица Перу?", {"Лима", "Куско"});
+  std::shared_ptr<UserData> userData;
+  QLevelOpenSystem levels;
+};
+
+}  // namespace
+
+TEST_F(Progress, FirstStartIsEmptyAndTheFirstGameOverCreatesTheFile) {
+  EXPECT_EQ(userData->PlayedGames(), 0);
+  EXPECT_EQ(userData->PlayedTime(), host::TimeSpan::Zero());
+  EXPECT_FALSE(fs::exists(dir / "persistent" / "userData.gd"));
+  SaveFinishedGame(Game(EGameOverType::COMPLETE, 5000, 1, {2.5, 20.0, 0}), &levels, *userData);
+  EXPECT_TRUE(fs::exists(dir / "persistent" / "userData.gd"));
+  EXPECT_EQ(userData->PlayedTime(), host::TimeSpan::FromSeconds(22.5));  // a timed-out round counts in full
+  EXPECT_EQ(userData->Score, 5000);
+  EXPECT_EQ(userData->m_levels.size(), 1u);  // the level system works on the user data's own list
+}
+
+TEST_F(Progress, WinsFailsAndRacesCountButRacesOpenNoLevel) {
+  SaveFinishedGame(Game(EGameOverType::COMPLETE, 100, 0, {1}), &levels, *userData);
+  SaveFinishedGame(Game(EGameOverType::FAIL, 4000, 1, {1}), &levels, *userData);
+  SaveFinishedGame(Game(EGameOverType::DISCONNECTED, 300, 2, {1}, true), &levels, *userData);
+  EXPECT_EQ(userData->PlayedGames(), 3);
+  EXPECT_EQ(userData->GameWins(), 1);
+  EXPECT_EQ(userData->GameFails(), 2);
+  EXPECT_EQ(userData->Score, 4400);
+  EXPECT_EQ(userData->m_levels.size(), 1u);  // only the failed single-player game with a star
+}
+
+TEST_F(Progress, SavedProgressReadsBackWithSharedRecordsAndKeepsGrowing) {
+  SaveFinishedGame(Game(EGameOverType::COMPLETE, 7000, 2, {1.5, 3}), &levels, *userData);
+  auto loaded = std::make_shared<UserData>();
+  SaveLoad::LoadUserData(loaded);
+  ASSERT_EQ(loaded->games.size(), 1u);
+  auto& game = *loaded->games[0];
+  EXPECT_EQ(game.Score, 7000);
+  EXPECT_EQ(game.taxonomy->name, "Столицы");
+  EXPECT_EQ(game.rounds[0]->question, game.rounds[1]->question);  // still one object
+  EXPECT_EQ(game.rounds[1]->question->answers[0]->text, "Лима");
+  EXPECT_EQ(game.rounds[0]->duration, host::TimeSpan::FromSeconds(1.5));
+
+  // Start-up points the level system at the loaded list; what it adds is saved with it.
+  QLevelOpenSystem reloaded;
+  reloaded.levels = UserData::Levels(loaded);
+  EXPECT_EQ(reloaded.LastOpenLevelIndex(*category), 1);
+  SaveFinishedGame(Game(EGameOverType::COMPLETE, 10000, 3, {1}), &reloaded, *loaded);
+  auto again = std::make_shared<UserData>();
+  SaveLoad::LoadUserData(again);
+  EXPECT_EQ(again->m_levels.size(), 2u);
+  EXPECT_EQ(again->Score, 17000);
+}
+
+TEST_F(Progress, ClearProgressForgetsLevelsOnly) {
+  SaveFinishedGame(Game(EGameOverType::COMPLETE, 7000, 2, {1}), &levels, *userData);
+  auto* list = &userData->m_levels;
+  userData->ClearProgress();
+  EXPECT_EQ(&userData->m_levels, list);
+  EXPECT_EQ(levels.LastOpenLevelIndex(*category), -1);  // only level 0 is open now
+  EXPECT_EQ(userData->Score, 7000);
+  EXPECT_EQ(userData->PlayedGames(), 1);
+  auto loaded = std::make_shared<UserData>();
+  SaveLoad::LoadUserData(loaded);
+  EXPECT_TRUE(loaded->m_levels.empty());
+}

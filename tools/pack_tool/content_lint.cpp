@@ -1,0 +1,180 @@
+#include "tools/pack_tool/content_lint.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/game/questions_select_strategy_default.h"
+#include "host/base/text.h"
+
+namespace packtool {
+namespace {
+
+namespace text = host::text;
+
+std::string QuestionWhere(const ContentSet& content, const vornix::Question& q) {
+  std::string where = "question " + std::to_string(q.id);
+  auto it = content.questionFiles.find(q.id);
+  if (it != content.questionFiles.end() && !it->second.empty()) where += " (" + text::Join(it->second, ", ") + ")";
+  return where;
+}
+
+std::string CategoryWhere(const vornix::TaxonomyItem& item) {
+  return "category " + std::to_string(item.id) + " «" + item.name + "»";
+}
+
+bool IsRussianLetter(char32_t c) { return (c >= U'а' && c <= U'я') || (c >= U'А' && c <= U'Я') || c == U'ё' || c == U'Ё'; }
+
+const char* VariantName(int variant) {
+  switch (variant) {
+    case 0: return "images";
+    case 1: return "letters";
+    case 2: return "text";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::vector<int> CategoryVariants(const vornix::TaxonomyItem& item, std::vector<std::string>* unknown) {
+  std::vector<int> variants;
+  for (auto& word : text::Split(item.type, ',')) {
+    auto w = text::Trim(word);
+    if (w.empty()) continue;
+    int v = w == "images" ? 0 : w == "letters" ? 1 : w == "text" ? 2 : -1;
+    if (v < 0) {
+      if (unknown) unknown->push_back(w);
+    } else if (std::find(variants.begin(), variants.end(), v) == variants.end()) {
+      variants.push_back(v);
+    }
+  }
+  return variants;
+}
+
+bool FitsLetterBoard(const std::string& answer, std::string* why) {
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  auto cps = text::ToCodePoints(answer);
+  int letters = 0, words = 0;
+  bool inWord = false;
+  for (char32_t c : cps) {
+    if (IsRussianLetter(c)) {
+      letters++;
+      if (!inWord) words++;
+      inWord = true;
+    } else if (c == U' ') {
+      inWord = false;
+    } else if (c == U'-') {
+      // a hyphen joins the parts of one word
+    } else {
+      return fail("«" + text::FromCodePoint(c) + "» is not a Russian letter, a space or a hyphen");
+    }
+  }
+  if (letters == 0) return fail("no letters");
+  if (letters > kLetterBoardLetters) return fail(std::to_string(letters) + " letters, at most 14 fit");
+  if (words > 2) return fail(std::to_string(words) + " words, at most 2");
+  if (text::Trim(answer) != answer) return fail("space around the answer");
+  return true;
+}
+
+std::vector<Finding> Lint(const ContentSet& content) {
+  std::vector<Finding> findings;
+  auto add = [&](std::string kind, std::string where, std::string message) {
+    findings.push_back({std::move(kind), std::move(where), std::move(message)});
+  };
+
+  for (auto& d : content.droppedItems)
+    add("taxonomy", "taxonomy item " + std::to_string(d.position) + " «" + d.name + "»",
+        "dropped by the game: " + d.why);
+
+  for (auto& [id, files] : content.questionFiles)
+    if (files.size() > 1) add("duplicate-id", "question " + std::to_string(id), "defined " + std::to_string(files.size()) + " times (" + text::Join(files, ", ") + ")");
+
+  auto resolves = [&](const std::string& key) { return content.imageKeys.count(key) != 0; };
+  std::map<std::string, int> seen;
+  for (auto& q : content.questions->questions) {
+    auto where = QuestionWhere(content, *q);
+    int right = 0;
+    std::set<std::string> answerKeys;
+    for (auto& a : q->answers) {
+      right += a->isRightAnswer;
+      if (!answerKeys.insert(a->text + "\x1f" + a->imgKey).second)
+        add("answers", where, "the answer «" + (a->text.empty() ? a->imgKey : a->text) + "» is given twice");
+      if (!a->imgKey.empty() && !resolves(a->imgKey)) add("picture", where, "no picture " + a->imgKey);
+    }
+    if (right != 1) add("answers", where, std::to_string(right) + " right answers, exactly 1 needed");
+    if (q->answers.size() < 2) add("answers", where, "fewer than two answers");
+    for (auto* key : {&q->img1, &q->img2})
+      if (!key->empty() && !resolves(*key)) add("picture", where, "no picture " + *key);
+    if (q->list_tags.empty()) add("category", where, "no tags: no category can select it");
+
+    std::vector<std::string> answers;
+    for (auto& a : q->answers) answers.push_back(a->text + "\x1f" + a->imgKey);
+    std::sort(answers.begin(), answers.end());
+    std::string identity = text::Trim(q->text) + "\x1e" + q->img1 + "\x1e" + text::Join(answers, "\x1d");
+    if (auto [it, fresh] = seen.emplace(identity, q->id); !fresh)
+      add("duplicate-question", where, "the same question as question " + std::to_string(it->second));
+  }
+
+  vornix::game::QuestionsSelectStrategyDefault selection;
+  for (auto& item : content.taxonomy->items) {
+    auto where = CategoryWhere(*item);
+    if (!item->img.empty() && !resolves(item->img)) add("picture", where, "no picture " + item->img);
+    if (content.questions->CountQuestionsByTax(*item) == 0) {
+      add("category", where, "selects no question");
+      continue;
+    }
+    std::vector<std::string> unknown;
+    auto variants = CategoryVariants(*item, &unknown);
+    for (auto& u : unknown) add("category", where, "unknown answer input «" + u + "» in its type");
+    if (variants.empty()) add("category", where, "its type names no answer input (images, letters, text)");
+    for (int v : variants) {
+      int pool = selection.GetQuestionsCount(*content.questions, *item, v, 0, 0);
+      if (pool < item->qcount)
+        add("pool", where,
+            std::to_string(pool) + " questions for " + VariantName(v) + ", a game takes " + std::to_string(item->qcount));
+    }
+    if (std::find(variants.begin(), variants.end(), 1) != variants.end()) {
+      for (auto& q : selection.GetAllQuestionsByFilter(*content.questions, *item, 1, 0, 0)) {
+        auto right = q->RightAnswer();
+        std::string why;
+        if (!right || !FitsLetterBoard(right->text, &why))
+          add("letters", QuestionWhere(content, *q) + " in " + where,
+              "the right answer «" + (right ? right->text : std::string()) + "» cannot be spelled: " +
+                  (right ? why : std::string("no right answer")));
+      }
+    }
+  }
+  return findings;
+}
+
+std::string FormatFindings(const std::vector<Finding>& findings) {
+  std::ostringstream out;
+  for (auto& f : findings) out << f.kind << ": " << f.where << ": " << f.message << "\n";
+  out << findings.size() << (findings.size() == 1 ? " finding\n" : " findings\n");
+  return out.str();
+}
+
+std::string Stats(const ContentSet& content) {
+  std::ostringstream out;
+  vornix::game::QuestionsSelectStrategyDefault selection;
+  out << "categories: " << content.taxonomy->items.size() << "\n";
+  out << "questions: " << content.questions->questions.size() << "\n";
+  out << "pictures: " << content.imageKeys.size() << "\n";
+  out << "per category (all | images | letters | text; * marks the inputs it is meant for):\n";
+  for (auto& item : content.taxonomy->items) {
+    auto variants = CategoryVariants(*item);
+    out << (item->sub ? "    " : "  ") << item->name << ": " << content.questions->CountQuestionsByTax(*item);
+    for (int v : {0, 1, 2}) {
+      bool meant = std::find(variants.begin(), variants.end(), v) != variants.end();
+      out << " | " << selection.GetQuestionsCount(*content.questions, *item, v, 0, 0) << (meant ? "*" : "");
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace packtool
