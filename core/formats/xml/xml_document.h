@@ -141,7 +141,7 @@ class ReadContext {
  public:
   static constexpr int kMaxDepth = 64;
 
-  ReadContext(std::string_view source, int lineShift = 0) : source_(source), lineShift_(lineShift) {}
+  explicit ReadContext(std::string_view source, int lineShift = 0) : source_(source), lineShift_(lineShift) {}
 
   std::size_t Push(std::string_view name, std::size_t index = 0) {
     std::size_t mark = path_.size();
@@ -183,7 +183,7 @@ constexpr std::string_view ValueKind() {
   } else if constexpr (std::same_as<T, float> || std::same_as<T, double>) {
     return "number";
   } else {
-    return "integer in range";
+    return "integer for this field";
   }
 }
 
