@@ -133,6 +133,32 @@ void SaveLoad::WriteFileAtomic(const fs::path& path, std::span<const std::uint8_
   }
 }
 
+void SaveLoad::WriteTextAtomic(const fs::path& path, const std::function<void(std::ostream&)>& write) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  static std::atomic<unsigned> counter{0};
+  fs::path temp = path;
+  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  try {
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      if (!out) throw std::runtime_error("cannot create " + temp.string());
+      write(out);
+      out.flush();
+      if (!out) throw std::runtime_error("cannot write " + temp.string());
+    }
+    int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+    fs::rename(temp, path);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    throw;
+  }
+}
+
 std::string SaveLoad::DecodeText(std::span<const std::uint8_t> b) {
   if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
     return std::string(reinterpret_cast<const char*>(b.data()) + 3, b.size() - 3);

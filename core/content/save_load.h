@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/formats/nrbf/nrbf.h"
+#include "core/formats/xml/xml_document.h"
 #include "host/base/log.h"
 
 namespace vornix {
@@ -88,6 +90,36 @@ class SaveLoad {
     return nrbf::Deserialize<T>(ReadAllBytes(ResolvePath(path, sys)));
   }
 
+  // Writes the record as an XML document (relative to persistent with PersistentData, else a
+  // full path); logs "<path> saved!" and returns true, or logs the failure and returns false.
+  template <class T>
+  static bool SaveFile(std::string_view path, const T& data, APPDIRsystem sys) {
+    auto target = ResolvePath(path, sys);
+    try {
+      WriteTextAtomic(target, [&](std::ostream& out) { xml::WriteDocument(out, data); });
+      host::Log::Info(target.string() + " saved!");
+      return true;
+    } catch (const std::exception& e) {
+      host::Log::Error("SaveLoad.SaveFile " + target.string() + ": " + e.what());
+      return false;
+    }
+  }
+
+  // Reads an XML document of the record; logs "<path> loaded!", or logs the failure and
+  // returns none.
+  template <class T>
+  static std::shared_ptr<T> LoadFile(std::string_view path, APPDIRsystem sys) {
+    auto source = ResolvePath(path, sys);
+    try {
+      auto record = std::make_shared<T>(xml::ReadDocument<T>(DecodeText(ReadAllBytes(source))));
+      host::Log::Info(source.string() + " loaded!");
+      return record;
+    } catch (const std::exception& e) {
+      host::Log::Error("SaveLoad.LoadFile " + source.string() + ": " + e.what());
+      return nullptr;
+    }
+  }
+
   // Whether the file exists. Asking for a shipped file on Android copies it to
   // persistent/fileName + "_unzipped" first and answers for the copy.
   static bool FileExist(std::string_view fileName, APPDIRsystem sys);
@@ -127,13 +159,15 @@ class SaveLoad {
   // Low-level pieces, also used by the image cache.
   static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
   static void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  // The same for a writer that streams its text.
+  static void WriteTextAtomic(const std::filesystem::path& path, const std::function<void(std::ostream&)>& write);
   static std::string DecodeText(std::span<const std::uint8_t> bytes);
+  // persistent/path with PersistentData, else the path unchanged.
+  static std::filesystem::path ResolvePath(std::string_view path, APPDIRsystem sys);
 
  private:
   // root(sys)/fileName; the shipped root cannot be written on Android.
   static std::filesystem::path RootPath(std::string_view fileName, APPDIRsystem sys);
-  // persistent/path with PersistentData, else the path unchanged.
-  static std::filesystem::path ResolvePath(std::string_view path, APPDIRsystem sys);
   static void MoveAsideDamaged(std::string_view fileName);
   static void RaiseAppFirstRun();
 };
