@@ -14,15 +14,20 @@
 
 namespace vornix::nrbf::detail {
 
+// Offsets and indexes are 32-bit: the reader refuses inputs of 4 GiB and more.
 struct Value {
   enum class Tag : std::uint8_t { Null, NullRun, Primitive, Reference, Object };
   Tag tag = Tag::Null;
   wire::PrimitiveType primitive = wire::PrimitiveType::None;
-  std::int32_t id = 0;       // Reference: the object id referred to
-  std::uint32_t count = 0;   // NullRun: how many nulls
-  std::uint32_t object = 0;  // Object: index of an object written in place
-  std::uint64_t bits = 0;    // Primitive: the value's little-endian bits (a char as its code unit)
-  std::size_t offset = 0;    // where the value starts in the input
+  // Reference: the object id referred to; NullRun: how many nulls; Object: index of an object
+  // written in place.
+  std::uint32_t word = 0;
+  std::uint64_t bits = 0;     // Primitive: the value's little-endian bits (a char as its code unit)
+  std::uint32_t offset = 0;  // where the value starts in the input
+
+  std::int32_t id() const { return static_cast<std::int32_t>(word); }
+  std::uint32_t count() const { return word; }
+  std::uint32_t object() const { return word; }
 };
 
 struct MemberInfo {
@@ -50,15 +55,15 @@ struct Object {
   enum class Kind : std::uint8_t { Class, String, PrimitiveArray, ObjectArray };
   Kind kind = Kind::Class;
   wire::RecordType record = wire::RecordType::ClassWithMembersAndTypes;
-  std::int32_t id = 0;
-  std::size_t offset = 0;
-  std::uint32_t meta = 0;         // Class
-  std::uint32_t firstValue = 0;   // Class members, ObjectArray elements
-  std::uint32_t valueCount = 0;
-  std::string_view text;          // String
-  std::int32_t length = 0;        // arrays
   wire::PrimitiveType elementPrimitive = wire::PrimitiveType::None;  // PrimitiveArray
-  std::size_t data = 0;           // PrimitiveArray: offset of the raw elements (index into chars for Char)
+  std::int32_t id = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t meta = 0;        // Class
+  std::uint32_t firstValue = 0;  // Class members, ObjectArray elements
+  std::uint32_t valueCount = 0;
+  std::int32_t length = 0;       // arrays
+  std::uint32_t data = 0;        // PrimitiveArray: offset of the raw elements (index into chars for Char)
+  std::string_view text;         // String
 };
 
 // Object ids as written: dense small positive ids in a table, the rest in a map.

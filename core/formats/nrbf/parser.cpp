@@ -2,6 +2,8 @@
 // bytes that remain before anything is allocated for it, nesting is bounded, and a reference to
 // an object that never appears is refused once the stream has ended.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,40 @@ using wire::RecordType;
 
 constexpr int kMaxNesting = 64;
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool ValidUtf8(std::string_view s) {
+  auto p = reinterpret_cast<const unsigned char*>(s.data());
+  std::size_t n = s.size(), i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      i++;
+      continue;
+    }
+    std::size_t extra;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= extra) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (std::size_t k = 2; k <= extra; k++)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
 std::string RecordName(std::uint8_t code) {
   return std::string(wire::RecordTypeName(code)) + " (" + std::to_string(code) + ")";
 }
@@ -53,6 +89,10 @@ class Parser {
 
   void Run() {
     if (in_.empty()) Fail("empty stream", 0);
+    if (in_.size() >= 0xFFFFFFFFu) Fail("a stream of 4 GiB or more is not read", 0);
+    // Rough shares of a typical stream; a wrong guess costs one reallocation, not memory.
+    g_.values.reserve(in_.size() / 8);
+    g_.objects.reserve(in_.size() / 32);
     std::uint8_t first = U8();
     if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
       Fail("not a binary object stream: it begins with record type " + std::to_string(first), 0);
@@ -73,8 +113,8 @@ class Parser {
     }
     g_.end = pos_;
     for (const auto& v : g_.values)
-      if (v.tag == Value::Tag::Reference && g_.ids.Find(v.id) < 0)
-        Fail("reference to object " + std::to_string(v.id) + " that the stream does not hold", v.offset);
+      if (v.tag == Value::Tag::Reference && g_.ids.Find(v.id()) < 0)
+        Fail("reference to object " + std::to_string(v.id()) + " that the stream does not hold", v.offset);
     if (g_.rootId != 0 && g_.ids.Find(g_.rootId) < 0)
       Fail("the root object " + std::to_string(g_.rootId) + " is not in the stream", 1);
   }
@@ -92,7 +132,8 @@ class Parser {
   std::uint64_t Fixed(int n) {
     Need(static_cast<std::size_t>(n));
     std::uint64_t v = 0;
-    for (int i = 0; i < n; i++) v |= static_cast<std::uint64_t>(in_[pos_ + static_cast<std::size_t>(i)]) << (8 * i);
+    static_assert(std::endian::native == std::endian::little, "the stream's integers are little-endian");
+    std::memcpy(&v, in_.data() + pos_, static_cast<std::size_t>(n));
     pos_ += static_cast<std::size_t>(n);
     return v;
   }
@@ -126,13 +167,7 @@ class Parser {
   // become U+FFFD, as the runtime's decoder does.
   std::string_view Utf8Text() {
     std::string_view s = RawText();
-    bool ascii = true;
-    for (unsigned char c : s)
-      if (c >= 0x80) {
-        ascii = false;
-        break;
-      }
-    if (ascii || host::text::IsValidUtf8(s)) return s;
+    if (ValidUtf8(s)) return s;
     return g_.repairedText.emplace_back(host::text::ToUtf8(host::text::ToUtf16(s)));
   }
 
@@ -224,7 +259,7 @@ class Parser {
     Object o;
     o.kind = kind;
     o.record = record;
-    o.offset = at;
+    o.offset = static_cast<std::uint32_t>(at);
     return o;
   }
 
@@ -344,7 +379,7 @@ class Parser {
       if (binary == BinaryType::Primitive) {
         v.tag = Value::Tag::Primitive;
         v.primitive = p;
-        v.offset = pos_;
+        v.offset = static_cast<std::uint32_t>(pos_);
         v.bits = PrimitiveValue(p, pos_);
       } else {
         v = Item(false);
@@ -359,14 +394,14 @@ class Parser {
       std::size_t at = pos_;
       std::uint8_t type = U8();
       Value v;
-      v.offset = at;
+      v.offset = static_cast<std::uint32_t>(at);
       switch (static_cast<RecordType>(type)) {
         case RecordType::BinaryLibrary: Library(at); continue;
         case RecordType::ObjectNull: v.tag = Value::Tag::Null; return v;
         case RecordType::MemberReference:
           v.tag = Value::Tag::Reference;
-          v.id = I32();
-          if (v.id == 0) Fail("reference to object id 0", at);
+          v.word = static_cast<std::uint32_t>(I32());
+          if (v.word == 0) Fail("reference to object id 0", at);
           return v;
         case RecordType::MemberPrimitiveTyped:
           v.tag = Value::Tag::Primitive;
@@ -378,17 +413,17 @@ class Parser {
           if (!inArray) Fail("a run of nulls outside an array", at);
           v.tag = Value::Tag::NullRun;
           if (static_cast<RecordType>(type) == RecordType::ObjectNullMultiple256) {
-            v.count = U8();
+            v.word = U8();
           } else {
             std::int32_t n = I32();
             if (n < 0) Fail("negative null count " + std::to_string(n), at);
-            v.count = static_cast<std::uint32_t>(n);
+            v.word = static_cast<std::uint32_t>(n);
           }
           return v;
         default:
           if (!IsObjectRecord(type)) Fail("unexpected record " + RecordName(type) + " in place of a value", at);
           v.tag = Value::Tag::Object;
-          v.object = ObjectRecord(type, at);
+          v.word = ObjectRecord(type, at);
           return v;
       }
     }
@@ -399,7 +434,7 @@ class Parser {
     auto n = static_cast<std::uint64_t>(o.length);
     if (o.elementPrimitive == PrimitiveType::Char || o.elementPrimitive == PrimitiveType::Decimal) {
       if (n > Remaining()) Fail("array of " + std::to_string(n) + " items runs past the end", lengthAt);
-      o.data = g_.chars.size();
+      o.data = static_cast<std::uint32_t>(g_.chars.size());
       for (std::uint64_t i = 0; i < n; i++) {
         if (o.elementPrimitive == PrimitiveType::Char) {
           g_.chars.push_back(Char());
@@ -411,7 +446,7 @@ class Parser {
     }
     auto size = static_cast<std::uint64_t>(wire::FixedSize(o.elementPrimitive));
     if (n * size > Remaining()) Fail("array of " + std::to_string(n) + " items runs past the end", lengthAt);
-    o.data = pos_;
+    o.data = static_cast<std::uint32_t>(pos_);
     pos_ += static_cast<std::size_t>(n * size);
   }
 
@@ -447,8 +482,8 @@ class Parser {
     while (filled < length) {
       Value v = Item(true);
       if (v.tag == Value::Tag::NullRun) {
-        if (v.count > length - filled) Fail("a run of " + std::to_string(v.count) + " nulls overruns the array", v.offset);
-        filled += v.count;
+        if (v.count() > length - filled) Fail("a run of " + std::to_string(v.count()) + " nulls overruns the array", v.offset);
+        filled += v.count();
       } else {
         filled++;
       }

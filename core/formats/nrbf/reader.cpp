@@ -118,7 +118,8 @@ class Binder {
         state_(g.objects.size(), State::Unbound),
         shared_(g.objects.size()),
         boundAs_(g.objects.size(), nullptr),
-        maps_(g.metas.size()) {}
+        maps_(g.metas.size()),
+        checked_(g.metas.size(), nullptr) {}
 
   void Root(const TypeInfo& type, void* root) {
     std::int64_t index = g_.rootId == 0 ? -1 : g_.ids.Find(g_.rootId);
@@ -198,8 +199,8 @@ class Binder {
   }
 
   std::uint32_t Resolve(const Value& v) const {
-    if (v.tag == Value::Tag::Object) return v.object;
-    return static_cast<std::uint32_t>(g_.ids.Find(v.id));  // every reference was checked by the parser
+    if (v.tag == Value::Tag::Object) return v.object();
+    return static_cast<std::uint32_t>(g_.ids.Find(v.id()));  // every reference was checked by the parser
   }
 
   bool IsObject(const Value& v) const { return v.tag == Value::Tag::Object || v.tag == Value::Tag::Reference; }
@@ -213,6 +214,7 @@ class Binder {
 
   // The stream's class must be the record's, from the record's assembly (any version).
   void CheckClass(const TypeInfo& type, const Object& o, const Where& where) {
+    if (checked_[o.meta] == &type) return;
     const ClassMeta& meta = g_.metas[o.meta];
     if (meta.name != type.typeName)
       Fail(where.Text() + ": expected class " + std::string(type.typeName) + ", found " + Quote(meta.name), o.offset);
@@ -222,6 +224,7 @@ class Binder {
       Fail(where.Text() + ": class " + std::string(type.typeName) + " comes from " + Quote(library) + ", expected " +
                std::string(wire::AssemblySimpleName(type.libraryName)),
            o.offset);
+    checked_[o.meta] = &type;
   }
 
   void BindRecord(const TypeInfo& type, void* object, std::uint32_t index, const Where& where) {
@@ -287,7 +290,7 @@ class Binder {
         std::array<std::uint8_t, 16> bytes{};
         static const char* names[] = {"_a", "_b", "_c", "_d", "_e", "_f", "_g", "_h", "_i", "_j", "_k"};
         for (int i = 0; i < 11; i++) {
-          const Value& m = MemberOf(o, names[i], where);
+          const Value& m = MemberOf(o, names[i], where, static_cast<std::size_t>(i));
           if (i == 0) {
             std::int32_t a;
             Primitive(kTypeInfo<std::int32_t>, &a, m, Where{names[i], wire::kGuidName});
@@ -329,8 +332,11 @@ class Binder {
     }
   }
 
-  const Value& MemberOf(const Object& o, std::string_view name, const Where& where) {
-    int m = g_.metas[o.meta].Find(name);
+  // The member by name; hint is where writers put it.
+  const Value& MemberOf(const Object& o, std::string_view name, const Where& where, std::size_t hint = 0) {
+    const ClassMeta& meta = g_.metas[o.meta];
+    if (hint < meta.members.size() && meta.members[hint].name == name) return g_.values[o.firstValue + static_cast<std::uint32_t>(hint)];
+    int m = meta.Find(name);
     if (m < 0) Fail(where.Text() + ": class " + Quote(g_.metas[o.meta].name) + " lacks member " + Quote(name), o.offset);
     return g_.values[o.firstValue + static_cast<std::uint32_t>(m)];
   }
@@ -342,8 +348,8 @@ class Binder {
     const ClassMeta& meta = g_.metas[o.meta];
     if (!meta.system || meta.name.substr(0, wire::kListPrefix.size()) != wire::kListPrefix) Mismatch(type, v, where);
     std::int32_t size = 0;
-    Primitive(kTypeInfo<std::int32_t>, &size, MemberOf(o, "_size", where), Where{"_size", meta.name});
-    const Value& items = MemberOf(o, "_items", where);
+    Primitive(kTypeInfo<std::int32_t>, &size, MemberOf(o, "_size", where, 1), Where{"_size", meta.name});
+    const Value& items = MemberOf(o, "_items", where, 0);
     if (size < 0) Fail(where.Text() + ": negative list size " + std::to_string(size), o.offset);
     if (items.tag == Value::Tag::Null) {
       if (size > 0) Fail(where.Text() + ": a list of " + std::to_string(size) + " items has no item array", o.offset);
@@ -370,7 +376,7 @@ class Binder {
       if (item.tag == Value::Tag::NullRun) {
         Value null;
         null.offset = item.offset;
-        for (std::uint32_t r = 0; r < item.count && i < n; r++) Element(type, list, i++, null, itemWhere);
+        for (std::uint32_t r = 0; r < item.count() && i < n; r++) Element(type, list, i++, null, itemWhere);
       } else {
         Element(type, list, i++, item, itemWhere);
       }
@@ -399,7 +405,7 @@ class Binder {
     } else {
       auto size = static_cast<std::size_t>(wire::FixedSize(array.elementPrimitive));
       std::size_t at = array.data + i * size;
-      v.offset = at;
+      v.offset = static_cast<std::uint32_t>(at);
       for (std::size_t b = 0; b < size; b++) v.bits |= static_cast<std::uint64_t>(g_.input[at + b]) << (8 * b);
     }
     return v;
@@ -500,6 +506,7 @@ class Binder {
   std::vector<std::shared_ptr<void>> shared_;
   std::vector<const TypeInfo*> boundAs_;
   std::vector<MemberMap> maps_;
+  std::vector<const TypeInfo*> checked_;  // per class: the record it was found to be
   int depth_ = 0;
 };
 

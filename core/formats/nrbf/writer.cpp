@@ -32,6 +32,7 @@ struct FieldRef {
   std::string_view name;
   const TypeInfo* type;
   const void* ptr;
+  std::int32_t library = 0;  // of the member's type, when it has one of ours
 };
 
 class FieldCollector final : public FieldSink {
@@ -45,17 +46,6 @@ class FieldCollector final : public FieldSink {
  private:
   std::vector<FieldRef>& out_;
 };
-
-std::vector<FieldRef> CollectFields(const TypeInfo& record, const void* object) {
-  std::vector<FieldRef> fields;
-  FieldCollector collector(fields);
-  record.visit(const_cast<void*>(object), collector);
-  for (std::size_t i = 0; i < fields.size(); i++)
-    for (std::size_t j = 0; j < i; j++)
-      if (fields[i].name == fields[j].name)
-        Fail("member '" + std::string(fields[i].name) + "' of " + std::string(record.typeName) + " is declared twice");
-  return fields;
-}
 
 // How the runtime's List<T> grows under repeated Add.
 std::int32_t CapacityFor(std::size_t n) {
@@ -114,6 +104,7 @@ struct MemberType {
 class Writer {
  public:
   std::vector<std::uint8_t> Run(const TypeInfo& rootType, const void* root) {
+    ids_.reserve(256);
     const TypeInfo* recordType = &rootType;
     const void* object = root;
     if (rootType.kind == Kind::Pointer) {
@@ -301,16 +292,25 @@ class Writer {
     }
   }
 
-  // A class record, or a ClassWithId when a class of that name was described before.
-  void ClassHeader(std::string_view className, std::int32_t id, std::int32_t libraryId, const std::vector<std::string_view>& names,
-                   const std::vector<const TypeInfo*>& types, const std::vector<MemberType>& memberTypes) {
-    auto known = metadata_.find(std::string(className));
-    if (known != metadata_.end() && known->second.names == names && known->second.types == types) {
-      Byte(RecordType::ClassWithId);
-      Int(id);
-      Int(known->second.objectId);
-      return;
-    }
+  // A ClassWithId when a class of that name was described before with the same members.
+  template <class NameAt, class TypeAt>
+  bool TryClassWithId(std::string_view className, std::int32_t id, std::size_t count, NameAt nameAt, TypeAt typeAt) {
+    auto known = metadata_.find(className);
+    if (known == metadata_.end()) return false;
+    const Metadata& m = known->second;
+    if (m.names.size() != count) return false;
+    for (std::size_t i = 0; i < count; i++)
+      if (m.names[i] != nameAt(i) || m.types[i] != typeAt(i)) return false;
+    Byte(RecordType::ClassWithId);
+    Int(id);
+    Int(m.objectId);
+    return true;
+  }
+
+  // The full class record; the first one of each name is kept for reuse. className must
+  // outlive the writer (a static name or one in listNames_).
+  void FullClass(std::string_view className, std::int32_t id, std::int32_t libraryId, const std::vector<std::string_view>& names,
+                 const std::vector<const TypeInfo*>& types, const std::vector<MemberType>& memberTypes) {
     Byte(libraryId == 0 ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     Int(id);
     Text(className);
@@ -319,36 +319,52 @@ class Writer {
     for (auto& m : memberTypes) Byte(static_cast<std::uint8_t>(m.binary));
     for (auto& m : memberTypes) TypeExtra(m);
     if (libraryId != 0) Int(libraryId);
-    if (known == metadata_.end()) metadata_.emplace(std::string(className), Metadata{id, names, types});
+    metadata_.try_emplace(className, Metadata{id, names, types});
+  }
+
+  const std::string& ListName(const TypeInfo& list) {
+    auto it = listNames_.find(&list);
+    if (it == listNames_.end()) it = listNames_.emplace(&list, wire::NetTypeName(list)).first;
+    return it->second;
   }
 
   // --- objects ---
   void WriteRecord(const TypeInfo& type, const void* object, std::int32_t id, std::int32_t libraryId) {
     if (++depth_ > kMaxInlineDepth) Fail("value records nest deeper than " + std::to_string(kMaxInlineDepth));
-    auto fields = CollectFields(type, object);
+    if (scratch_.size() < static_cast<std::size_t>(depth_)) scratch_.emplace_back();
+    std::vector<FieldRef>& fields = scratch_[static_cast<std::size_t>(depth_ - 1)];
+    fields.clear();
+    FieldCollector collector(fields);
+    type.visit(const_cast<void*>(object), collector);
     // Libraries of the members' types are announced before the record that uses them.
-    std::vector<std::int32_t> libraries(fields.size(), 0);
-    for (std::size_t i = 0; i < fields.size(); i++) {
-      auto k = fields[i].type->kind;
-      if (k == Kind::Enum || k == Kind::Record || k == Kind::Pointer) libraries[i] = LibraryId(wire::AssemblyOf(*fields[i].type));
+    for (auto& f : fields) {
+      auto k = f.type->kind;
+      if (k == Kind::Enum || k == Kind::Record || k == Kind::Pointer) f.library = LibraryId(wire::AssemblyOf(*f.type));
     }
-    std::vector<std::string_view> names;
-    std::vector<const TypeInfo*> types;
-    std::vector<MemberType> memberTypes;
-    for (std::size_t i = 0; i < fields.size(); i++) {
-      names.push_back(fields[i].name);
-      types.push_back(fields[i].type);
-      memberTypes.push_back(TypeOf(*fields[i].type, fields[i].ptr, libraries[i]));
+    if (!TryClassWithId(
+            type.typeName, id, fields.size(), [&](std::size_t i) { return fields[i].name; }, [&](std::size_t i) { return fields[i].type; })) {
+      std::vector<std::string_view> names;
+      std::vector<const TypeInfo*> types;
+      std::vector<MemberType> memberTypes;
+      for (auto& f : fields) {
+        for (auto n : names)
+          if (n == f.name) Fail("member '" + std::string(f.name) + "' of " + std::string(type.typeName) + " is declared twice");
+        names.push_back(f.name);
+        types.push_back(f.type);
+        memberTypes.push_back(TypeOf(*f.type, f.ptr, f.library));
+      }
+      FullClass(type.typeName, id, libraryId, names, types, memberTypes);
     }
-    ClassHeader(type.typeName, id, libraryId, names, types, memberTypes);
-    for (std::size_t i = 0; i < fields.size(); i++) Member(*fields[i].type, fields[i].ptr, libraries[i]);
+    for (std::size_t i = 0; i < fields.size(); i++) Member(*fields[i].type, fields[i].ptr, fields[i].library);
     --depth_;
   }
 
   void WriteEnum(const TypeInfo& type, const void* value, std::int32_t id, std::int32_t libraryId) {
     const TypeInfo& underlying = *type.element;
-    MemberType m{BinaryType::Primitive, wire::PrimitiveOf(underlying.kind)};
-    ClassHeader(type.typeName, id, libraryId, {wire::kEnumValueMember}, {&underlying}, {m});
+    if (!TryClassWithId(
+            type.typeName, id, 1, [](std::size_t) { return wire::kEnumValueMember; }, [&](std::size_t) { return &underlying; }))
+      FullClass(type.typeName, id, libraryId, {wire::kEnumValueMember}, {&underlying},
+                {MemberType(BinaryType::Primitive, wire::PrimitiveOf(underlying.kind))});
     Primitive(underlying.kind, value);
   }
 
@@ -366,7 +382,9 @@ class Writer {
       t.resize(11, {BinaryType::Primitive, PrimitiveType::Byte});
       return t;
     }();
-    ClassHeader(wire::kGuidName, id, 0, names, types, memberTypes);
+    if (!TryClassWithId(
+            wire::kGuidName, id, 11, [](std::size_t i) { return names[i]; }, [](std::size_t i) { return types[i]; }))
+      FullClass(wire::kGuidName, id, 0, names, types, memberTypes);
     Bytes(guid.Bytes().data(), 16);  // _a.._c little-endian then _d.._k: the stored byte order
   }
 
@@ -428,11 +446,12 @@ class Writer {
     std::size_t size = list.listSize(p);
     CapacityFor(size);  // refuses what no List could hold before anything is written
     static const std::vector<std::string_view> names = {"_items", "_size", "_version"};
-    std::vector<const TypeInfo*> types = {&list, &kTypeInfo<std::int32_t>, &kTypeInfo<std::int32_t>};
-    std::vector<MemberType> memberTypes = {ItemsTypeOf(element, itemsLibrary),
-                                           {BinaryType::Primitive, PrimitiveType::Int32},
-                                           {BinaryType::Primitive, PrimitiveType::Int32}};
-    ClassHeader(wire::NetTypeName(list), id, 0, names, types, memberTypes);
+    const TypeInfo* types[] = {&list, &kTypeInfo<std::int32_t>, &kTypeInfo<std::int32_t>};
+    const std::string& className = ListName(list);
+    if (!TryClassWithId(
+            className, id, 3, [](std::size_t i) { return names[i]; }, [&](std::size_t i) { return types[i]; }))
+      FullClass(className, id, 0, names, {types[0], types[1], types[2]},
+                {ItemsTypeOf(element, itemsLibrary), {BinaryType::Primitive, PrimitiveType::Int32}, {BinaryType::Primitive, PrimitiveType::Int32}});
     auto [itemsId, isNew] = GetId({IdentityTag::Array, p});
     if (isNew) queue_.push_back({QueueItem::Array, &list, p, itemsId, 0, false});
     Reference(itemsId);
@@ -574,7 +593,9 @@ class Writer {
   std::unordered_map<Identity, std::int32_t, IdentityHash> ids_;
   std::deque<std::string> libraryNames_;
   std::unordered_map<std::string, std::int32_t> libraries_;
-  std::unordered_map<std::string, Metadata> metadata_;
+  std::unordered_map<std::string_view, Metadata> metadata_;
+  std::unordered_map<const TypeInfo*, std::string> listNames_;
+  std::deque<std::vector<FieldRef>> scratch_;  // fields of the records being written, one per nesting level
   std::deque<QueueItem> queue_;
   std::int32_t pendingNulls_ = 0;
   int depth_ = 0;
