@@ -8,6 +8,7 @@
 #include "core/services/dependency_service.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
+#include "tools/pack_tool/content_lint.h"
 #include "tools/pack_tool/content_set.h"
 #include "tools/pack_tool/pack_build.h"
 
@@ -49,4 +50,13 @@ TEST(ShippedPacks, SourcesDecipherBackToTheirDocuments) {
   packtool::DecipherFile(dir / "packInfo", dir / "back.xml", key);
   EXPECT_EQ(packtool::ReadTextFile(dir / "back.xml"), packtool::ReadTextFile(content / "packinfo.xml"));
   EXPECT_ANY_THROW(packtool::DecipherFile(dir / "packInfo", dir / "wrong.xml", "another-key-16ch"));
+}
+
+TEST(ShippedContent, LintsClean) {
+  host::LogCapture quiet;
+  auto content = packtool::LoadContentFolder(fixtures::SourceDir() / "content");
+  auto findings = packtool::Lint(content);
+  EXPECT_TRUE(findings.empty()) << packtool::FormatFindings(findings);
+  EXPECT_GE(content.questions->questions.size(), 700u);
+  EXPECT_GE(content.imageKeys.size(), 200u);
 }
