@@ -7,7 +7,8 @@
 //
 // The reader refuses a stream of another class than the one asked for, a stream that lacks one
 // of the record's members, and bytes after the stream's end; it accepts members in any order,
-// skips members the record does not know, and does not compare the library's version.
+// skips members the record does not know, and does not compare the library's version. Offsets
+// in its errors count from the start of the stream, after the command byte.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -92,7 +92,7 @@ class Parser {
     if (in_.size() >= 0xFFFFFFFFu) Fail("a stream of 4 GiB or more is not read", 0);
     // Rough shares of a typical stream; a wrong guess costs one reallocation, not memory.
     g_.values.reserve(in_.size() / 8);
-    g_.objects.reserve(in_.size() / 32);
+    g_.objects.reserve(in_.size() / 24);
     std::uint8_t first = U8();
     if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
       Fail("not a binary object stream: it begins with record type " + std::to_string(first), 0);

@@ -165,6 +165,7 @@ struct TypeInfoOf<E> {
 
 template <class X>
 struct TypeInfoOf<std::vector<X>> {
+  static_assert(!formats::Record<X> || formats::ValueRecord<X>, "a list holds std::shared_ptr of a record unless it is a value type");
   static constexpr TypeInfo Make() {
     using L = std::vector<X>;
     TypeInfo t{
