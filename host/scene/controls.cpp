@@ -65,6 +65,28 @@ void Button::Click() {
   onClick();
 }
 
+// ---- EventTrigger ----
+
+void EventTrigger::AddTrigger(EventType type, std::function<void()> call) {
+  if (call) entries_.emplace_back(type, std::move(call));
+}
+
+void EventTrigger::OnPointerDown() {
+  Selectable::OnPointerDown();
+  Raise(EventType::PointerDown);
+}
+
+void EventTrigger::OnPointerUp() {
+  Selectable::OnPointerUp();
+  Raise(EventType::PointerUp);
+}
+
+void EventTrigger::Raise(EventType type) {
+  auto entries = entries_;  // a listener may add more
+  for (auto& [t, call] : entries)
+    if (t == type) call();
+}
+
 // ---- InputField ----
 
 void InputField::SetText(std::string value) {

@@ -1,7 +1,9 @@
 #pragma once
 // Interactive UI components and the event system that turns pointer and keyboard input into
 // clicks, typing and the current selection.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/base/event.h"
@@ -52,6 +54,21 @@ class Button : public Selectable {
   // A click from code: listeners run when the button is interactable and active.
   void Click();
   void OnPointerClick() override { Click(); }
+};
+
+// Calls listeners for raw pointer events on its object (the nearest handler takes the event).
+class EventTrigger : public Selectable {
+ public:
+  enum class EventType { PointerDown, PointerUp, PointerClick };
+  EventTrigger() { colors.pressed = colors.disabled = colors.normal; }
+  void AddTrigger(EventType type, std::function<void()> call);
+  void OnPointerDown() override;
+  void OnPointerUp() override;
+  void OnPointerClick() override { Raise(EventType::PointerClick); }
+
+ private:
+  void Raise(EventType type);
+  std::vector<std::pair<EventType, std::function<void()>>> entries_;
 };
 
 class InputField : public Selectable {

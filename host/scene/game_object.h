@@ -31,6 +31,7 @@ class RectTransform {
   Vector2 sizeDelta{100, 100};
 
   explicit RectTransform(GameObject* owner) : owner_(owner) {}
+  GameObject* Owner() const { return owner_; }
 
   Vector2 Size() const;
   float Width() const { return Size().x; }

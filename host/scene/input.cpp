@@ -98,11 +98,7 @@ void Input::BeginFrame() {
   s.queuedText.clear();
 }
 
-void Input::Reset() {
-  bool multi = true;
-  S() = InputState{};
-  S().multiTouch = multi;
-}
+void Input::Reset() { S() = InputState{}; }
 
 int Screen::Width() { return Scr().width; }
 int Screen::Height() { return Scr().height; }

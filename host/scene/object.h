@@ -23,10 +23,10 @@ class Object : public std::enable_shared_from_this<Object> {
   bool destroyed_ = false;
 };
 
+// T may still be incomplete where a Ref<T> member is declared (two components that refer to
+// each other); it must be complete where the Ref is used.
 template <class T>
 class Ref {
-  static_assert(std::is_base_of_v<Object, T>, "Ref targets scene objects and components");
-
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -39,6 +39,7 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const {
+    static_assert(std::is_base_of_v<Object, T>, "Ref targets scene objects and components");
     auto p = ptr_.lock();
     if (!p || p->IsDestroyed()) return nullptr;
     return p.get();

@@ -102,6 +102,20 @@ TEST(Clicks, LabelChildBubblesToItsButtonAndPressAndReleaseMustMatch) {
   EXPECT_EQ(clicks.back(), "B");
 }
 
+TEST(Clicks, EventTriggerHearsPressReleaseAndClick) {
+  HeadlessHost host;
+  GameObject* canvas = MakeCanvas("C", 0);
+  GameObject* o = GameObject::Create("Pad", canvas);
+  o->AddComponent<Image>();
+  auto* trigger = o->AddComponent<EventTrigger>();
+  std::vector<std::string> seen;
+  trigger->AddTrigger(EventTrigger::EventType::PointerDown, [&] { seen.push_back("down"); });
+  trigger->AddTrigger(EventTrigger::EventType::PointerUp, [&] { seen.push_back("up"); });
+  trigger->AddTrigger(EventTrigger::EventType::PointerClick, [&] { seen.push_back("click"); });
+  host.Click("C/Pad");
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "click"}));
+}
+
 TEST(BackKey, PressAndReleaseShowInTheirOwnFrames) {
   HeadlessHost host;
   struct Watch : Component {
