@@ -27,6 +27,7 @@ InputState& S() {
 
 struct ScreenState {
   int width = 1080, height = 1920;
+  bool fullScreen = false;
 };
 ScreenState& Scr() {
   static ScreenState s;
@@ -121,6 +122,9 @@ Vector2 Screen::FromCanvas(Vector2 p) {
   float s = ScaleFactor();
   return {p.x * s + Scr().width / 2.f, p.y * s + Scr().height / 2.f};
 }
+
+bool Screen::FullScreen() { return Scr().fullScreen; }
+void Screen::SetFullScreen(bool fullScreen) { Scr().fullScreen = fullScreen; }
 
 bool Application::IsFocused() { return App().focused; }
 void Application::ReportFocus(bool focused) {

@@ -63,6 +63,9 @@ class Screen {
   // Screen pixels (origin lower-left) to reference units relative to the screen's centre.
   static Vector2 ToCanvas(Vector2 screenPixels);
   static Vector2 FromCanvas(Vector2 canvasPoint);
+  // Full-screen mode; the window backend applies a change in its next frame.
+  static bool FullScreen();
+  static void SetFullScreen(bool fullScreen);
 };
 
 class Application {

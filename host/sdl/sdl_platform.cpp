@@ -133,6 +133,7 @@ struct SdlPlatform::Impl {
   std::unordered_map<std::string, CachedTexture> texts;
   std::int64_t frame = 0;
   int width = 0, height = 0;
+  bool fullScreen = false;
 
   ~Impl() {
     for (auto& [k, t] : pictures) SDL_DestroyTexture(t.texture);
@@ -489,6 +490,11 @@ void SdlPlatform::PollEvents() {
   SDL_GetRendererOutputSize(m.renderer, &m.width, &m.height);
   Screen::SetSize(m.width, m.height);
   if (!m.videoInit) return;
+  if (Screen::FullScreen() != m.fullScreen) {
+    m.fullScreen = Screen::FullScreen();
+    if (SDL_SetWindowFullscreen(m.window, m.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      Log::Warning(std::string("Full screen: ") + SDL_GetError());
+  }
   float ratio = PixelRatio();
   auto pointer = [&](PointerEvent::Type type, float x, float y, int id) {
     Input::PushPointer({type, {x, static_cast<float>(m.height) - y}, id});
