@@ -96,6 +96,18 @@ TEST_F(Screenshot, RadialRingAtAQuarterFillsClockwiseFromTheTop) {
   EXPECT_EQ(At(shot, {0, 0}), kBlack);  // the ring's hole
 }
 
+TEST_F(Screenshot, RadialFillOfAPictureCutsAWedge) {
+  Image* pie = Box("Pie", {0, 0}, {400, 400}, Color::FromBytes(255, 255, 0));
+  pie->sprite = Sprite::Create(std::make_shared<Texture>(4, 4, Color::White()));
+  pie->SetFill(Image::FillMethod::Radial360, 0.5f, Image::Origin360Top);
+  Texture shot = Shoot();
+  const Rgba yellow{255, 255, 0, 255};
+  EXPECT_EQ(At(shot, {120, 120}), yellow);   // right half, upper
+  EXPECT_EQ(At(shot, {120, -120}), yellow);  // right half, lower
+  EXPECT_EQ(At(shot, {190, 190}), yellow);   // out to the square's corner
+  EXPECT_EQ(At(shot, {-120, 120}), kBlack);  // the left half is still empty
+}
+
 TEST_F(Screenshot, TextIsDrawnAndRotationTurnsTheRectangle) {
   GameObject* label = GameObject::Create("Title", canvas);
   label->Transform().localPosition = {0, 600};
