@@ -116,7 +116,8 @@ struct Graph {
 void Parse(Graph& graph);
 
 [[noreturn]] void Fail(const std::string& what, std::size_t offset);
-// A name from the stream, made safe to quote in a message.
+// A name from the stream, made safe to put in a message (and quoted).
+std::string Printable(std::string_view text);
 std::string Quote(std::string_view text);
 
 }  // namespace vornix::nrbf::detail

@@ -17,11 +17,11 @@ void Fail(const std::string& what, std::size_t offset) {
   throw formats::FormatError("nrbf: " + what + " at offset " + std::to_string(offset));
 }
 
-std::string Quote(std::string_view text) {
-  std::string q = "'";
+std::string Printable(std::string_view text) {
+  std::string q;
   std::size_t n = 0;
   for (unsigned char c : text) {
-    if (++n > 80) {
+    if (++n > 120) {
       q += "...";
       break;
     }
@@ -34,8 +34,10 @@ std::string Quote(std::string_view text) {
       q += hex[c & 15];
     }
   }
-  return q + "'";
+  return q;
 }
+
+std::string Quote(std::string_view text) { return "'" + Printable(text) + "'"; }
 
 namespace {
 

@@ -105,7 +105,7 @@ struct Where {
   std::string_view owner;
   std::string Text() const {
     if (member.empty()) return "the root";
-    return "member " + Quote(member) + " of " + std::string(owner);
+    return "member " + Quote(member) + " of " + Printable(owner);
   }
 };
 
@@ -161,7 +161,7 @@ class Binder {
       }
       if (member < 0) {
         if (b_.options_.requireAllMembers)
-          Fail("member " + Quote(name) + " of " + std::string(meta.name) + " is missing", object_.offset);
+          Fail("member " + Quote(name) + " of " + Printable(meta.name) + " is missing", object_.offset);
         return;
       }
       const Value& v = b_.g_.values[object_.firstValue + static_cast<std::uint32_t>(member)];
