@@ -1,6 +1,7 @@
 // The packs the build compiled from content/ load as the game loads them.
 #include <gtest/gtest.h>
 
+#include "core/content/q_img_pack.h"
 #include "core/content/q_pack_info.h"
 #include "core/content/q_questions_pack.h"
 #include "core/content/q_taxonomy_pack.h"
@@ -8,6 +9,7 @@
 #include "core/services/dependency_service.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
+#include "host/scene/texture.h"
 #include "tools/pack_tool/content_lint.h"
 #include "tools/pack_tool/content_set.h"
 #include "tools/pack_tool/pack_build.h"
@@ -59,4 +61,24 @@ TEST(ShippedContent, LintsClean) {
   EXPECT_TRUE(findings.empty()) << packtool::FormatFindings(findings);
   EXPECT_GE(content.questions->questions.size(), 700u);
   EXPECT_GE(content.imageKeys.size(), 200u);
+}
+
+TEST(ShippedPacks, ImagePackUnpacksEveryPicture) {
+  fixtures::TempFolder persistent;
+  SaveLoad::Configure({fixtures::AssetsDir(), persistent.path(), false, {}, {}});
+  host::LogCapture quiet;
+  DependencyService::Cleanup();
+  auto info = std::make_shared<QPackInfo>();
+  info->NeedRegenerate = false;  // the missing map alone makes the first start unpack
+  DependencyService::Register(info);
+  QImgPack images;
+  images.Load();
+  auto content = packtool::LoadContentFolder(fixtures::SourceDir() / "content");
+  EXPECT_EQ(images.items.size(), content.imageKeys.size());
+  auto flag = images.GetByUrl("flag_fr.png");
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(flag->texture->Width(), 320);
+  EXPECT_EQ(flag->texture->Height(), 240);
+  for (auto& item : content.taxonomy->items) EXPECT_TRUE(images.GetByUrl(item->img)) << item->img;
+  DependencyService::Cleanup();
 }

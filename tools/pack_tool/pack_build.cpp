@@ -1,9 +1,11 @@
 #include "tools/pack_tool/pack_build.h"
 
+#include "core/content/q_img_pack.h"
 #include "core/content/q_pack_info.h"
 #include "core/content/q_questions_pack.h"
 #include "core/content/q_taxonomy_pack.h"
 #include "core/content/save_load.h"
+#include "core/content/tools_formats.h"
 #include "core/formats/cipher/cipher.h"
 #include "core/formats/xml/xml_document.h"
 #include "tools/pack_tool/content_set.h"
@@ -19,6 +21,26 @@ void DecipherFile(const fs::path& source, const fs::path& plainXml, const std::s
   WriteTextFile(plainXml, vornix::cipher::DecryptPackSource(ReadTextFile(source), key));
 }
 
+std::string ImagePackDocument(const fs::path& contentDir) {
+  vornix::SImgPack pack;
+  auto info = vornix::Tools::XML<vornix::SPackInfo>(ReadTextFile(contentDir / "packinfo.xml"));
+  pack.date = info.date;
+  pack.uid = info.uid;
+  for (auto& item : info.items)
+    if (item && item->name == "images") {
+      pack.date = item->date;
+      pack.uid = item->uid;
+    }
+  auto content = LoadContentFolder(contentDir);
+  for (auto& key : content.imageKeys) {
+    auto picture = std::make_shared<vornix::SImgPackItem>();
+    picture->key = key;
+    picture->bytes = vornix::cipher::Base64Encode(vornix::SaveLoad::ReadAllBytes(contentDir / "images" / key));
+    pack.items.push_back(picture);
+  }
+  return vornix::xml::WriteDocument(pack);
+}
+
 void WriteSources(const fs::path& contentDir, const fs::path& assetsDir, const std::string& key) {
   fs::create_directories(assetsDir);
   auto encipher = [&](const std::string& xml, std::string_view name) {
@@ -27,6 +49,7 @@ void WriteSources(const fs::path& contentDir, const fs::path& assetsDir, const s
   encipher(ReadTextFile(contentDir / "packinfo.xml"), vornix::QPackInfo::FileName);
   encipher(ReadTextFile(contentDir / "taxonomy.xml"), vornix::QTaxonomyPack::FileName);
   encipher(vornix::xml::WriteDocument(MergeQuestionDocuments(QuestionFiles(contentDir))), vornix::QQuestionsPack::FileName);
+  if (fs::is_directory(contentDir / "images")) encipher(ImagePackDocument(contentDir), vornix::QImgPack::FileName);
 }
 
 void CompileSources(const fs::path& assetsDir, const std::string& key) {
@@ -43,6 +66,10 @@ void CompileSources(const fs::path& assetsDir, const std::string& key) {
     taxonomy.Compile();
     vornix::QQuestionsPack questions;
     questions.Compile();
+    if (fs::exists(assetsDir / vornix::QImgPack::FileName)) {
+      vornix::QImgPack images;
+      images.Compile();
+    }
   } catch (...) {
     vornix::SaveLoad::Configure(previous);
     throw;

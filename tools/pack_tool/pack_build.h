@@ -15,6 +15,10 @@ void DecipherFile(const std::filesystem::path& source, const std::filesystem::pa
 void WriteSources(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
                   const std::string& key);
 
+// The plain image pack of a pictures folder: one item per PNG or JPEG, keyed by its file name,
+// in name order; date and uid from the pack info's "images" item.
+std::string ImagePackDocument(const std::filesystem::path& contentDir);
+
 // Compiles the sources found in assetsDir into their ".compiled" files beside them.
 void CompileSources(const std::filesystem::path& assetsDir, const std::string& key);
 
