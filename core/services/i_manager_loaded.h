@@ -3,12 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include "host/scene/object.h"
+
 namespace vornix {
 
 class QScreen;
 class QNavigator;
 class IGameManager;
+namespace multiplayer {
 struct PlayGamesUserProfile;
+}
 
 // Implemented by components that must wait until the whole application is loaded.
 class IManagerLoaded {
@@ -17,12 +21,14 @@ class IManagerLoaded {
   virtual void ManagerLoaded(IGameManager* manager) = 0;
 };
 
+// Screens live in the scene: the list holds references that read as empty once a screen is
+// destroyed. The navigator belongs to the manager and lives as long as it.
 class IGameManager {
  public:
   virtual ~IGameManager() = default;
-  virtual std::vector<QScreen*>& Screens() = 0;
+  virtual std::vector<host::Ref<QScreen>>& Screens() = 0;
   virtual QNavigator* Navigator() = 0;
-  virtual std::shared_ptr<PlayGamesUserProfile> GetMyUserProfile() = 0;
+  virtual std::shared_ptr<multiplayer::PlayGamesUserProfile> GetMyUserProfile() = 0;
 };
 
 // Calls ManagerLoaded once on each of the given objects that implements IManagerLoaded, in the

@@ -95,10 +95,10 @@ struct ComponentA : Plain, Listener {};
 struct ComponentB : Plain {};
 struct ComponentC : Plain, Throwing {};
 struct FakeManager : vornix::IGameManager {
-  std::vector<vornix::QScreen*> screens;
-  std::vector<vornix::QScreen*>& Screens() override { return screens; }
+  std::vector<host::Ref<vornix::QScreen>> screens;
+  std::vector<host::Ref<vornix::QScreen>>& Screens() override { return screens; }
   vornix::QNavigator* Navigator() override { return nullptr; }
-  std::shared_ptr<vornix::PlayGamesUserProfile> GetMyUserProfile() override { return nullptr; }
+  std::shared_ptr<vornix::multiplayer::PlayGamesUserProfile> GetMyUserProfile() override { return nullptr; }
 };
 
 }  // namespace

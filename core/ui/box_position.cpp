@@ -1,0 +1,89 @@
+#include "core/ui/box_position.h"
+
+#include <cmath>
+
+#include "host/base/log.h"
+#include "host/scene/time.h"
+
+namespace vornix {
+
+BoxPosition::BoxPosition(host::GameObject* obj) : obj_(obj) {
+  if (auto* t = transform()) Set(t->localPosition);
+}
+
+host::RectTransform* BoxPosition::transform() const {
+  auto* o = obj_.get();
+  return o ? &o->Transform() : nullptr;
+}
+
+void BoxPosition::Set(host::Vector3 v) { vector0_ = vectorCurrent_ = vector2_ = v; }
+
+void BoxPosition::MoveInTime(host::Vector3 newVector, double moveTimeInMillis, Callback cb) {
+  auto* t = transform();
+  if (!t || V3Equal(t->localPosition, newVector)) return;
+  callback = std::move(cb);
+  vector0_ = vectorCurrent_ = t->localPosition;
+  vector2_ = newVector;
+  tickMillis = 0;
+  inAni = true;
+  moveDuralirationMillis_ = moveTimeInMillis;
+}
+
+void BoxPosition::Move(host::Vector3 newVector, float speed, Callback cb) {
+  auto* t = transform();
+  if (!t || V3Equal(t->localPosition, newVector)) return;
+  if (!(speed > 0) || !std::isfinite(speed)) {
+    host::Log::Warning("BoxPosition: speed " + std::to_string(speed) + " moves nothing on " + obj_->Path());
+    return;
+  }
+  double time = host::Vector3::Distance(t->localPosition, newVector) * 300.0 / speed;
+  if (time < 0.1) time = 0.1;
+  MoveInTime(newVector, time, std::move(cb));
+}
+
+void BoxPosition::Tick() { Tick(host::Time::DeltaTime()); }
+
+void BoxPosition::Tick(double deltaSeconds) {
+  if (!inAni) return;
+  auto* t = transform();
+  if (!t) {
+    inAni = false;
+    return;
+  }
+  tickMillis += static_cast<float>(deltaSeconds * 1000.0);
+  // A duration that is not a number would never compare below the elapsed time.
+  if (moveDuralirationMillis_ < tickMillis || std::isnan(moveDuralirationMillis_)) {
+    AniBlock = false;
+    End();
+    return;
+  }
+  if (V3Equal(vectorCurrent_, vector2_)) {
+    AniBlock = false;
+    End();
+    return;
+  }
+  AniBlock = true;
+  float k = static_cast<float>(tickMillis / moveDuralirationMillis_);
+  vectorCurrent_ = vector0_ - (vector0_ - vector2_) * k;
+  t->localPosition = vectorCurrent_;
+}
+
+void BoxPosition::End() {
+  auto* o = obj_.get();
+  if (o) o->Transform().localPosition = vector2_;
+  vector0_ = vectorCurrent_ = vector2_;
+  inAni = false;
+  // The end action may start the next move; it must not be cleared after it ran.
+  Callback done = std::move(callback);
+  callback = nullptr;
+  OnMoveEnd(o);
+  if (done) done(o);
+}
+
+void BoxPosition::Stop() {
+  inAni = false;
+  if (auto* t = transform()) Set(t->localPosition);
+  tickMillis = 0;
+}
+
+}  // namespace vornix

@@ -1,0 +1,82 @@
+#pragma once
+// QGameManager: the game manager base. It keeps the scene's screens and the navigator, and at
+// initialisation tells every loaded component that the application is ready.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "core/services/i_manager_loaded.h"
+#include "core/ui/q_screen.h"
+#include "host/scene/game_object.h"
+
+namespace vornix {
+
+class QNavigator;
+
+class QGameManager : public host::Component, public IGameManager {
+ public:
+  QGameManager();
+  ~QGameManager() override;
+
+  std::vector<host::Ref<QScreen>>& Screens() override { return screens_; }
+  QNavigator* Navigator() override { return navigator_.get(); }
+  QNavigator* Navigator() const { return navigator_.get(); }
+  // The local player's profile; this base version warns and gives the offline profile.
+  std::shared_ptr<multiplayer::PlayGamesUserProfile> GetMyUserProfile() override;
+
+  virtual std::string BackendUrl() const { return {}; }
+  // 1..99,998, drawn by Initialize; -1 before.
+  int randomInstanceNumber() const { return _randomInstanceNumber; }
+  bool isInitialized = false;
+  // The device's unique identifier, set by the game layer from the platform.
+  std::string deviceUniqueIdentifier;
+
+  // Registers this component as the IGameManager unless a live one is registered already.
+  void RegisterAsGameManager();
+
+  // Creates the navigator, collects the screens on active objects, calls ManagerLoaded on every
+  // component of active objects that implements it, then draws randomInstanceNumber. An
+  // exception from a ManagerLoaded ends the broadcast and reaches the caller.
+  void Initialize();
+
+  void GoBack();
+  // GoBack on the registered game manager, when there is one.
+  static void StaticGoBack();
+  void NavigatorHistoryClear();
+
+  // The first screen whose object has exactly this name.
+  QScreen* GetScreen(std::string_view name) const;
+  // The first screen whose run-time class is exactly T (a subclass does not match).
+  template <class T>
+  T* GetScreen() const {
+    for (auto& ref : screens_)
+      if (QScreen* s = ref.get(); s && typeid(*s) == typeid(T)) return static_cast<T*>(s);
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetAllScreens() const {
+    std::vector<T*> out;
+    for (auto& ref : screens_)
+      if (QScreen* s = ref.get(); s && typeid(*s) == typeid(T)) out.push_back(static_cast<T*>(s));
+    return out;
+  }
+  // The object of the navigator's active screen.
+  host::GameObject* GetCurrentScreen() const;
+
+  // Leaves the app: this base version ends the run; the game layer moves the app to the
+  // background on Android instead.
+  virtual void ExitApp();
+
+ protected:
+  // "user-{n}" with the device id followed by n; offline, not a friend, the default picture.
+  std::shared_ptr<multiplayer::PlayGamesUserProfile> OfflineUserProfile() const;
+
+ private:
+  std::vector<host::Ref<QScreen>> screens_;
+  std::unique_ptr<QNavigator> navigator_;
+  int _randomInstanceNumber = -1;
+};
+
+}  // namespace vornix

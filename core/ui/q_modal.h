@@ -1,0 +1,67 @@
+#pragma once
+// QModal: a dialog laid over the screens. It belongs to the screen that was active when it was
+// shown; while it is open that screen's back key closes it and going back waits.
+//
+// Show, ShowAni, Hide and HideAni here are the modal-level operations (the navigator's modal
+// list, sorting above the screens). They hide the frame's names of the same spelling; the
+// frame-level ones stay reachable as FrameShow/FrameHide (see q_frame.h).
+#include "core/services/i_manager_loaded.h"
+#include "core/ui/i_q_screen.h"
+#include "core/ui/q_frame.h"
+
+namespace vornix {
+
+class QGameManager;
+class QNavigator;
+class QScreen;
+
+class QModal : public QFrame, public IManagerLoaded, public IQScreen {
+ public:
+  // A modal slides from the top in 100 ms unless the scene sets otherwise.
+  QModal() { Reset(); }
+
+  host::Ref<QGameManager> m_manager;
+  // The screen that was active when the modal was last shown.
+  host::Ref<QScreen> parent;
+  // Bound by the scene to what the modal's buttons do.
+  host::Event<> OnConfirm2;
+  host::Event<> OnCancel2;
+
+  QNavigator* Navigator() const;
+  QScreen* ActiveScreen() const;
+
+  void ManagerLoaded(IGameManager* manager) override;
+  void Awake() override;
+  void Update() override;
+
+  // Sorted above every screen, bound to the active screen, added to the modal list, in place at once.
+  virtual void Show();
+  // As Show, sliding with the modal's own direction and duration.
+  virtual void ShowAni();
+  virtual void ShowAni(EScreenAni_direction direction, float moveDurationMillis);
+  // Removed from the modal list, deactivated at once.
+  virtual void Hide();
+  virtual void HideAni();
+  virtual void HideAni(EScreenAni_direction direction, float moveDurationMillis);
+
+  // Shown with its own slide but not added to the list: it neither blocks going back nor is
+  // closed by the back key.
+  void ShowAni_withoutHistory();
+  void ShowOnlyAndEnable();
+
+  void Confirm() { OnConfirm2(); }
+  void Cancel() { OnCancel2(); }
+
+  // The defaults of a newly placed modal.
+  void Reset() {
+    defaultTransitionDirection = EScreenAni_direction::top;
+    defaultTransitionDuration = 100;
+  }
+
+ private:
+  // Activates the modal and sorts it at 13 + the number of open modals.
+  void _moveAndReorder();
+  void BindToActiveScreen();
+};
+
+}  // namespace vornix

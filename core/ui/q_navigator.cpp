@@ -1,0 +1,124 @@
+#include "core/ui/q_navigator.h"
+
+#include "host/scene/time.h"
+
+namespace vornix {
+
+QNavigator::QNavigator(IGameManager* m) : manager(dynamic_cast<QGameManager*>(m)) {}
+
+void QNavigator::Pop() {
+  if (CanGoBack()) m_navigatorHistory.pop_back();
+}
+
+void QNavigator::GoBack() {
+  if (ScreenHaveOpenModal(ActiveScreen()) || m_navigatorHistory.size() < 2) return;
+  QScreen* previous = m_navigatorHistory[m_navigatorHistory.size() - 2].get();
+  QScreen* top = m_navigatorHistory.back().get();
+  if (previous) previous->FrameShow();
+  if (top) {
+    top->_moveAndReorder(false);
+    top->FrameHide(defaultScreenBackAni, 300);
+  }
+  Pop();
+  m_active = m_navigatorHistory.back();
+}
+
+void QNavigator::HistoryAdd(QScreen* screen) {
+  if (!screen) return;
+  m_navigatorHistory.emplace_back(screen);
+  m_active = m_navigatorHistory.back();
+}
+
+void QNavigator::HistoryAdd(QModal* modal) {
+  if (modal) m_modalList.emplace_back(modal);
+}
+
+void QNavigator::HistoryRemove(QModal* modal) {
+  for (auto i = m_modalList.size(); i-- > 0;)
+    if (m_modalList[i].get() == modal) {
+      m_modalList.erase(m_modalList.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+void QNavigator::HistoryClear() { m_navigatorHistory.clear(); }
+
+bool QNavigator::ScreenHaveOpenModal(const QScreen* screen) const {
+  if (!screen) return false;
+  for (auto& m : m_modalList)
+    if (auto* modal = m.get(); modal && modal->parent.get() == screen) return true;
+  return false;
+}
+
+QModal* QNavigator::ActiveModal() const {
+  QScreen* active = ActiveScreen();
+  if (!active) return nullptr;
+  for (auto i = m_modalList.size(); i-- > 0;)
+    if (auto* modal = m_modalList[i].get(); modal && modal->parent.get() == active) return modal;
+  return nullptr;
+}
+
+void QNavigator::PushScreen(QScreen* screen, bool addToHistory) {
+  if (!screen) return;
+  if (addToHistory) {
+    screen->ShowAni();
+  } else {
+    screen->_moveAndReorder(false);
+    screen->FrameShowAni();
+  }
+}
+
+void QNavigator::PushScreen(std::string_view screenName, bool addToHistory) {
+  auto* m = manager.get();
+  if (!m) return;
+  if (QScreen* screen = m->GetScreen(screenName)) PushScreen(screen, addToHistory);
+}
+
+void QNavigator::PushModal(QModal* modal, bool addToHistory) {
+  if (!modal) return;
+  if (addToHistory)
+    modal->ShowAni();
+  else
+    modal->ShowAni_withoutHistory();
+}
+
+void QNavigator::PopModal(bool ani) { PopModalAt(static_cast<int>(m_modalList.size()) - 1, ani); }
+
+void QNavigator::PopModal(QModal* modal, bool ani) {
+  if (!modal) return;
+  for (auto i = m_modalList.size(); i-- > 0;)
+    if (m_modalList[i].get() == modal) {
+      PopModalAt(static_cast<int>(i), ani);
+      return;
+    }
+}
+
+void QNavigator::PopModalAt(int index, bool ani) {
+  if (index < 0 || index >= static_cast<int>(m_modalList.size())) return;
+  QModal* modal = m_modalList[static_cast<std::size_t>(index)].get();
+  if (!modal) {
+    // A destroyed modal cannot hide itself; its entry goes so the list does not block forever.
+    m_modalList.erase(m_modalList.begin() + index);
+    return;
+  }
+  if (ani)
+    modal->HideAni();
+  else
+    modal->Hide();
+}
+
+bool QNavigator::TakeBackKeyUp() {
+  auto frame = host::Time::FrameCount();
+  if (backUpFrame_ == frame) return false;
+  backUpFrame_ = frame;
+  return true;
+}
+
+bool QNavigator::TakeBackKeyDown() {
+  auto frame = host::Time::FrameCount();
+  if (backDownFrame_ == frame) return false;
+  backDownFrame_ = frame;
+  return true;
+}
+
+}  // namespace vornix

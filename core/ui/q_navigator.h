@@ -1,0 +1,80 @@
+#pragma once
+// The navigator: the history of screens (the last one on top), the one active screen, and the
+// list of open modals, each bound to the screen it was opened on. One per application, owned by
+// the game manager. It holds references only: screens and modals belong to the scene.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/ui/e_screen_ani_direction.h"
+#include "core/ui/q_game_manager.h"
+#include "core/ui/q_modal.h"
+#include "core/ui/q_screen.h"
+
+namespace vornix {
+
+class QNavigator {
+ public:
+  explicit QNavigator(IGameManager* manager);
+
+  EScreenAni_direction defaultScreenPushAni = EScreenAni_direction::right;
+  EScreenAni_direction defaultScreenBackAni = EScreenAni_direction::right;
+
+  // Oldest first.
+  const std::vector<host::Ref<QScreen>>& NavigatorHistory() const { return m_navigatorHistory; }
+  // In the order they were shown.
+  const std::vector<host::Ref<QModal>>& ModalList() const { return m_modalList; }
+  QScreen* ActiveScreen() const { return m_active.get(); }
+  QGameManager* Manager() const { return manager.get(); }
+
+  bool CanGoBack() const { return m_navigatorHistory.size() > 1; }
+  // Drops the top entry; the active screen stays as it was.
+  void Pop();
+  // Uncovers the previous screen: it appears in place while the top one slides out to the
+  // back side. Does nothing while the active screen has an open modal or with one screen.
+  void GoBack();
+
+  // Appends the screen and makes it the active one; a screen may stand more than once.
+  void HistoryAdd(QScreen* screen);
+  void HistoryAdd(QModal* modal);
+  // Removes the modal's last occurrence.
+  void HistoryRemove(QModal* modal);
+  // Empties the history; the modal list and the active screen stay.
+  void HistoryClear();
+
+  bool ScreenHaveOpenModal(const QScreen* screen) const;
+  // The last open modal of the active screen.
+  QModal* ActiveModal() const;
+
+  // With history: the screen's own ShowAni. Without: in front with the frame's own slide.
+  void PushScreen(QScreen* screen, bool addToHistory);
+  template <class T>
+  void PushScreen(bool addToHistory) {
+    if (auto* m = manager.get())
+      if (T* screen = m->template GetScreen<T>()) PushScreen(screen, addToHistory);
+  }
+  // The first screen whose object has exactly this name.
+  void PushScreen(std::string_view screenName, bool addToHistory);
+  void PushModal(QModal* modal, bool addToHistory);
+  // Closes the last modal of the list (of any screen).
+  void PopModal(bool ani);
+  void PopModal(QModal* modal, bool ani);
+
+  // A back key press acts once. A screen that became active while the frame ran must not act on
+  // the same key again in that frame, so whoever acts on the key takes it first; a second taker
+  // in the same frame is refused. Releases (screens) and presses (back-twice) are taken apart.
+  bool TakeBackKeyUp();
+  bool TakeBackKeyDown();
+
+ private:
+  void PopModalAt(int index, bool ani);
+
+  std::vector<host::Ref<QScreen>> m_navigatorHistory;
+  std::vector<host::Ref<QModal>> m_modalList;
+  host::Ref<QScreen> m_active;
+  host::Ref<QGameManager> manager;
+  std::int64_t backUpFrame_ = -1;
+  std::int64_t backDownFrame_ = -1;
+};
+
+}  // namespace vornix

@@ -1,0 +1,133 @@
+#include "core/ui/q_screen.h"
+
+#include "core/ui/q_game_manager.h"
+#include "core/ui/q_navigator.h"
+#include "host/scene/camera.h"
+#include "host/scene/input.h"
+
+namespace vornix {
+
+QNavigator* QScreen::Navigator() const {
+  auto* m = m_manager.get();
+  return m ? m->Navigator() : nullptr;
+}
+
+bool QScreen::Active() const {
+  auto* nav = Navigator();
+  return nav && nav->ActiveScreen() == this;
+}
+
+void QScreen::ManagerLoaded(IGameManager* manager) { m_manager = dynamic_cast<QGameManager*>(manager); }
+
+void QScreen::Awake() { QFrame::Awake(); }
+
+void QScreen::Update() {
+  QFrame::Update();
+  if (!m_manager || !host::Input::GetKeyUp(host::KeyCode::Escape) || !Active()) return;
+  if (Navigator()->TakeBackKeyUp()) OnBackButtonClick();
+}
+
+void QScreen::OnBackButtonClick() {
+  auto* nav = Navigator();
+  if (!nav) return;
+  if (nav->ScreenHaveOpenModal(this))
+    nav->PopModal(true);
+  else
+    nav->GoBack();
+}
+
+void QScreen::Show() {
+  _moveAndReorder(false);
+  if (auto* nav = Navigator()) nav->HistoryAdd(this);
+  FrameShow();
+}
+
+void QScreen::ShowAni() {
+  _moveAndReorder(false);
+  auto* nav = Navigator();
+  host::Ref<QScreen> previous;
+  if (nav) {
+    previous = nav->ActiveScreen();
+    nav->HistoryAdd(this);
+  }
+  // Pushing the screen that is already on top must not hide it behind its own slide.
+  if (previous && previous.get() != this) {
+    StartRoutine(timeoutAction(defaultTransitionDuration, [previous] {
+      if (auto* p = previous.get()) p->Hide();
+    }));
+  }
+  FrameShow(nav ? nav->defaultScreenPushAni : EScreenAni_direction::right, 300);
+}
+
+void QScreen::ShowAni(EScreenAni_direction direction, float moveDurationMillis) {
+  _moveAndReorder(false);
+  if (auto* nav = Navigator()) nav->HistoryAdd(this);
+  FrameShow(direction, moveDurationMillis);
+}
+
+void QScreen::ShowAni_withoutHistory() {
+  _moveAndReorder(false);
+  FrameShowAni();
+}
+
+void QScreen::ShowOnlyAndEnable() { FrameShow(); }
+
+void QScreen::Hide() {
+  _moveAndReorder(false);
+  FrameHide();
+}
+
+void QScreen::HideAni() {
+  _moveAndReorder(false);
+  auto* nav = Navigator();
+  FrameHide(nav ? nav->defaultScreenBackAni : EScreenAni_direction::right, 300);
+}
+
+void QScreen::HideAni(EScreenAni_direction direction, float moveDurationMillis) {
+  _moveAndReorder(false);
+  FrameHide(direction, moveDurationMillis);
+}
+
+void QScreen::GoTo() {
+  auto* cam = host::Camera::Main();
+  if (!cam) return;
+  cam->Owner()->Transform().SetWorldPosition(Transform().WorldPosition() + host::Vector3{0, 0, -1});
+}
+
+void QScreen::WhenHideCallback(host::GameObject* screen) { QFrame::WhenHideCallback(screen); }
+
+int QScreen::_getScreenOrder(const QScreen* screen, bool reverse) const {
+  if (!m_manager) return 0;
+  auto* nav = Navigator();
+  const QScreen* active = nav ? nav->ActiveScreen() : nullptr;
+  if (screen == this) return reverse ? 1 : 0;
+  if (screen == active) return reverse ? 0 : 1;
+  return 2;
+}
+
+void QScreen::_moveAndReorder(bool forHide) {
+  Owner()->SetActive(true);
+  if (auto* cam = host::Camera::Main()) {
+    host::Vector3 c = cam->Owner()->Transform().WorldPosition();
+    Transform().SetWorldPosition({c.x, c.y, 0});
+  }
+  auto* manager = m_manager.get();
+  if (!manager) return;
+  // A copy: a screen's hooks may change the list while it is laid out.
+  auto screens = manager->Screens();
+  for (auto& ref : screens) {
+    QScreen* s = ref.get();
+    if (!s) continue;
+    int order = _getScreenOrder(s, forHide);
+    host::Vector3 w = s->Transform().WorldPosition();
+    s->Transform().SetWorldPosition({w.x, w.y, static_cast<float>(order)});
+    if (auto* c = s->canvas.get()) c->sortingOrder = 2 - order;
+  }
+}
+
+host::Routine QScreen::timeoutAction(float millis, std::function<void()> action) {
+  co_await host::WaitSeconds(millis / 1000.0);
+  if (action) action();
+}
+
+}  // namespace vornix
