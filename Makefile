@@ -2,9 +2,14 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test setup configure build bench asan fuzz clean
+.PHONY: run demo test setup configure build bench asan fuzz clean
 
+# The window shows the host's showcase scene until the game's own scenes replace it.
 run: build
+	./build/host/showcase/brainory_showcase $(ARGS)
+
+# The quiz engine on the console: a scripted game with its rounds, score and stars.
+demo: build
 	./build/app/brainory $(ARGS)
 
 test: build
