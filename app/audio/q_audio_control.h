@@ -1,0 +1,38 @@
+#pragma once
+// Sound effects on the game manager's audio player: a button's click sound, or clips other code
+// asks for (answer sounds). Effects overlap rather than cut each other off.
+#include <memory>
+#include <string_view>
+
+#include "core/services/i_manager_loaded.h"
+#include "host/scene/audio.h"
+
+namespace vornix {
+class QGameManager;
+}
+
+namespace brainory {
+
+class QAudioControl : public host::Component, public vornix::IManagerLoaded {
+ public:
+  // Played on a click of the button on the same object; may be empty.
+  std::shared_ptr<host::AudioClip> onClickAudio;
+  host::Ref<vornix::QGameManager> manager;
+
+  // The effects player: the audio player on the game manager's object (the registered game
+  // manager until ManagerLoaded came).
+  host::AudioSource* audioSource();
+
+  // Once, over whatever plays; an empty clip is ignored.
+  void PlayClip(const std::shared_ptr<host::AudioClip>& clip);
+  // A clip from the shipped sounds, by name; a missing one is logged as a warning.
+  void PlayFile(std::string_view file);
+
+  void ManagerLoaded(vornix::IGameManager* manager) override;
+  void Start() override;
+
+ private:
+  host::Ref<host::AudioSource> m_audioSource;
+};
+
+}  // namespace brainory
