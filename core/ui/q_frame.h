@@ -11,8 +11,9 @@
 //     forms with a direction are not reachable by the plain name at all;
 //   - code that means the frame-level operation on a screen (the navigator, a screen's own
 //     operations) writes FrameShow/FrameHide, so a reader always sees which one runs.
-// Subclasses override the Frame* virtuals (an override of one overload adds
-// `using QFrame::FrameShow;` so the other overloads stay visible).
+// The plain names are not virtual: a subclass changes what a show or hide does by overriding
+// the Frame* virtuals (an override of one overload adds `using QFrame::FrameShow;` so the other
+// overloads stay visible); the plain names reach that override too.
 #include <memory>
 
 #include "core/ui/box_position.h"
