@@ -30,6 +30,26 @@ std::shared_ptr<Answer> MakeAnswer(std::int32_t id, std::string text, bool right
   return a;
 }
 
+// Records of another assembly inside one of ours.
+constexpr std::string_view kOtherLibrary = "Other, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null";
+struct Foreign {
+  static constexpr std::string_view kTypeName = "Other.Foreign";
+  static constexpr std::string_view kLibraryName = kOtherLibrary;
+  std::string name;
+  template <class V>
+  void Visit(V& v) {
+    v("name", name);
+  }
+};
+struct Holder {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Holder";
+  std::vector<std::shared_ptr<Foreign>> many;
+  template <class V>
+  void Visit(V& v) {
+    v("many", many);
+  }
+};
+
 // An older shape of Pack.
 struct PackV0 {
   static constexpr std::string_view kTypeName = Pack::kTypeName;
@@ -270,4 +290,24 @@ TEST(NrbfRoundTrip, WriterRefusesWhatNoStreamCanHold) {
   Question q;
   q.seen = DateTime(-1, DateTimeKind::Utc);
   EXPECT_THROW(Serialize(q), FormatError);
+}
+
+TEST(NrbfRoundTrip, RecordsOfAnotherAssemblyGetTheirOwnLibrary) {
+  Holder h;
+  for (const char* n : {"a", "b"}) {
+    h.many.push_back(std::make_shared<Foreign>());
+    h.many.back()->name = n;
+  }
+  Bytes bytes = Serialize(h);
+  std::string text(bytes.begin(), bytes.end());
+  // A BinaryLibrary record (12, id, name) before the first record of that assembly.
+  auto library = text.find(static_cast<char>(kOtherLibrary.size()) + std::string(kOtherLibrary));
+  ASSERT_NE(library, std::string::npos);
+  EXPECT_EQ(static_cast<std::uint8_t>(text[library - 5]), 12);
+  auto firstRecord = text.find("\x0dOther.Foreign\x01");
+  ASSERT_NE(firstRecord, std::string::npos);
+  EXPECT_LT(library, firstRecord);
+  Holder back = Deserialize<Holder>(bytes);
+  ASSERT_EQ(back.many.size(), 2u);
+  EXPECT_EQ(back.many[1]->name, "b");
 }
