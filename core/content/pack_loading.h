@@ -5,6 +5,7 @@
 
 #include "core/content/q_pack_info.h"
 #include "core/content/save_load.h"
+#include "core/content/tools_formats.h"
 #include "core/services/dependency_service.h"
 
 namespace vornix::pack_loading {
@@ -36,6 +37,41 @@ inline std::string DecipherWithRetry(const std::string& text) {
   } catch (const std::exception&) {
     return SaveLoad::Decrypt(text);
   }
+}
+
+// The file operations the taxonomy and questions packs share. Source is the record their
+// enciphered source document holds.
+
+template <class Pack>
+void LoadFromResContent(Pack& pack) {
+  if (auto response = ReadCompiled<Pack>(Pack::CompiledFileName)) pack.Assign(*response);
+}
+
+template <class Pack>
+void Load(Pack& pack) {
+  RefreshPersistentCopy(Pack::CompiledFileName);
+  LoadFromResContent(pack);
+}
+
+template <class Pack, class Source>
+void Compile(Pack& pack) {
+  auto response = Tools::XML<Source>(SaveLoad::Decrypt(SaveLoad::ReadXML(Pack::FileName)));
+  pack.Assign(response);
+  SaveLoad::Save(pack, Pack::CompiledFileName, APPDIRsystem::ShippedAssets);
+}
+
+template <class Pack, class Source>
+void LoadFromShippedAssets(Pack& pack) {
+  auto response = Tools::XML<Source>(DecipherWithRetry(SaveLoad::ReadXML(Pack::FileName)));
+  pack.Assign(response);
+  pack.SaveToPersistentDataPath();
+}
+
+template <class Pack>
+void LoadFromPersistentDataPath(Pack& pack) {
+  auto loaded = std::make_shared<Pack>();
+  SaveLoad::Load(loaded, Pack::CompiledFileName);
+  pack.Assign(*loaded);
 }
 
 }  // namespace vornix::pack_loading

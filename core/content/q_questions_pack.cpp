@@ -1,7 +1,6 @@
 #include "core/content/q_questions_pack.h"
 
 #include "core/content/pack_loading.h"
-#include "core/content/tools_formats.h"
 
 #include <algorithm>
 
@@ -101,40 +100,18 @@ std::vector<std::shared_ptr<Question>> QQuestionsPack::ConvertFromServerClass(
   return result;
 }
 
-
 std::shared_ptr<QQuestionsPack> QQuestionsPack::Clone() const {
   return Tools::DeepClone(std::make_shared<QQuestionsPack>(*this));
 }
 
-void QQuestionsPack::Load() {
-  pack_loading::RefreshPersistentCopy(CompiledFileName);
-  LoadFromResContent();
-}
-
-void QQuestionsPack::LoadFromResContent() {
-  if (auto response = pack_loading::ReadCompiled<QQuestionsPack>(CompiledFileName)) Assign(*response);
-}
+void QQuestionsPack::Load() { pack_loading::Load(*this); }
+void QQuestionsPack::LoadFromResContent() { pack_loading::LoadFromResContent(*this); }
+void QQuestionsPack::Compile() { pack_loading::Compile<QQuestionsPack, JsonServerResponseClass>(*this); }
+void QQuestionsPack::LoadFromShippedAssets() { pack_loading::LoadFromShippedAssets<QQuestionsPack, JsonServerResponseClass>(*this); }
+void QQuestionsPack::LoadFromPersistentDataPath() { pack_loading::LoadFromPersistentDataPath(*this); }
 
 void QQuestionsPack::SaveToPersistentDataPath() const {
   SaveLoad::Save(*this, CompiledFileName, APPDIRsystem::PersistentData);
-}
-
-void QQuestionsPack::Compile() {
-  auto response = Tools::XML<JsonServerResponseClass>(SaveLoad::Decrypt(SaveLoad::ReadXML(FileName)));
-  Assign(response);
-  SaveLoad::Save(*this, CompiledFileName, APPDIRsystem::ShippedAssets);
-}
-
-void QQuestionsPack::LoadFromShippedAssets() {
-  auto response = Tools::XML<JsonServerResponseClass>(pack_loading::DecipherWithRetry(SaveLoad::ReadXML(FileName)));
-  Assign(response);
-  SaveToPersistentDataPath();
-}
-
-void QQuestionsPack::LoadFromPersistentDataPath() {
-  auto loaded = std::make_shared<QQuestionsPack>();
-  SaveLoad::Load(loaded, CompiledFileName);
-  Assign(*loaded);
 }
 
 }  // namespace vornix

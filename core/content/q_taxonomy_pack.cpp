@@ -1,7 +1,6 @@
 #include "core/content/q_taxonomy_pack.h"
 
 #include "core/content/pack_loading.h"
-#include "core/content/tools_formats.h"
 
 namespace vornix {
 
@@ -40,36 +39,14 @@ std::shared_ptr<TaxonomyItem> QTaxonomyPack::FindById(int id) const {
   return nullptr;
 }
 
-
-void QTaxonomyPack::Load() {
-  pack_loading::RefreshPersistentCopy(CompiledFileName);
-  LoadFromResContent();
-}
-
-void QTaxonomyPack::LoadFromResContent() {
-  if (auto response = pack_loading::ReadCompiled<QTaxonomyPack>(CompiledFileName)) Assign(*response);
-}
+void QTaxonomyPack::Load() { pack_loading::Load(*this); }
+void QTaxonomyPack::LoadFromResContent() { pack_loading::LoadFromResContent(*this); }
+void QTaxonomyPack::Compile() { pack_loading::Compile<QTaxonomyPack, QTaxonomyPack>(*this); }
+void QTaxonomyPack::LoadFromShippedAssets() { pack_loading::LoadFromShippedAssets<QTaxonomyPack, QTaxonomyPack>(*this); }
+void QTaxonomyPack::LoadFromPersistentDataPath() { pack_loading::LoadFromPersistentDataPath(*this); }
 
 void QTaxonomyPack::SaveToPersistentDataPath() const {
   SaveLoad::Save(*this, CompiledFileName, APPDIRsystem::PersistentData);
-}
-
-void QTaxonomyPack::Compile() {
-  auto response = Tools::XML<QTaxonomyPack>(SaveLoad::Decrypt(SaveLoad::ReadXML(FileName)));
-  Assign(response);
-  SaveLoad::Save(*this, CompiledFileName, APPDIRsystem::ShippedAssets);
-}
-
-void QTaxonomyPack::LoadFromShippedAssets() {
-  auto response = Tools::XML<QTaxonomyPack>(pack_loading::DecipherWithRetry(SaveLoad::ReadXML(FileName)));
-  Assign(response);
-  SaveToPersistentDataPath();
-}
-
-void QTaxonomyPack::LoadFromPersistentDataPath() {
-  auto loaded = std::make_shared<QTaxonomyPack>();
-  SaveLoad::Load(loaded, CompiledFileName);
-  Assign(*loaded);
 }
 
 }  // namespace vornix
