@@ -18,8 +18,9 @@ test: build
 setup:
 	@scripts/setup
 
+# Configuring again is cheap and picks up folders that arrived since the last run.
 configure: setup
-	@[ -f build/build.ninja ] || cmake --preset default
+	@cmake --preset default > build-configure.log || (cat build-configure.log; exit 1)
 
 build: configure
 	cmake --build --preset default -j $(JOBS)
@@ -28,7 +29,7 @@ bench: build
 	scripts/bench
 
 asan: setup
-	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	@cmake --preset asan > build-asan-configure.log || (cat build-asan-configure.log; exit 1)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
