@@ -12,8 +12,10 @@ run: build
 demo: build
 	./build/app/brainory $(ARGS)
 
+# Every suite, then the same suites again under the address and undefined-behaviour sanitizers.
 test: build
 	ctest --preset default -j $(JOBS)
+	$(MAKE) --no-print-directory asan
 
 setup:
 	@scripts/setup
