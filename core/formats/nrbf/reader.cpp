@@ -10,17 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "core/formats/nrbf/convert.h"
 #include "core/formats/nrbf/graph.h"
 #include "core/formats/nrbf/nrbf.h"
 
 namespace vornix::nrbf::detail {
+
+bool SameAssembly(std::string_view a, std::string_view b) {
+  a = wire::AssemblySimpleName(a);
+  b = wire::AssemblySimpleName(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); i++) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 namespace {
 
 using wire::PrimitiveType;
-
-constexpr int kMaxDepth = 160;
-constexpr std::uint64_t kBudgetPerInputByte = 64;
-constexpr std::uint64_t kBudgetAllowance = 1u << 20;
 
 std::string_view KindName(Kind k) {
   switch (k) {
@@ -70,35 +79,6 @@ std::string PrimitiveName(PrimitiveType p) {
   }
 }
 
-bool IsInteger(PrimitiveType p) {
-  switch (p) {
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64: return true;
-    default: return false;
-  }
-}
-
-bool IsSigned(PrimitiveType p) {
-  return p == PrimitiveType::SByte || p == PrimitiveType::Int16 || p == PrimitiveType::Int32 || p == PrimitiveType::Int64;
-}
-
-bool SameAssembly(std::string_view a, std::string_view b) {
-  a = wire::AssemblySimpleName(a);
-  b = wire::AssemblySimpleName(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); i++) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // Where a value sits, for messages: "member 'score' of Vornix.Multiplayer.MessageGameMove".
 struct Where {
   std::string_view member;
@@ -114,7 +94,7 @@ class Binder {
   Binder(const Graph& g, const ReadOptions& options)
       : g_(g),
         options_(options),
-        budget_(static_cast<std::uint64_t>(g.input.size()) * kBudgetPerInputByte + kBudgetAllowance),
+        budget_(BudgetFor(g.input.size())),
         state_(g.objects.size(), State::Unbound),
         shared_(g.objects.size()),
         boundAs_(g.objects.size(), nullptr),
@@ -220,7 +200,7 @@ class Binder {
       Fail(where.Text() + ": expected class " + std::string(type.typeName) + ", found " + Quote(meta.name), o.offset);
     std::string_view library = wire::kMscorlib;
     if (!meta.system) library = g_.libraries.at(meta.libraryId);
-    if (!SameAssembly(library, type.libraryName))
+    if (!SameClass(type, meta.name, library))
       Fail(where.Text() + ": class " + std::string(type.typeName) + " comes from " + Quote(library) + ", expected " +
                std::string(wire::AssemblySimpleName(type.libraryName)),
            o.offset);
@@ -231,7 +211,7 @@ class Binder {
     const Object& o = g_.objects[index];
     if (o.kind != Object::Kind::Class) Fail(where.Text() + ": expected class " + std::string(type.typeName), o.offset);
     CheckClass(type, o, where);
-    if (++depth_ > kMaxDepth) Fail("records nest deeper than " + std::to_string(kMaxDepth), o.offset);
+    if (++depth_ > kMaxRecordDepth) Fail("records nest deeper than " + std::to_string(kMaxRecordDepth), o.offset);
     Fields fields(*this, o, o.meta);
     type.visit(object, fields);
     --depth_;
@@ -251,7 +231,7 @@ class Binder {
            o.offset);
     if (o.kind != Object::Kind::Class) Fail(where.Text() + ": expected class " + std::string(record.typeName), o.offset);
     CheckClass(record, o, where);
-    Charge(record.size + 64, o.offset);
+    Charge(RecordCharge(record), o.offset);
     void* object = type.pointerMake(holder);
     shared_[index] = type.pointerShare(holder);
     boundAs_[index] = &record;
@@ -271,7 +251,7 @@ class Binder {
         if (!IsObject(v)) Mismatch(type, v, where);
         const Object& o = g_.objects[Resolve(v)];
         if (o.kind != Object::Kind::String) Mismatch(type, v, where);
-        Charge(o.text.size() + sizeof(std::string), v.offset);
+        Charge(StringCharge(o.text.size()), v.offset);
         s.assign(o.text);
         return;
       }
@@ -346,7 +326,7 @@ class Binder {
     if (v.tag == Value::Tag::Null) return;  // the runtime's null list reads as an empty one
     const Object& o = ClassObject(type, v, where);
     const ClassMeta& meta = g_.metas[o.meta];
-    if (!meta.system || meta.name.substr(0, wire::kListPrefix.size()) != wire::kListPrefix) Mismatch(type, v, where);
+    if (!IsListClass(meta.name, meta.system)) Mismatch(type, v, where);
     std::int32_t size = 0;
     Primitive(kTypeInfo<std::int32_t>, &size, MemberOf(o, "_size", where, 1), Where{"_size", meta.name});
     const Value& items = MemberOf(o, "_items", where, 0);
@@ -362,7 +342,7 @@ class Binder {
     if (size > array.length)
       Fail(where.Text() + ": list size " + std::to_string(size) + " exceeds its array's " + std::to_string(array.length), o.offset);
     const TypeInfo& element = *type.element;
-    Charge(static_cast<std::uint64_t>(size) * element.size + 32, array.offset);
+    Charge(ListCharge(element, size), array.offset);
     auto n = static_cast<std::size_t>(size);
     type.listResize(list, n);
     Where itemWhere{where.member, where.owner};
@@ -411,91 +391,13 @@ class Binder {
     return v;
   }
 
-  // A primitive of the field's kind from a value of the same or, for integers, any width
-  // that holds it.
   void Primitive(const TypeInfo& type, void* field, const Value& v, const Where& where) {
     if (v.tag != Value::Tag::Primitive) Mismatch(type, v, where);
-    PrimitiveType p = v.primitive;
-    auto sizeBits = [&](PrimitiveType q) { return 8 * wire::FixedSize(q); };
-    switch (type.kind) {
-      case Kind::Bool:
-        if (p != PrimitiveType::Boolean) Mismatch(type, v, where);
-        *static_cast<bool*>(field) = v.bits != 0;
-        return;
-      case Kind::Float:
-      case Kind::Double: {
-        double d;
-        if (p == PrimitiveType::Single) {
-          float f;
-          auto bits = static_cast<std::uint32_t>(v.bits);
-          std::memcpy(&f, &bits, 4);
-          d = f;
-        } else if (p == PrimitiveType::Double) {
-          std::memcpy(&d, &v.bits, 8);
-        } else {
-          Mismatch(type, v, where);
-        }
-        if (type.kind == Kind::Float) {
-          *static_cast<float*>(field) = static_cast<float>(d);
-        } else {
-          *static_cast<double*>(field) = d;
-        }
-        return;
-      }
-      case Kind::Char:
-        if (p != PrimitiveType::Char) Mismatch(type, v, where);
-        *static_cast<char16_t*>(field) = static_cast<char16_t>(v.bits);
-        return;
-      case Kind::DateTime: {
-        if (p != PrimitiveType::DateTime) Mismatch(type, v, where);
-        auto ticks = static_cast<std::int64_t>(v.bits & 0x3FFFFFFFFFFFFFFFull);
-        if (ticks > host::DateTime::MaxTicks) Fail(where.Text() + ": date-time ticks out of range", v.offset);
-        auto bits = v.bits >> 62;
-        // 3 is a local time in the repeated hour of a clock change: still local.
-        auto kind = bits == 0 ? host::DateTimeKind::Unspecified : bits == 1 ? host::DateTimeKind::Utc : host::DateTimeKind::Local;
-        *static_cast<host::DateTime*>(field) = host::DateTime(ticks, kind);
-        return;
-      }
-      case Kind::TimeSpan:
-        if (p != PrimitiveType::TimeSpan) Mismatch(type, v, where);
-        *static_cast<host::TimeSpan*>(field) = host::TimeSpan(static_cast<std::int64_t>(v.bits));
-        return;
-      default: break;
-    }
-    if (!IsInteger(p)) Mismatch(type, v, where);
-    // Widen the stream's value to 64 bits with its own sign, then check that it fits.
-    int bits = sizeBits(p);
-    bool negative = false;
-    std::uint64_t magnitude = v.bits;
-    std::int64_t signedValue = 0;
-    if (IsSigned(p)) {
-      std::uint64_t x = v.bits;
-      if (bits < 64 && (x >> (bits - 1)) & 1) x |= ~0ull << bits;
-      signedValue = static_cast<std::int64_t>(x);
-      negative = signedValue < 0;
-    } else {
-      signedValue = static_cast<std::int64_t>(magnitude);
-    }
-    auto fits = [&](auto sample) -> bool {
-      using T = decltype(sample);
-      if (negative) return std::numeric_limits<T>::is_signed && signedValue >= static_cast<std::int64_t>(std::numeric_limits<T>::min());
-      return magnitude <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    };
-    auto store = [&](auto sample) {
-      using T = decltype(sample);
-      if (!fits(sample)) Fail(where.Text() + ": value does not fit " + std::string(KindName(type.kind)), v.offset);
-      *static_cast<T*>(field) = negative ? static_cast<T>(signedValue) : static_cast<T>(magnitude);
-    };
-    switch (type.kind) {
-      case Kind::Int8: store(std::int8_t{}); return;
-      case Kind::UInt8: store(std::uint8_t{}); return;
-      case Kind::Int16: store(std::int16_t{}); return;
-      case Kind::UInt16: store(std::uint16_t{}); return;
-      case Kind::Int32: store(std::int32_t{}); return;
-      case Kind::UInt32: store(std::uint32_t{}); return;
-      case Kind::Int64: store(std::int64_t{}); return;
-      case Kind::UInt64: store(std::uint64_t{}); return;
-      default: Mismatch(type, v, where);
+    switch (StorePrimitive(type.kind, field, v.primitive, v.bits)) {
+      case Stored::Ok: return;
+      case Stored::Mismatch: Mismatch(type, v, where);
+      case Stored::DoesNotFit: Fail(where.Text() + ": value does not fit " + std::string(KindName(type.kind)), v.offset);
+      case Stored::DateOutOfRange: Fail(where.Text() + ": date-time ticks out of range", v.offset);
     }
   }
 
