@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/formats/nrbf/convert.h"
+#include "core/formats/nrbf/direct_reader.h"
 #include "core/formats/nrbf/graph.h"
 #include "core/formats/nrbf/nrbf.h"
 
@@ -414,14 +415,33 @@ class Binder {
 
 }  // namespace
 
-std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options,
-                            bool wholeInput) {
+std::size_t ReadWithGraph(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options,
+                          bool wholeInput) {
   Graph graph(bytes);
   Parse(graph);
   if (wholeInput && graph.end != bytes.size())
     Fail(std::to_string(bytes.size() - graph.end) + " bytes follow the end of the stream", graph.end);
   Binder(graph, options).Root(type, root);
   return graph.end;
+}
+
+std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options,
+                            bool wholeInput) {
+  // Streams in the writer's order, every file and message of ours, read in one pass; any other
+  // stream, and every broken one, is read again through the graph, which also names the fault.
+  if (CanReadDirect(type)) {
+    try {
+      std::size_t end = ReadDirect(type, root, bytes, options);
+      if (!wholeInput || end == bytes.size()) return end;
+    } catch (const formats::FormatError&) {
+    }
+    if (type.kind == Kind::Pointer) {
+      type.pointerReset(root);
+    } else {
+      type.reset(root);
+    }
+  }
+  return ReadWithGraph(type, root, bytes, options, wholeInput);
 }
 
 }  // namespace vornix::nrbf::detail

@@ -63,6 +63,7 @@ struct TypeInfo {
   bool valueType = false;
   void (*visit)(void* object, FieldSink& sink) = nullptr;
   const void* (*defaultValue)() = nullptr;  // a default-constructed record
+  void (*reset)(void* object) = nullptr;    // back to a default record; absent when R cannot be assigned
 
   // Optional: the held value or nullptr; emplace makes a default value and returns it.
   void* (*optionalValue)(void* optional) = nullptr;
@@ -81,6 +82,7 @@ struct TypeInfo {
   void* (*pointerGet)(const void* holder) = nullptr;  // the pointee, or nullptr
   void* (*pointerMake)(void* holder) = nullptr;       // holder = a fresh default R; returns it
   std::shared_ptr<void> (*pointerShare)(const void* holder) = nullptr;
+  void (*pointerCopy)(void* holder, const void* from) = nullptr;  // holder = the pointer in from
   void (*pointerAssign)(void* holder, const std::shared_ptr<void>& object) = nullptr;
   void (*pointerReset)(void* holder) = nullptr;
 };
@@ -198,6 +200,15 @@ struct RecordAdapter {
 };
 
 template <class R>
+constexpr void (*ResetOf())(void*) {
+  if constexpr (std::is_move_assignable_v<R>) {
+    return [](void* o) { *static_cast<R*>(o) = R{}; };
+  } else {
+    return nullptr;
+  }
+}
+
+template <class R>
   requires formats::Record<R>
 struct TypeInfoOf<R> {
   static_assert(std::is_default_constructible_v<R>, "a record read from a stream needs a default constructor");
@@ -219,6 +230,7 @@ struct TypeInfoOf<R> {
           static const R instance{};
           return &instance;
         },
+        .reset = ResetOf<R>(),
     };
   }
 };
@@ -240,6 +252,7 @@ struct TypeInfoOf<std::shared_ptr<R>> {
           return p.get();
         },
         .pointerShare = [](const void* h) -> std::shared_ptr<void> { return *static_cast<const P*>(h); },
+        .pointerCopy = [](void* h, const void* from) { *static_cast<P*>(h) = *static_cast<const P*>(from); },
         .pointerAssign = [](void* h, const std::shared_ptr<void>& o) { *static_cast<P*>(h) = std::static_pointer_cast<R>(o); },
         .pointerReset = [](void* h) { static_cast<P*>(h)->reset(); },
     };

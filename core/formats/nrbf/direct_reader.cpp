@@ -1,0 +1,731 @@
+// The direct reader: one pass over the stream that binds each value into its field as it is
+// decoded. A reference to an object not yet written leaves a claim on its id; when the object
+// arrives, the claims on it say what to make of it. It gives up (throws) on anything the graph
+// reader would refuse, and on every shape it does not handle itself, so that whatever it
+// returns is what the graph reader would have returned:
+//  - a reference back to an object already written is followed only for strings; so the
+//    records it makes cannot hold a cycle, since every other edge points forward;
+//  - depth is counted along the deepest chain of claims, so it never passes a stream whose
+//    graph would nest deeper than the graph reader allows;
+//  - it charges the same budget for the same bindings.
+#include "core/formats/nrbf/direct_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/formats/nrbf/convert.h"
+#include "core/formats/nrbf/input.h"
+
+namespace vornix::nrbf::detail {
+namespace {
+
+using wire::BinaryType;
+using wire::PrimitiveType;
+using wire::RecordType;
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t kMaxLibraries = 64;  // looked up by a linear search
+constexpr std::size_t kGuidMembers = 11;
+
+constexpr RecordType Code(std::uint8_t t) { return static_cast<RecordType>(t); }
+
+// Field spots of one record as its Visit lists them.
+class FieldList final : public FieldSink {
+ public:
+  struct Spot {
+    std::string_view name;
+    const TypeInfo* type;
+    void* field;
+  };
+  std::vector<Spot> spots;
+  void Field(std::string_view name, const TypeInfo& type, void* field, unsigned flags) override {
+    if (!(flags & formats::NotSerialized)) spots.push_back({name, &type, field});
+  }
+};
+
+class DirectReader {
+ public:
+  DirectReader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
+      : in_(bytes, repaired_), options_(options), budget_(BudgetFor(bytes.size())), idLimit_(bytes.size() + 64) {
+    // Sized by the shares of a typical pack: a wrong guess costs a reallocation, not memory.
+    positive_.resize(std::min(idLimit_, bytes.size() / 24) + 1);
+    claims_.reserve(bytes.size() / 48);
+    texts_.reserve(bytes.size() / 64);
+  }
+
+  std::size_t Run(const TypeInfo& rootType, void* root) {
+    if (in_.size() == 0 || in_.size() >= 0xFFFFFFFFu) GiveUp();
+    if (in_.U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) GiveUp();
+    std::int32_t rootId = in_.I32();
+    in_.I32();  // header id
+    std::int32_t major = in_.I32(), minor = in_.I32();
+    if (major != 1 || minor != 0 || rootId == 0) GiveUp();
+    AddClaim(rootId, Claim{&rootType, root, kNone, 0, 0, Role::Field});
+    for (;;) {
+      std::uint8_t type = in_.U8();
+      if (Code(type) == RecordType::MessageEnd) break;
+      if (Code(type) == RecordType::BinaryLibrary) {
+        Library();
+        continue;
+      }
+      if (!IsObjectRecord(type)) GiveUp();
+      TopLevelObject(type);
+    }
+    if (pending_ != 0) GiveUp();  // a reference to an object that never came
+    return in_.pos();
+  }
+
+ private:
+  // --- what is known of each object id ---
+  enum class State : std::uint8_t { Unseen, Claimed, String, Object };
+  struct Slot {
+    State state = State::Unseen;
+    std::uint32_t index = kNone;  // Claimed: the first claim; String: its text; Object: its class or kNone
+  };
+
+  enum class Role : std::uint8_t {
+    Field,   // the object is the field's value
+    Items,   // the object is the item array of a list whose size is known
+    Ignore,  // referred to from a value no record reads: it only has to exist
+  };
+  struct Claim {
+    const TypeInfo* type;  // Field: the field's type; Items: the list's
+    void* field;           // Field: the field; Items: the list
+    std::uint32_t next;
+    std::int32_t size;  // Items: the list's size
+    int depth;          // of the record that holds the field
+    Role role;
+  };
+
+  struct Member {
+    std::string_view name;
+    BinaryType binary;
+    PrimitiveType primitive;
+  };
+  // How one member is read into the planned record: nullptr type when no field takes it.
+  struct Step {
+    const TypeInfo* type = nullptr;
+    std::uint32_t offset = 0;
+  };
+  struct Class {
+    std::string_view name;
+    std::string_view library;  // the assembly's full name; mscorlib for a system class
+    bool system = false;
+    std::uint32_t firstMember = 0;
+    std::uint32_t memberCount = 0;
+    // What the class was found to stand for, learned on its first object.
+    const TypeInfo* planned = nullptr;
+    std::uint32_t firstStep = kNone;             // a record's steps, one per member
+    std::array<std::int32_t, kGuidMembers> at{};  // list: _items, _size; enum: value__; Guid: _a.._k
+  };
+
+  [[noreturn]] void GiveUp() { Fail("the stream is not in the writer's order", in_.pos()); }
+
+  void Charge(std::uint64_t bytes) {
+    if (bytes > budget_) GiveUp();
+    budget_ -= bytes;
+  }
+
+  Slot& SlotOf(std::int32_t id) {
+    if (id > 0 && static_cast<std::size_t>(id) < positive_.size()) return positive_[static_cast<std::size_t>(id)];
+    return GrowSlots(id);
+  }
+
+  Slot& GrowSlots(std::int32_t id) {
+    if (id == 0) GiveUp();
+    std::vector<Slot>& table = id > 0 ? positive_ : negative_;
+    // Widened before negating: -INT32_MIN does not fit 32 bits.
+    auto i = static_cast<std::size_t>(id > 0 ? static_cast<std::int64_t>(id) : -static_cast<std::int64_t>(id));
+    if (i > idLimit_) GiveUp();
+    if (i >= table.size()) table.resize(std::min(idLimit_ + 1, std::max(i + 1, table.size() * 2)));
+    return table[i];
+  }
+
+  void AddClaim(std::int32_t id, const Claim& claim) { AddClaim(SlotOf(id), claim); }
+  void AddClaim(Slot& slot, Claim claim) {
+    if (slot.state == State::Unseen) {
+      slot.state = State::Claimed;
+      pending_++;
+    } else if (slot.state != State::Claimed) {
+      GiveUp();  // a reference back to an object that is not a string
+    }
+    claim.next = slot.index;
+    slot.index = static_cast<std::uint32_t>(claims_.size());
+    claims_.push_back(claim);
+  }
+
+  // Marks the object as arrived and returns the claims on it (kNone when none). A duplicate
+  // id is an error of the stream.
+  std::uint32_t Arrive(std::int32_t id, State state, std::uint32_t index) {
+    Slot& slot = SlotOf(id);
+    std::uint32_t claims = kNone;
+    if (slot.state == State::Claimed) {
+      claims = slot.index;
+      pending_--;
+    } else if (slot.state != State::Unseen) {
+      GiveUp();
+    }
+    slot.state = state;
+    slot.index = index;
+    return claims;
+  }
+
+  // The first claim that asks for a value, or kNone when the object is only referred to
+  // from places nobody reads.
+  std::uint32_t FirstBinding(std::uint32_t claim) const {
+    for (; claim != kNone; claim = claims_[claim].next)
+      if (claims_[claim].role != Role::Ignore) return claim;
+    return kNone;
+  }
+
+  // --- libraries and classes ---
+  void Library() {
+    std::int32_t id = in_.I32();
+    std::string_view name = in_.RawText();
+    if (libraries_.size() >= kMaxLibraries) GiveUp();
+    for (auto& l : libraries_)
+      if (l.first == id) GiveUp();
+    libraries_.emplace_back(id, name);
+  }
+
+  std::string_view LibraryName(std::int32_t id) {
+    for (auto& l : libraries_)
+      if (l.first == id) return l.second;
+    GiveUp();
+  }
+
+  void MemberTypeExtra(Member& m) {
+    switch (m.binary) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: m.primitive = in_.PrimitiveCode(); break;
+      case BinaryType::SystemClass: in_.RawText(); break;
+      case BinaryType::Class:
+        in_.RawText();
+        LibraryName(in_.I32());
+        break;
+      default: break;
+    }
+  }
+
+  // The metadata of a class record with member types.
+  std::uint32_t ReadClass(RecordType type) {
+    Class c;
+    c.name = in_.RawText();
+    c.system = type == RecordType::SystemClassWithMembersAndTypes;
+    std::int32_t count = in_.Count("member count", 2, in_.pos());
+    c.firstMember = static_cast<std::uint32_t>(members_.size());
+    c.memberCount = static_cast<std::uint32_t>(count);
+    members_.resize(members_.size() + static_cast<std::size_t>(count));
+    Member* m = members_.data() + c.firstMember;
+    for (std::int32_t i = 0; i < count; i++) m[i].name = in_.RawText();
+    if (count > 1) {
+      names_.assign(m, m + count);
+      std::sort(names_.begin(), names_.end(), [](const Member& a, const Member& b) { return a.name < b.name; });
+      for (std::size_t i = 1; i < names_.size(); i++)
+        if (names_[i].name == names_[i - 1].name) GiveUp();
+    }
+    for (std::int32_t i = 0; i < count; i++) m[i].binary = in_.BinaryTypeCode();
+    for (std::int32_t i = 0; i < count; i++) MemberTypeExtra(m[i]);
+    c.library = c.system ? wire::kMscorlib : LibraryName(in_.I32());
+    classes_.push_back(c);
+    return static_cast<std::uint32_t>(classes_.size() - 1);
+  }
+
+  // The class of a ClassWithId: an object of a class written before.
+  std::uint32_t ClassOf(std::int32_t id) {
+    Slot& slot = SlotOf(id);
+    if (slot.state != State::Object || slot.index == kNone) GiveUp();
+    return slot.index;
+  }
+
+  std::int32_t FindMember(const Class& c, std::string_view name) const {
+    for (std::uint32_t i = 0; i < c.memberCount; i++)
+      if (members_[c.firstMember + i].name == name) return static_cast<std::int32_t>(i);
+    return -1;
+  }
+
+  // Learns, on a class's first object, which member goes to which field of the record.
+  void PlanRecord(std::uint32_t classIndex, const TypeInfo& record, void* object) {
+    if (classes_[classIndex].planned != &record) Plan(classIndex, record, object);
+  }
+
+  void Plan(std::uint32_t classIndex, const TypeInfo& record, void* object) {
+    Class& c = classes_[classIndex];
+    if (c.planned || !SameClass(record, c.name, c.library)) GiveUp();
+    FieldList fields;
+    record.visit(object, fields);
+    auto first = static_cast<std::uint32_t>(steps_.size());
+    steps_.resize(steps_.size() + c.memberCount);
+    for (const auto& f : fields.spots) {
+      std::int32_t m = FindMember(c, f.name);
+      if (m < 0) {
+        if (options_.requireAllMembers) GiveUp();
+        continue;
+      }
+      auto begin = reinterpret_cast<std::uintptr_t>(object), at = reinterpret_cast<std::uintptr_t>(f.field);
+      std::uintptr_t offset = at - begin;
+      // A field outside the record or read twice: leave such a record to the graph reader.
+      Step& step = steps_[first + static_cast<std::uint32_t>(m)];
+      if (at < begin || offset + f.type->size > record.size || step.type) GiveUp();
+      step = Step{f.type, static_cast<std::uint32_t>(offset)};
+    }
+    c.firstStep = first;
+    c.planned = &record;
+  }
+
+  // Finds the named members of a system class once: a list's or a Guid's fields.
+  void PlanNamed(std::uint32_t classIndex, const TypeInfo& type, std::initializer_list<std::string_view> names) {
+    Class& c = classes_[classIndex];
+    if (c.planned == &type) return;
+    if (c.planned) GiveUp();
+    std::size_t k = 0;
+    for (auto name : names) {
+      std::int32_t m = FindMember(c, name);
+      if (m < 0) GiveUp();
+      c.at[k++] = m;
+    }
+    c.planned = &type;
+  }
+
+  // --- values ---
+  // The next record of a value, past any library announced before it.
+  std::uint8_t ValueRecord() {
+    for (;;) {
+      std::uint8_t t = in_.U8();
+      if (Code(t) != RecordType::BinaryLibrary) return t;
+      Library();
+    }
+  }
+
+  void StoreText(const TypeInfo* type, void* field, std::string_view text) {
+    if (!type) return;
+    if (type->kind != Kind::String) GiveUp();
+    Charge(StringCharge(text.size()));
+    auto& s = *static_cast<std::string*>(field);
+    if (text.empty()) {  // most picture keys and links
+      s.clear();
+    } else if (text.size() <= s.capacity()) {
+      s.assign(text);
+    } else {
+      s = std::string(text);  // cheaper than growing the default string in place
+    }
+  }
+
+  void StorePrimitiveValue(const TypeInfo* type, void* field, PrimitiveType p, std::uint64_t bits) {
+    if (!type) return;
+    if (type->kind == Kind::Optional) {
+      type->optionalEmplace(field);
+      field = type->optionalValue(field);
+      type = type->element;
+    }
+    if (StorePrimitive(type->kind, field, p, bits) != Stored::Ok) GiveUp();
+  }
+
+  void StoreNull(const TypeInfo* type, void* field) {
+    if (!type) return;
+    switch (type->kind) {
+      case Kind::String: static_cast<std::string*>(field)->clear(); return;  // the runtime's null string
+      case Kind::Optional: type->optionalReset(field); return;
+      case Kind::Pointer: type->pointerReset(field); return;
+      case Kind::List: type->listResize(field, 0); return;  // a null list reads as an empty one
+      default: GiveUp();
+    }
+  }
+
+  // One member of a class record.
+  void MemberValue(const Member& m, const TypeInfo* type, void* field, int depth) {
+    if (m.binary == BinaryType::Primitive) {
+      std::size_t at = in_.pos();
+      StorePrimitiveValue(type, field, m.primitive, in_.PrimitiveValue(m.primitive, at));
+      return;
+    }
+    std::uint8_t t = ValueRecord();
+    if (Code(t) == RecordType::ObjectNullMultiple256 || Code(t) == RecordType::ObjectNullMultiple) GiveUp();
+    Value(t, type, field, depth);
+  }
+
+  // A value written as a record: in a member slot or as an array element (not a null run).
+  void Value(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
+    switch (Code(t)) {
+      case RecordType::ObjectNull: StoreNull(type, field); return;
+      case RecordType::MemberReference: Reference(in_.I32(), type, field, depth); return;
+      case RecordType::MemberPrimitiveTyped: {
+        std::size_t at = in_.pos();
+        PrimitiveType p = in_.PrimitiveCode();
+        StorePrimitiveValue(type, field, p, in_.PrimitiveValue(p, at));
+        return;
+      }
+      default:
+        if (!IsObjectRecord(t)) GiveUp();
+        NestedObject(t, type, field, depth);
+    }
+  }
+
+  void Reference(std::int32_t id, const TypeInfo* type, void* field, int depth) {
+    Slot& slot = SlotOf(id);
+    if (slot.state == State::String) return StoreText(type, field, texts_[slot.index]);
+    if (!type) {
+      if (slot.state != State::Object) AddClaim(slot, Claim{nullptr, nullptr, kNone, 0, depth, Role::Ignore});
+      return;
+    }
+    if (type->kind != Kind::Pointer && type->kind != Kind::String && type->kind != Kind::List) GiveUp();
+    AddClaim(slot, Claim{type, field, kNone, 0, depth, Role::Field});
+  }
+
+  // An object record inside a value: a string, a value record, an enumeration, a Guid, or
+  // anything in a place no record reads.
+  void NestedObject(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
+    if (++nesting_ > kMaxNesting) GiveUp();
+    switch (Code(t)) {
+      case RecordType::BinaryObjectString: {
+        std::int32_t id = in_.I32();
+        std::string_view text = in_.Text();
+        ArriveUnclaimed(id, State::String, AddText(text));
+        StoreText(type, field, text);
+        break;
+      }
+      case RecordType::ClassWithMembersAndTypes:
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithId: {
+        std::int32_t id = in_.I32();
+        std::uint32_t c = Code(t) == RecordType::ClassWithId ? ClassOf(in_.I32()) : ReadClass(Code(t));
+        ArriveUnclaimed(id, State::Object, c);
+        InlineClass(c, type, field, depth);
+        break;
+      }
+      default:
+        if (type) GiveUp();  // no field holds an array itself
+        Array(t, false);
+    }
+    --nesting_;
+  }
+
+  void ArriveUnclaimed(std::int32_t id, State state, std::uint32_t index) {
+    if (FirstBinding(Arrive(id, state, index)) != kNone) GiveUp();  // written in place where others refer to it
+  }
+
+  std::uint32_t AddText(std::string_view text) {
+    texts_.push_back(text);
+    return static_cast<std::uint32_t>(texts_.size() - 1);
+  }
+
+  void InlineClass(std::uint32_t c, const TypeInfo* type, void* field, int depth) {
+    if (!type) return SkipMembers(c);
+    switch (type->kind) {
+      case Kind::Record: {
+        if (depth + 1 > kMaxRecordDepth) GiveUp();
+        PlanRecord(c, *type, field);
+        return Members(c, field, depth + 1);
+      }
+      case Kind::Enum: {
+        if (classes_[c].planned != type && !SameClass(*type, classes_[c].name, classes_[c].library)) GiveUp();
+        PlanNamed(c, *type, {wire::kEnumValueMember});
+        return PrimitiveMembers(c, [&](std::uint32_t i, PrimitiveType p, std::uint64_t bits) {
+          if (static_cast<std::int32_t>(i) == classes_[c].at[0]) StorePrimitiveValue(type->element, field, p, bits);
+        });
+      }
+      case Kind::Guid: return Guid(c, *type, field);
+      default: GiveUp();
+    }
+  }
+
+  void Guid(std::uint32_t c, const TypeInfo& type, void* field) {
+    if (classes_[c].name != wire::kGuidName) GiveUp();
+    PlanNamed(c, type, {"_a", "_b", "_c", "_d", "_e", "_f", "_g", "_h", "_i", "_j", "_k"});
+    std::array<std::uint8_t, 16> bytes{};
+    PrimitiveMembers(c, [&](std::uint32_t i, PrimitiveType p, std::uint64_t bits) {
+      const auto& at = classes_[c].at;
+      for (std::size_t k = 0; k < kGuidMembers; k++) {
+        if (at[k] != static_cast<std::int32_t>(i)) continue;
+        if (k == 0) {
+          std::int32_t a;
+          StorePrimitiveValue(&kTypeInfo<std::int32_t>, &a, p, bits);
+          for (int b = 0; b < 4; b++) bytes[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(a) >> (8 * b));
+        } else if (k < 3) {
+          std::int16_t x;
+          StorePrimitiveValue(&kTypeInfo<std::int16_t>, &x, p, bits);
+          bytes[4 + 2 * (k - 1)] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x));
+          bytes[5 + 2 * (k - 1)] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(x) >> 8);
+        } else {
+          StorePrimitiveValue(&kTypeInfo<std::uint8_t>, &bytes[5 + k], p, bits);
+        }
+      }
+    });
+    *static_cast<host::Guid*>(field) = host::Guid(bytes);
+  }
+
+  // The members of a class whose members are all primitives (an enumeration, a Guid).
+  template <class Take>
+  void PrimitiveMembers(std::uint32_t c, Take take) {
+    Class cls = classes_[c];
+    for (std::uint32_t i = 0; i < cls.memberCount; i++) {
+      Member m = members_[cls.firstMember + i];
+      if (m.binary != BinaryType::Primitive) GiveUp();
+      std::size_t at = in_.pos();
+      take(i, m.primitive, in_.PrimitiveValue(m.primitive, at));
+    }
+  }
+
+  // The members of a planned record, in stream order, each into its field. The vectors may
+  // grow while nested records are read: indexes, not references.
+  void Members(std::uint32_t c, void* object, int depth) {
+    std::uint32_t count = classes_[c].memberCount, firstMember = classes_[c].firstMember, firstStep = classes_[c].firstStep;
+    for (std::uint32_t i = 0; i < count; i++) {
+      Step step = steps_[firstStep + i];
+      void* field = step.type ? static_cast<char*>(object) + step.offset : nullptr;
+      MemberValue(members_[firstMember + i], step.type, field, depth);
+    }
+  }
+
+  void SkipMembers(std::uint32_t c) {
+    std::uint32_t count = classes_[c].memberCount, first = classes_[c].firstMember;
+    for (std::uint32_t i = 0; i < count; i++) MemberValue(members_[first + i], nullptr, nullptr, 0);
+  }
+
+  // --- objects written apart ---
+  void TopLevelObject(std::uint8_t t) {
+    nesting_ = 1;
+    switch (Code(t)) {
+      case RecordType::BinaryObjectString: {
+        std::int32_t id = in_.I32();
+        std::string_view text = in_.Text();
+        std::uint32_t claim = Arrive(id, State::String, AddText(text));
+        for (; claim != kNone; claim = claims_[claim].next) {
+          const Claim& k = claims_[claim];
+          if (k.role == Role::Items) GiveUp();
+          if (k.role == Role::Field) StoreText(k.type, k.field, text);
+        }
+        return;
+      }
+      case RecordType::ClassWithMembersAndTypes:
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithId: {
+        std::int32_t id = in_.I32();
+        std::uint32_t c = Code(t) == RecordType::ClassWithId ? ClassOf(in_.I32()) : ReadClass(Code(t));
+        ClaimedClass(c, Arrive(id, State::Object, c));
+        return;
+      }
+      default: Array(t, true);
+    }
+  }
+
+  void ClaimedClass(std::uint32_t c, std::uint32_t claims) {
+    std::uint32_t first = FirstBinding(claims);
+    if (first == kNone) return SkipMembers(c);
+    Claim k = claims_[first];
+    if (k.role != Role::Field) GiveUp();
+    // Every other claim must ask for the same: one shared record, or nothing more.
+    int depth = k.depth;
+    for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next) {
+      const Claim& o = claims_[other];
+      if (o.role == Role::Ignore) continue;
+      if (o.role != Role::Field || k.type->kind != Kind::Pointer || o.type != k.type) GiveUp();
+      depth = std::max(depth, o.depth);
+    }
+    switch (k.type->kind) {
+      case Kind::Pointer: {
+        const TypeInfo& record = *k.type->element;
+        if (depth + 1 > kMaxRecordDepth) GiveUp();
+        if (classes_[c].planned != &record && !SameClass(record, classes_[c].name, classes_[c].library)) GiveUp();
+        Charge(RecordCharge(record));
+        void* object = k.type->pointerMake(k.field);
+        for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next)
+          if (claims_[other].role == Role::Field) k.type->pointerCopy(claims_[other].field, k.field);
+        PlanRecord(c, record, object);
+        return Members(c, object, depth + 1);
+      }
+      case Kind::Record:  // the root, held by value
+        PlanRecord(c, *k.type, k.field);
+        return Members(c, k.field, 1);
+      case Kind::List: return List(c, k);
+      default: GiveUp();
+    }
+  }
+
+  // A List<T>: its size now, its items when their array arrives.
+  void List(std::uint32_t c, const Claim& k) {
+    const TypeInfo& list = *k.type;
+    if (!IsListClass(classes_[c].name, classes_[c].system)) GiveUp();
+    PlanNamed(c, list, {"_items", "_size"});
+    std::int32_t size = -1;
+    std::int32_t items = 0;  // the array's id; 0 for a null one
+    bool sawItems = false;
+    Class cls = classes_[c];
+    for (std::uint32_t i = 0; i < cls.memberCount; i++) {
+      Member m = members_[cls.firstMember + i];
+      auto index = static_cast<std::int32_t>(i);
+      if (index == cls.at[1]) {
+        if (m.binary != BinaryType::Primitive) GiveUp();
+        std::size_t at = in_.pos();
+        StorePrimitiveValue(&kTypeInfo<std::int32_t>, &size, m.primitive, in_.PrimitiveValue(m.primitive, at));
+      } else if (index == cls.at[0]) {
+        if (m.binary == BinaryType::Primitive) GiveUp();
+        std::uint8_t t = ValueRecord();
+        if (Code(t) == RecordType::MemberReference) {
+          items = in_.I32();
+          if (items == 0) GiveUp();
+        } else if (Code(t) != RecordType::ObjectNull) {
+          GiveUp();  // an item array in place, or no array at all
+        }
+        sawItems = true;
+      } else {
+        MemberValue(m, nullptr, nullptr, 0);
+      }
+    }
+    if (size < 0 || !sawItems) GiveUp();
+    list.listResize(k.field, 0);
+    if (items == 0) {
+      if (size > 0) GiveUp();
+      return;
+    }
+    Charge(ListCharge(*list.element, size));
+    list.listResize(k.field, static_cast<std::size_t>(size));
+    AddClaim(items, Claim{&list, k.field, kNone, size, k.depth, Role::Items});
+  }
+
+  // An array record written apart, or in place where nobody reads it.
+  void Array(std::uint8_t t, bool apart) {
+    std::int32_t id = in_.I32();
+    bool primitive = false;
+    PrimitiveType p = PrimitiveType::None;
+    std::int32_t length = 0;
+    switch (Code(t)) {
+      case RecordType::ArraySinglePrimitive:
+        length = in_.I32();
+        p = in_.PrimitiveCode();
+        primitive = true;
+        break;
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString: length = in_.I32(); break;
+      case RecordType::BinaryArray: {
+        std::uint8_t shape = in_.U8();
+        std::int32_t rank = in_.I32();
+        if (shape != 0 || rank != 1) GiveUp();
+        length = in_.I32();
+        Member element{{}, in_.BinaryTypeCode(), PrimitiveType::None};
+        MemberTypeExtra(element);
+        primitive = element.binary == BinaryType::Primitive;
+        p = element.primitive;
+        break;
+      }
+      default: GiveUp();  // a class record without member types
+    }
+    if (length < 0) GiveUp();
+    std::uint32_t claims = Arrive(id, State::Object, kNone);
+    std::uint32_t first = FirstBinding(claims);
+    if (!apart && first != kNone) GiveUp();
+    const Claim* k = nullptr;
+    if (first != kNone) {
+      k = &claims_[first];
+      if (k->role != Role::Items || FirstBinding(k->next) != kNone || k->size > length) GiveUp();
+    }
+    Claim target = k ? *k : Claim{nullptr, nullptr, kNone, 0, 0, Role::Ignore};
+    if (primitive) return PrimitiveElements(target, p, length);
+    ObjectElements(target, length);
+  }
+
+  // The list element i, or nullptr for a vector<bool> (set through its bits).
+  static void* ElementAt(const Claim& k, std::size_t i) { return k.type->listSetBit ? nullptr : k.type->listAt(k.field, i); }
+
+  void StoreElementPrimitive(const Claim& k, std::size_t i, PrimitiveType p, std::uint64_t bits) {
+    if (k.type->listSetBit) {
+      bool b = false;
+      StorePrimitiveValue(k.type->element, &b, p, bits);
+      k.type->listSetBit(k.field, i, b);
+      return;
+    }
+    StorePrimitiveValue(k.type->element, k.type->listAt(k.field, i), p, bits);
+  }
+
+  void PrimitiveElements(const Claim& k, PrimitiveType p, std::int32_t length) {
+    auto n = static_cast<std::size_t>(length);
+    std::size_t size = k.type ? static_cast<std::size_t>(k.size) : 0;
+    if (p == PrimitiveType::Char || p == PrimitiveType::Decimal) {
+      if (n > in_.Remaining()) GiveUp();
+      for (std::size_t i = 0; i < n; i++) {
+        std::size_t at = in_.pos();
+        std::uint64_t bits = in_.PrimitiveValue(p, at);
+        if (i < size) StoreElementPrimitive(k, i, p, bits);
+      }
+      return;
+    }
+    auto width = static_cast<std::size_t>(wire::FixedSize(p));
+    if (static_cast<std::uint64_t>(n) * width > in_.Remaining()) GiveUp();
+    const std::uint8_t* data = in_.data() + in_.pos();
+    for (std::size_t i = 0; i < size; i++) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, data + i * width, width);
+      StoreElementPrimitive(k, i, p, bits);
+    }
+    in_.Skip(n * width);
+  }
+
+  void ObjectElements(const Claim& k, std::int32_t length) {
+    auto n = static_cast<std::size_t>(length);
+    std::size_t size = k.type ? static_cast<std::size_t>(k.size) : 0;
+    const TypeInfo* element = k.type ? k.type->element : nullptr;
+    bool bits = k.type && k.type->listSetBit;
+    std::size_t filled = 0;
+    while (filled < n) {
+      std::uint8_t t = ValueRecord();
+      if (Code(t) == RecordType::ObjectNullMultiple256 || Code(t) == RecordType::ObjectNullMultiple) {
+        std::size_t run;
+        if (Code(t) == RecordType::ObjectNullMultiple256) {
+          run = in_.U8();
+        } else {
+          std::int32_t r = in_.I32();
+          if (r < 0) GiveUp();
+          run = static_cast<std::size_t>(r);
+        }
+        if (run > n - filled) GiveUp();
+        if (filled < size && bits) GiveUp();  // a bit list holds no nulls
+        for (std::size_t i = filled; i < std::min(filled + run, size); i++) StoreNull(element, ElementAt(k, i));
+        filled += run;
+        continue;
+      }
+      if (filled < size && bits) {
+        if (Code(t) != RecordType::MemberPrimitiveTyped) GiveUp();
+        std::size_t at = in_.pos();
+        PrimitiveType p = in_.PrimitiveCode();
+        StoreElementPrimitive(k, filled, p, in_.PrimitiveValue(p, at));
+      } else if (filled < size) {
+        Value(t, element, ElementAt(k, filled), k.depth);
+      } else {
+        Value(t, nullptr, nullptr, 0);
+      }
+      filled++;
+    }
+  }
+
+  std::deque<std::string> repaired_;
+  Input in_;
+  const ReadOptions& options_;
+  std::uint64_t budget_;
+  std::size_t idLimit_;
+  std::vector<Slot> positive_, negative_;  // by id and by negated id
+  std::uint32_t pending_ = 0;              // ids claimed and not yet arrived
+  std::vector<Claim> claims_;
+  std::vector<std::string_view> texts_;
+  std::vector<std::pair<std::int32_t, std::string_view>> libraries_;
+  std::vector<Class> classes_;
+  std::vector<Member> members_;
+  std::vector<Member> names_;  // scratch: one class's member names, sorted
+  std::vector<Step> steps_;
+  int nesting_ = 0;
+};
+
+}  // namespace
+
+bool CanReadDirect(const TypeInfo& type) { return type.kind == Kind::Pointer || type.reset != nullptr; }
+
+std::size_t ReadDirect(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options) {
+  return DirectReader(bytes, options).Run(type, root);
+}
+
+}  // namespace vornix::nrbf::detail
