@@ -72,6 +72,10 @@ Stored StoreInteger(void* field, bool negative, std::int64_t signedValue, std::u
 // any width that holds it. Nothing is stored unless the result is Ok.
 inline Stored StorePrimitive(Kind kind, void* field, wire::PrimitiveType p, std::uint64_t bits) {
   using wire::PrimitiveType;
+  if (kind == Kind::Int32 && p == PrimitiveType::Int32) {  // most members
+    *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    return Stored::Ok;
+  }
   switch (kind) {
     case Kind::Bool:
       if (p != PrimitiveType::Boolean) return Stored::Mismatch;

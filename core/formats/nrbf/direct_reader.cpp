@@ -56,7 +56,6 @@ class DirectReader {
     // Sized by the shares of a typical pack: a wrong guess costs a reallocation, not memory.
     positive_.resize(std::min(idLimit_, bytes.size() / 24) + 1);
     claims_.reserve(bytes.size() / 48);
-    texts_.reserve(bytes.size() / 64);
   }
 
   std::size_t Run(const TypeInfo& rootType, void* root) {
@@ -66,7 +65,7 @@ class DirectReader {
     in_.I32();  // header id
     std::int32_t major = in_.I32(), minor = in_.I32();
     if (major != 1 || minor != 0 || rootId == 0) GiveUp();
-    AddClaim(rootId, Claim{&rootType, root, kNone, 0, 0, Role::Field});
+    AddClaim(rootId, Claim{&rootType, root, kNone, 0, Role::Field});
     for (;;) {
       std::uint8_t type = in_.U8();
       if (Code(type) == RecordType::MessageEnd) break;
@@ -83,10 +82,13 @@ class DirectReader {
 
  private:
   // --- what is known of each object id ---
-  enum class State : std::uint8_t { Unseen, Claimed, String, Object };
+  enum class State : std::uint8_t { Unseen, Claimed, String, MendedString, Object };
+  // Zero is an unseen id, so the table grows by plain zeroing.
   struct Slot {
-    State state = State::Unseen;
-    std::uint32_t index = kNone;  // Claimed: the first claim; String: its text; Object: its class or kNone
+    State state;
+    // Claimed: the first claim; String: where its length prefix is in the input; MendedString:
+    // its text in mended_; Object: its class, or kNone for an array.
+    std::uint32_t index;
   };
 
   enum class Role : std::uint8_t {
@@ -95,13 +97,13 @@ class DirectReader {
     Ignore,  // referred to from a value no record reads: it only has to exist
   };
   struct Claim {
-    const TypeInfo* type;  // Field: the field's type; Items: the list's
+    const TypeInfo* type;  // Field: the field's type; Items: the list's, already sized
     void* field;           // Field: the field; Items: the list
     std::uint32_t next;
-    std::int32_t size;  // Items: the list's size
-    int depth;          // of the record that holds the field
+    std::uint8_t depth;  // of the record that holds the field, at most kMaxRecordDepth
     Role role;
   };
+  static_assert(kMaxRecordDepth < 256);
 
   struct Member {
     std::string_view name;
@@ -151,6 +153,7 @@ class DirectReader {
   void AddClaim(Slot& slot, Claim claim) {
     if (slot.state == State::Unseen) {
       slot.state = State::Claimed;
+      slot.index = kNone;
       pending_++;
     } else if (slot.state != State::Claimed) {
       GiveUp();  // a reference back to an object that is not a string
@@ -369,13 +372,13 @@ class DirectReader {
 
   void Reference(std::int32_t id, const TypeInfo* type, void* field, int depth) {
     Slot& slot = SlotOf(id);
-    if (slot.state == State::String) return StoreText(type, field, texts_[slot.index]);
+    if (slot.state == State::String || slot.state == State::MendedString) return StoreText(type, field, TextOf(slot));
     if (!type) {
-      if (slot.state != State::Object) AddClaim(slot, Claim{nullptr, nullptr, kNone, 0, depth, Role::Ignore});
+      if (slot.state != State::Object) AddClaim(slot, Claim{nullptr, nullptr, kNone, 0, Role::Ignore});
       return;
     }
     if (type->kind != Kind::Pointer && type->kind != Kind::String && type->kind != Kind::List) GiveUp();
-    AddClaim(slot, Claim{type, field, kNone, 0, depth, Role::Field});
+    AddClaim(slot, Claim{type, field, kNone, static_cast<std::uint8_t>(depth), Role::Field});
   }
 
   // An object record inside a value: a string, a value record, an enumeration, a Guid, or
@@ -385,8 +388,8 @@ class DirectReader {
     switch (Code(t)) {
       case RecordType::BinaryObjectString: {
         std::int32_t id = in_.I32();
-        std::string_view text = in_.Text();
-        ArriveUnclaimed(id, State::String, AddText(text));
+        auto [text, state, index] = StringRecord();
+        ArriveUnclaimed(id, state, index);
         StoreText(type, field, text);
         break;
       }
@@ -410,9 +413,35 @@ class DirectReader {
     if (FirstBinding(Arrive(id, state, index)) != kNone) GiveUp();  // written in place where others refer to it
   }
 
-  std::uint32_t AddText(std::string_view text) {
-    texts_.push_back(text);
-    return static_cast<std::uint32_t>(texts_.size() - 1);
+  // A string's text, and how its slot finds the text again for later references.
+  struct StringSlot {
+    std::string_view text;
+    State state;
+    std::uint32_t index;
+  };
+  StringSlot StringRecord() {
+    auto at = static_cast<std::uint32_t>(in_.pos());
+    std::string_view text = in_.Text();
+    if (text.data() >= reinterpret_cast<const char*>(in_.data()) &&
+        text.data() <= reinterpret_cast<const char*>(in_.data() + in_.size()))
+      return {text, State::String, at};
+    mended_.push_back(text);
+    return {text, State::MendedString, static_cast<std::uint32_t>(mended_.size() - 1)};
+  }
+
+  // The text of a string that arrived before: its length prefix is decoded again (it was
+  // checked when the string arrived).
+  std::string_view TextOf(const Slot& slot) const {
+    if (slot.state == State::MendedString) return mended_[slot.index];
+    const std::uint8_t* p = in_.data() + slot.index;
+    std::uint32_t length = 0;
+    int shift = 0;
+    while (*p & 0x80) {
+      length |= static_cast<std::uint32_t>(*p++ & 0x7F) << shift;
+      shift += 7;
+    }
+    length |= static_cast<std::uint32_t>(*p++) << shift;
+    return {reinterpret_cast<const char*>(p), length};
   }
 
   void InlineClass(std::uint32_t c, const TypeInfo* type, void* field, int depth) {
@@ -494,8 +523,8 @@ class DirectReader {
     switch (Code(t)) {
       case RecordType::BinaryObjectString: {
         std::int32_t id = in_.I32();
-        std::string_view text = in_.Text();
-        std::uint32_t claim = Arrive(id, State::String, AddText(text));
+        auto [text, state, index] = StringRecord();
+        std::uint32_t claim = Arrive(id, state, index);
         for (; claim != kNone; claim = claims_[claim].next) {
           const Claim& k = claims_[claim];
           if (k.role == Role::Items) GiveUp();
@@ -526,7 +555,7 @@ class DirectReader {
       const Claim& o = claims_[other];
       if (o.role == Role::Ignore) continue;
       if (o.role != Role::Field || k.type->kind != Kind::Pointer || o.type != k.type) GiveUp();
-      depth = std::max(depth, o.depth);
+      depth = std::max(depth, static_cast<int>(o.depth));
     }
     switch (k.type->kind) {
       case Kind::Pointer: {
@@ -586,7 +615,7 @@ class DirectReader {
     }
     Charge(ListCharge(*list.element, size));
     list.listResize(k.field, static_cast<std::size_t>(size));
-    AddClaim(items, Claim{&list, k.field, kNone, size, k.depth, Role::Items});
+    AddClaim(items, Claim{&list, k.field, kNone, k.depth, Role::Items});
   }
 
   // An array record written apart, or in place where nobody reads it.
@@ -623,29 +652,42 @@ class DirectReader {
     const Claim* k = nullptr;
     if (first != kNone) {
       k = &claims_[first];
-      if (k->role != Role::Items || FirstBinding(k->next) != kNone || k->size > length) GiveUp();
+      if (k->role != Role::Items || FirstBinding(k->next) != kNone) GiveUp();
     }
-    Claim target = k ? *k : Claim{nullptr, nullptr, kNone, 0, 0, Role::Ignore};
-    if (primitive) return PrimitiveElements(target, p, length);
-    ObjectElements(target, length);
+    Items items{k ? *k : Claim{nullptr, nullptr, kNone, 0, Role::Ignore}};
+    if (k) {
+      items.size = k->type->listSize(k->field);
+      if (items.size > static_cast<std::size_t>(length)) GiveUp();
+      if (!k->type->listSetBit && items.size > 0) items.first = static_cast<char*>(k->type->listAt(k->field, 0));
+    }
+    if (primitive) return PrimitiveElements(items, p, length);
+    ObjectElements(items, length);
   }
+
+  // The list an item array fills; no list for an array nobody reads.
+  struct Items {
+    Claim claim;
+    std::size_t size = 0;
+    char* first = nullptr;  // the elements, contiguous; nullptr for a vector<bool>
+  };
 
   // The list element i, or nullptr for a vector<bool> (set through its bits).
-  static void* ElementAt(const Claim& k, std::size_t i) { return k.type->listSetBit ? nullptr : k.type->listAt(k.field, i); }
+  static void* ElementAt(const Items& k, std::size_t i) { return k.first ? k.first + i * k.claim.type->element->size : nullptr; }
 
-  void StoreElementPrimitive(const Claim& k, std::size_t i, PrimitiveType p, std::uint64_t bits) {
-    if (k.type->listSetBit) {
+  void StoreElementPrimitive(const Items& k, std::size_t i, PrimitiveType p, std::uint64_t bits) {
+    const TypeInfo& list = *k.claim.type;
+    if (list.listSetBit) {
       bool b = false;
-      StorePrimitiveValue(k.type->element, &b, p, bits);
-      k.type->listSetBit(k.field, i, b);
+      StorePrimitiveValue(list.element, &b, p, bits);
+      list.listSetBit(k.claim.field, i, b);
       return;
     }
-    StorePrimitiveValue(k.type->element, k.type->listAt(k.field, i), p, bits);
+    StorePrimitiveValue(list.element, ElementAt(k, i), p, bits);
   }
 
-  void PrimitiveElements(const Claim& k, PrimitiveType p, std::int32_t length) {
+  void PrimitiveElements(const Items& k, PrimitiveType p, std::int32_t length) {
     auto n = static_cast<std::size_t>(length);
-    std::size_t size = k.type ? static_cast<std::size_t>(k.size) : 0;
+    std::size_t size = k.size;
     if (p == PrimitiveType::Char || p == PrimitiveType::Decimal) {
       if (n > in_.Remaining()) GiveUp();
       for (std::size_t i = 0; i < n; i++) {
@@ -666,11 +708,11 @@ class DirectReader {
     in_.Skip(n * width);
   }
 
-  void ObjectElements(const Claim& k, std::int32_t length) {
+  void ObjectElements(const Items& k, std::int32_t length) {
     auto n = static_cast<std::size_t>(length);
-    std::size_t size = k.type ? static_cast<std::size_t>(k.size) : 0;
-    const TypeInfo* element = k.type ? k.type->element : nullptr;
-    bool bits = k.type && k.type->listSetBit;
+    std::size_t size = k.size;
+    const TypeInfo* element = k.claim.type ? k.claim.type->element : nullptr;
+    bool bits = k.claim.type && k.claim.type->listSetBit;
     std::size_t filled = 0;
     while (filled < n) {
       std::uint8_t t = ValueRecord();
@@ -695,7 +737,7 @@ class DirectReader {
         PrimitiveType p = in_.PrimitiveCode();
         StoreElementPrimitive(k, filled, p, in_.PrimitiveValue(p, at));
       } else if (filled < size) {
-        Value(t, element, ElementAt(k, filled), k.depth);
+        Value(t, element, ElementAt(k, filled), k.claim.depth);
       } else {
         Value(t, nullptr, nullptr, 0);
       }
@@ -711,7 +753,7 @@ class DirectReader {
   std::vector<Slot> positive_, negative_;  // by id and by negated id
   std::uint32_t pending_ = 0;              // ids claimed and not yet arrived
   std::vector<Claim> claims_;
-  std::vector<std::string_view> texts_;
+  std::vector<std::string_view> mended_;  // texts of strings whose UTF-8 was mended
   std::vector<std::pair<std::int32_t, std::string_view>> libraries_;
   std::vector<Class> classes_;
   std::vector<Member> members_;

@@ -2,11 +2,51 @@
 
 #include "host/base/text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vornix::nrbf::detail {
+
+namespace {
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time while they hold only ASCII and two-byte sequences (Cyrillic, the
+// bulk of our text): every continuation byte must follow a lead byte 0xC2..0xDF and every
+// such lead must be followed by one. Returns where the checked part ends (on a sequence
+// boundary), or npos when it found a fault.
+std::size_t CheckTwoByteRuns(const unsigned char* p, std::size_t n) {
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  std::size_t i = 0;
+  unsigned carry = 0;  // the previous block ended with a lead byte
+  while (n - i >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed compares after the bias: byte b maps to b - 0x80.
+    __m128i x = _mm_xor_si128(v, bias);
+    auto ascii = static_cast<unsigned>(_mm_movemask_epi8(v)) ^ 0xFFFFu;
+    auto cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(0x40))));
+    cont &= ~ascii & 0xFFFFu;  // 0x80..0xBF: below 0x40 after the bias, and not ASCII
+    // 0xC2..0xDF: 0x42..0x5F after the bias.
+    auto lead = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x41)), _mm_cmplt_epi8(x, _mm_set1_epi8(0x60)))));
+    if ((ascii | cont | lead) != 0xFFFFu) break;  // a longer sequence or a bad byte: bytewise
+    if (cont != (((lead << 1) | carry) & 0xFFFFu)) return std::string_view::npos;
+    carry = lead >> 15;
+    i += 16;
+  }
+  return carry ? i - 1 : i;  // a lead byte at the block's end is checked again with its partner
+}
+#endif
+
+}  // namespace
 
 bool ValidUtf8(std::string_view s) {
   auto p = reinterpret_cast<const unsigned char*>(s.data());
   std::size_t n = s.size(), i = 0;
+#if defined(__SSE2__)
+  i = CheckTwoByteRuns(p, n);
+  if (i == std::string_view::npos) return false;
+#endif
   while (i < n) {
     // Eight bytes at a time when they are all ASCII or four two-byte sequences (Cyrillic, the
     // bulk of our text): in each 16-bit lane a lead byte 0xC2..0xDF, then a continuation byte.

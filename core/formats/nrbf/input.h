@@ -62,7 +62,12 @@ class Input {
     Need(static_cast<std::size_t>(n));
     std::uint64_t v = 0;
     static_assert(std::endian::native == std::endian::little, "the stream's integers are little-endian");
-    std::memcpy(&v, in_.data() + pos_, static_cast<std::size_t>(n));
+    if (Remaining() >= 8) {  // one fixed-size load, then only the value's bytes
+      std::memcpy(&v, in_.data() + pos_, 8);
+      if (n < 8) v &= (std::uint64_t{1} << (8 * n)) - 1;
+    } else {
+      std::memcpy(&v, in_.data() + pos_, static_cast<std::size_t>(n));
+    }
     pos_ += static_cast<std::size_t>(n);
     return v;
   }
