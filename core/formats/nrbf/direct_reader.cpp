@@ -59,13 +59,13 @@ class DirectReader {
   }
 
   std::size_t Run(const TypeInfo& rootType, void* root) {
-    if (in_.size() == 0 || in_.size() >= 0xFFFFFFFFu) GiveUp();
+    if (in_.size() == 0 || in_.size() >= kIndexMask) GiveUp();
     if (in_.U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) GiveUp();
     std::int32_t rootId = in_.I32();
     in_.I32();  // header id
     std::int32_t major = in_.I32(), minor = in_.I32();
     if (major != 1 || minor != 0 || rootId == 0) GiveUp();
-    AddClaim(rootId, Claim{&rootType, root, kNone, 0, Role::Field});
+    AddClaim(rootId, MakeClaim(&rootType, root, 0, Role::Field));
     for (;;) {
       std::uint8_t type = in_.U8();
       if (Code(type) == RecordType::MessageEnd) break;
@@ -83,12 +83,22 @@ class DirectReader {
  private:
   // --- what is known of each object id ---
   enum class State : std::uint8_t { Unseen, Claimed, String, MendedString, Object };
-  // Zero is an unseen id, so the table grows by plain zeroing.
-  struct Slot {
-    State state;
+  // Four bytes an id: the state in the top bits and an index below, so the direct reader
+  // takes inputs under 512 MiB. Zero is an unseen id: the table grows by plain zeroing.
+  static constexpr int kIndexBits = 29;
+  static constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+  class Slot {
+   public:
+    State state() const { return static_cast<State>(word_ >> kIndexBits); }
     // Claimed: the first claim; String: where its length prefix is in the input; MendedString:
     // its text in mended_; Object: its class, or kNone for an array.
-    std::uint32_t index;
+    std::uint32_t index() const { return (word_ & kIndexMask) == kIndexMask ? kNone : word_ & kIndexMask; }
+    void Set(State state, std::uint32_t index) {
+      word_ = static_cast<std::uint32_t>(state) << kIndexBits | (index == kNone ? kIndexMask : index);
+    }
+
+   private:
+    std::uint32_t word_;
   };
 
   enum class Role : std::uint8_t {
@@ -96,24 +106,55 @@ class DirectReader {
     Items,   // the object is the item array of a list whose size is known
     Ignore,  // referred to from a value no record reads: it only has to exist
   };
+  // Sixteen bytes: a pack leaves a claim for most of its objects.
   struct Claim {
-    const TypeInfo* type;  // Field: the field's type; Items: the list's, already sized
-    void* field;           // Field: the field; Items: the list
+    void* field;  // Field: the field; Items: the list
     std::uint32_t next;
+    std::uint16_t type;  // in types_. Field: the field's type; Items: the list's, already sized
     std::uint8_t depth;  // of the record that holds the field, at most kMaxRecordDepth
     Role role;
   };
   static_assert(kMaxRecordDepth < 256);
+
+  Claim MakeClaim(const TypeInfo* type, void* field, int depth, Role role) {
+    return Claim{field, kNone, TypeNumber(type), static_cast<std::uint8_t>(depth), role};
+  }
+  const TypeInfo* TypeOf(const Claim& k) const { return types_[k.type]; }
+
+  // The few field types of the records being read, numbered as they first come.
+  std::uint16_t TypeNumber(const TypeInfo* type) {
+    if (type == lastType_) return lastNumber_;
+    std::size_t i = 0;
+    while (i < types_.size() && types_[i] != type) i++;
+    if (i == types_.size()) {
+      if (i > 0xFFFF) GiveUp();
+      types_.push_back(type);
+    }
+    lastType_ = type;
+    lastNumber_ = static_cast<std::uint16_t>(i);
+    return lastNumber_;
+  }
 
   struct Member {
     std::string_view name;
     BinaryType binary;
     PrimitiveType primitive;
   };
-  // How one member is read into the planned record: nullptr type when no field takes it.
+  // How one member is read into the planned record, chosen once per class: the pairs of stream
+  // type and field type that fill a pack get a short path.
+  enum class Op : std::uint8_t {
+    Primitive,  // any primitive member
+    Int32,      // an Int32 member into an Int32 field
+    Bool,       // a Boolean member into a bool field
+    Link,       // a record or a list into a shared_ptr or list field: mostly a reference
+    Text,       // a string field: a string in place or a reference to one
+    Value,      // any other value record
+  };
   struct Step {
-    const TypeInfo* type = nullptr;
+    const TypeInfo* type = nullptr;  // nullptr when no field takes the member
     std::uint32_t offset = 0;
+    Op op = Op::Primitive;
+    PrimitiveType primitive = PrimitiveType::None;
   };
   struct Class {
     std::string_view name;
@@ -151,15 +192,15 @@ class DirectReader {
 
   void AddClaim(std::int32_t id, const Claim& claim) { AddClaim(SlotOf(id), claim); }
   void AddClaim(Slot& slot, Claim claim) {
-    if (slot.state == State::Unseen) {
-      slot.state = State::Claimed;
-      slot.index = kNone;
+    if (slot.state() == State::Unseen) {
       pending_++;
-    } else if (slot.state != State::Claimed) {
+      claim.next = kNone;
+    } else if (slot.state() == State::Claimed) {
+      claim.next = slot.index();
+    } else {
       GiveUp();  // a reference back to an object that is not a string
     }
-    claim.next = slot.index;
-    slot.index = static_cast<std::uint32_t>(claims_.size());
+    slot.Set(State::Claimed, static_cast<std::uint32_t>(claims_.size()));
     claims_.push_back(claim);
   }
 
@@ -168,14 +209,13 @@ class DirectReader {
   std::uint32_t Arrive(std::int32_t id, State state, std::uint32_t index) {
     Slot& slot = SlotOf(id);
     std::uint32_t claims = kNone;
-    if (slot.state == State::Claimed) {
-      claims = slot.index;
+    if (slot.state() == State::Claimed) {
+      claims = slot.index();
       pending_--;
-    } else if (slot.state != State::Unseen) {
+    } else if (slot.state() != State::Unseen) {
       GiveUp();
     }
-    slot.state = state;
-    slot.index = index;
+    slot.Set(state, index);
     return claims;
   }
 
@@ -243,8 +283,8 @@ class DirectReader {
   // The class of a ClassWithId: an object of a class written before.
   std::uint32_t ClassOf(std::int32_t id) {
     Slot& slot = SlotOf(id);
-    if (slot.state != State::Object || slot.index == kNone) GiveUp();
-    return slot.index;
+    if (slot.state() != State::Object || slot.index() == kNone) GiveUp();
+    return slot.index();
   }
 
   std::int32_t FindMember(const Class& c, std::string_view name) const {
@@ -276,7 +316,24 @@ class DirectReader {
       // A field outside the record or read twice: leave such a record to the graph reader.
       Step& step = steps_[first + static_cast<std::uint32_t>(m)];
       if (at < begin || offset + f.type->size > record.size || step.type) GiveUp();
-      step = Step{f.type, static_cast<std::uint32_t>(offset)};
+      step.type = f.type;
+      step.offset = static_cast<std::uint32_t>(offset);
+    }
+    for (std::uint32_t i = 0; i < c.memberCount; i++) {
+      Step& step = steps_[first + i];
+      const Member& m = members_[c.firstMember + i];
+      step.primitive = m.primitive;
+      Kind kind = step.type ? step.type->kind : Kind::Record;
+      if (m.binary == BinaryType::Primitive) {
+        step.op = kind == Kind::Int32 && m.primitive == PrimitiveType::Int32  ? Op::Int32
+                  : kind == Kind::Bool && m.primitive == PrimitiveType::Boolean ? Op::Bool
+                                                                                : Op::Primitive;
+      } else {
+        step.op = !step.type                                     ? Op::Value
+                  : kind == Kind::Pointer || kind == Kind::List ? Op::Link
+                  : kind == Kind::String                        ? Op::Text
+                                                                : Op::Value;
+      }
     }
     c.firstStep = first;
     c.planned = &record;
@@ -309,6 +366,10 @@ class DirectReader {
   void StoreText(const TypeInfo* type, void* field, std::string_view text) {
     if (!type) return;
     if (type->kind != Kind::String) GiveUp();
+    StoreString(field, text);
+  }
+
+  void StoreString(void* field, std::string_view text) {
     Charge(StringCharge(text.size()));
     auto& s = *static_cast<std::string*>(field);
     if (text.empty()) {  // most picture keys and links
@@ -348,9 +409,30 @@ class DirectReader {
       StorePrimitiveValue(type, field, m.primitive, in_.PrimitiveValue(m.primitive, at));
       return;
     }
-    std::uint8_t t = ValueRecord();
-    if (Code(t) == RecordType::ObjectNullMultiple256 || Code(t) == RecordType::ObjectNullMultiple) GiveUp();
-    Value(t, type, field, depth);
+    Value(ValueRecord(), type, field, depth);  // a run of nulls is refused there
+  }
+
+  // A value of a string field: mostly a string in place or a reference back to one.
+  void Text(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
+    if (Code(t) == RecordType::MemberReference) {
+      std::int32_t id = in_.I32();
+      const Slot& slot = SlotOf(id);
+      if (slot.state() == State::String || slot.state() == State::MendedString) return StoreString(field, TextOf(slot));
+      return Reference(id, type, field, depth);
+    }
+    if (Code(t) != RecordType::BinaryObjectString || nesting_ >= kMaxNesting) return Value(t, type, field, depth);
+    std::int32_t id = in_.I32();
+    auto [text, state, index] = StringRecord();
+    ArriveUnclaimed(id, state, index);
+    StoreString(field, text);
+  }
+
+  // A value of a shared_ptr or list field, written as a reference unless null.
+  void Link(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
+    if (Code(t) != RecordType::MemberReference) return Value(t, type, field, depth);
+    Slot& slot = SlotOf(in_.I32());
+    if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an object
+    AddClaim(slot, MakeClaim(type, field, depth, Role::Field));
   }
 
   // A value written as a record: in a member slot or as an array element (not a null run).
@@ -372,13 +454,13 @@ class DirectReader {
 
   void Reference(std::int32_t id, const TypeInfo* type, void* field, int depth) {
     Slot& slot = SlotOf(id);
-    if (slot.state == State::String || slot.state == State::MendedString) return StoreText(type, field, TextOf(slot));
+    if (slot.state() == State::String || slot.state() == State::MendedString) return StoreText(type, field, TextOf(slot));
     if (!type) {
-      if (slot.state != State::Object) AddClaim(slot, Claim{nullptr, nullptr, kNone, 0, Role::Ignore});
+      if (slot.state() != State::Object) AddClaim(slot, MakeClaim(nullptr, nullptr, 0, Role::Ignore));
       return;
     }
     if (type->kind != Kind::Pointer && type->kind != Kind::String && type->kind != Kind::List) GiveUp();
-    AddClaim(slot, Claim{type, field, kNone, static_cast<std::uint8_t>(depth), Role::Field});
+    AddClaim(slot, MakeClaim(type, field, depth, Role::Field));
   }
 
   // An object record inside a value: a string, a value record, an enumeration, a Guid, or
@@ -432,8 +514,8 @@ class DirectReader {
   // The text of a string that arrived before: its length prefix is decoded again (it was
   // checked when the string arrived).
   std::string_view TextOf(const Slot& slot) const {
-    if (slot.state == State::MendedString) return mended_[slot.index];
-    const std::uint8_t* p = in_.data() + slot.index;
+    if (slot.state() == State::MendedString) return mended_[slot.index()];
+    const std::uint8_t* p = in_.data() + slot.index();
     std::uint32_t length = 0;
     int shift = 0;
     while (*p & 0x80) {
@@ -504,11 +586,22 @@ class DirectReader {
   // The members of a planned record, in stream order, each into its field. The vectors may
   // grow while nested records are read: indexes, not references.
   void Members(std::uint32_t c, void* object, int depth) {
-    std::uint32_t count = classes_[c].memberCount, firstMember = classes_[c].firstMember, firstStep = classes_[c].firstStep;
+    std::uint32_t count = classes_[c].memberCount, firstStep = classes_[c].firstStep;
     for (std::uint32_t i = 0; i < count; i++) {
       Step step = steps_[firstStep + i];
       void* field = step.type ? static_cast<char*>(object) + step.offset : nullptr;
-      MemberValue(members_[firstMember + i], step.type, field, depth);
+      switch (step.op) {
+        case Op::Int32: *static_cast<std::int32_t*>(field) = in_.I32(); break;
+        case Op::Bool: *static_cast<bool*>(field) = in_.U8() != 0; break;
+        case Op::Primitive: {
+          std::size_t at = in_.pos();
+          StorePrimitiveValue(step.type, field, step.primitive, in_.PrimitiveValue(step.primitive, at));
+          break;
+        }
+        case Op::Link: Link(ValueRecord(), step.type, field, depth); break;
+        case Op::Text: Text(ValueRecord(), step.type, field, depth); break;
+        case Op::Value: Value(ValueRecord(), step.type, field, depth); break;
+      }
     }
   }
 
@@ -528,7 +621,7 @@ class DirectReader {
         for (; claim != kNone; claim = claims_[claim].next) {
           const Claim& k = claims_[claim];
           if (k.role == Role::Items) GiveUp();
-          if (k.role == Role::Field) StoreText(k.type, k.field, text);
+          if (k.role == Role::Field) StoreText(TypeOf(k), k.field, text);
         }
         return;
       }
@@ -548,29 +641,30 @@ class DirectReader {
     std::uint32_t first = FirstBinding(claims);
     if (first == kNone) return SkipMembers(c);
     Claim k = claims_[first];
+    const TypeInfo& type = *TypeOf(k);
     if (k.role != Role::Field) GiveUp();
     // Every other claim must ask for the same: one shared record, or nothing more.
     int depth = k.depth;
     for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next) {
       const Claim& o = claims_[other];
       if (o.role == Role::Ignore) continue;
-      if (o.role != Role::Field || k.type->kind != Kind::Pointer || o.type != k.type) GiveUp();
+      if (o.role != Role::Field || type.kind != Kind::Pointer || o.type != k.type) GiveUp();
       depth = std::max(depth, static_cast<int>(o.depth));
     }
-    switch (k.type->kind) {
+    switch (type.kind) {
       case Kind::Pointer: {
-        const TypeInfo& record = *k.type->element;
+        const TypeInfo& record = *type.element;
         if (depth + 1 > kMaxRecordDepth) GiveUp();
         if (classes_[c].planned != &record && !SameClass(record, classes_[c].name, classes_[c].library)) GiveUp();
         Charge(RecordCharge(record));
-        void* object = k.type->pointerMake(k.field);
+        void* object = type.pointerMake(k.field);
         for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next)
-          if (claims_[other].role == Role::Field) k.type->pointerCopy(claims_[other].field, k.field);
+          if (claims_[other].role == Role::Field) type.pointerCopy(claims_[other].field, k.field);
         PlanRecord(c, record, object);
         return Members(c, object, depth + 1);
       }
       case Kind::Record:  // the root, held by value
-        PlanRecord(c, *k.type, k.field);
+        PlanRecord(c, type, k.field);
         return Members(c, k.field, 1);
       case Kind::List: return List(c, k);
       default: GiveUp();
@@ -579,7 +673,7 @@ class DirectReader {
 
   // A List<T>: its size now, its items when their array arrives.
   void List(std::uint32_t c, const Claim& k) {
-    const TypeInfo& list = *k.type;
+    const TypeInfo& list = *TypeOf(k);
     if (!IsListClass(classes_[c].name, classes_[c].system)) GiveUp();
     PlanNamed(c, list, {"_items", "_size"});
     std::int32_t size = -1;
@@ -615,7 +709,7 @@ class DirectReader {
     }
     Charge(ListCharge(*list.element, size));
     list.listResize(k.field, static_cast<std::size_t>(size));
-    AddClaim(items, Claim{&list, k.field, kNone, k.depth, Role::Items});
+    AddClaim(items, MakeClaim(&list, k.field, k.depth, Role::Items));
   }
 
   // An array record written apart, or in place where nobody reads it.
@@ -654,11 +748,12 @@ class DirectReader {
       k = &claims_[first];
       if (k->role != Role::Items || FirstBinding(k->next) != kNone) GiveUp();
     }
-    Items items{k ? *k : Claim{nullptr, nullptr, kNone, 0, Role::Ignore}};
+    Items items;
     if (k) {
-      items.size = k->type->listSize(k->field);
+      const TypeInfo* list = TypeOf(*k);
+      items = Items{list, k->field, k->depth, list->listSize(k->field)};
       if (items.size > static_cast<std::size_t>(length)) GiveUp();
-      if (!k->type->listSetBit && items.size > 0) items.first = static_cast<char*>(k->type->listAt(k->field, 0));
+      if (!list->listSetBit && items.size > 0) items.first = static_cast<char*>(list->listAt(k->field, 0));
     }
     if (primitive) return PrimitiveElements(items, p, length);
     ObjectElements(items, length);
@@ -666,20 +761,22 @@ class DirectReader {
 
   // The list an item array fills; no list for an array nobody reads.
   struct Items {
-    Claim claim;
+    const TypeInfo* list = nullptr;
+    void* field = nullptr;
+    int depth = 0;  // of the record that holds the list
     std::size_t size = 0;
     char* first = nullptr;  // the elements, contiguous; nullptr for a vector<bool>
   };
 
   // The list element i, or nullptr for a vector<bool> (set through its bits).
-  static void* ElementAt(const Items& k, std::size_t i) { return k.first ? k.first + i * k.claim.type->element->size : nullptr; }
+  static void* ElementAt(const Items& k, std::size_t i) { return k.first ? k.first + i * k.list->element->size : nullptr; }
 
   void StoreElementPrimitive(const Items& k, std::size_t i, PrimitiveType p, std::uint64_t bits) {
-    const TypeInfo& list = *k.claim.type;
+    const TypeInfo& list = *k.list;
     if (list.listSetBit) {
       bool b = false;
       StorePrimitiveValue(list.element, &b, p, bits);
-      list.listSetBit(k.claim.field, i, b);
+      list.listSetBit(k.field, i, b);
       return;
     }
     StorePrimitiveValue(list.element, ElementAt(k, i), p, bits);
@@ -711,8 +808,10 @@ class DirectReader {
   void ObjectElements(const Items& k, std::int32_t length) {
     auto n = static_cast<std::size_t>(length);
     std::size_t size = k.size;
-    const TypeInfo* element = k.claim.type ? k.claim.type->element : nullptr;
-    bool bits = k.claim.type && k.claim.type->listSetBit;
+    const TypeInfo* element = k.list ? k.list->element : nullptr;
+    bool bits = k.list && k.list->listSetBit;
+    bool link = element && (element->kind == Kind::Pointer || element->kind == Kind::List);
+    bool text = element && element->kind == Kind::String;
     std::size_t filled = 0;
     while (filled < n) {
       std::uint8_t t = ValueRecord();
@@ -736,8 +835,12 @@ class DirectReader {
         std::size_t at = in_.pos();
         PrimitiveType p = in_.PrimitiveCode();
         StoreElementPrimitive(k, filled, p, in_.PrimitiveValue(p, at));
+      } else if (filled < size && link) {
+        Link(t, element, ElementAt(k, filled), k.depth);
+      } else if (filled < size && text) {
+        Text(t, element, ElementAt(k, filled), k.depth);
       } else if (filled < size) {
-        Value(t, element, ElementAt(k, filled), k.claim.depth);
+        Value(t, element, ElementAt(k, filled), k.depth);
       } else {
         Value(t, nullptr, nullptr, 0);
       }
@@ -753,6 +856,9 @@ class DirectReader {
   std::vector<Slot> positive_, negative_;  // by id and by negated id
   std::uint32_t pending_ = 0;              // ids claimed and not yet arrived
   std::vector<Claim> claims_;
+  std::vector<const TypeInfo*> types_{nullptr};  // 0: no type, the claims that only need the object to exist
+  const TypeInfo* lastType_ = nullptr;
+  std::uint16_t lastNumber_ = 0;
   std::vector<std::string_view> mended_;  // texts of strings whose UTF-8 was mended
   std::vector<std::pair<std::int32_t, std::string_view>> libraries_;
   std::vector<Class> classes_;
