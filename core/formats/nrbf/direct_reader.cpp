@@ -8,12 +8,15 @@
 //  - depth is counted along the deepest chain of claims, so it never passes a stream whose
 //    graph would nest deeper than the graph reader allows;
 //  - it charges the same budget for the same bindings.
+// Which member goes to which field is learned from a class's first object (the field's offset
+// in the record), so a record's Visit must list the same fields for every object of it.
 #include "core/formats/nrbf/direct_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -54,7 +57,7 @@ class DirectReader {
   DirectReader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
       : in_(bytes, repaired_), options_(options), budget_(BudgetFor(bytes.size())), idLimit_(bytes.size() + 64) {
     // Sized by the shares of a typical pack: a wrong guess costs a reallocation, not memory.
-    positive_.resize(std::min(idLimit_, bytes.size() / 24) + 1);
+    positive_.Grow(std::min(idLimit_, bytes.size() / 24) + 1);
     claims_.reserve(bytes.size() / 48);
   }
 
@@ -99,6 +102,17 @@ class DirectReader {
 
    private:
     std::uint32_t word_;
+  };
+  // Slots by id, grown by zeroing (which a vector does one element at a time).
+  struct SlotTable {
+    std::unique_ptr<Slot[]> slots;
+    std::size_t size = 0;
+    void Grow(std::size_t n) {
+      std::unique_ptr<Slot[]> bigger(new Slot[n]());
+      if (size) std::memcpy(bigger.get(), slots.get(), size * sizeof(Slot));
+      slots = std::move(bigger);
+      size = n;
+    }
   };
 
   enum class Role : std::uint8_t {
@@ -155,6 +169,7 @@ class DirectReader {
     std::uint32_t offset = 0;
     Op op = Op::Primitive;
     PrimitiveType primitive = PrimitiveType::None;
+    std::uint16_t typeNumber = 0;  // of type, for the claims a Link leaves
   };
   struct Class {
     std::string_view name;
@@ -168,7 +183,7 @@ class DirectReader {
     std::array<std::int32_t, kGuidMembers> at{};  // list: _items, _size; enum: value__; Guid: _a.._k
   };
 
-  [[noreturn]] void GiveUp() { Fail("the stream is not in the writer's order", in_.pos()); }
+  [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void GiveUp() { Fail("the stream is not in the writer's order", in_.pos()); }
 
   void Charge(std::uint64_t bytes) {
     if (bytes > budget_) GiveUp();
@@ -176,18 +191,18 @@ class DirectReader {
   }
 
   Slot& SlotOf(std::int32_t id) {
-    if (id > 0 && static_cast<std::size_t>(id) < positive_.size()) return positive_[static_cast<std::size_t>(id)];
+    if (id > 0 && static_cast<std::size_t>(id) < positive_.size) return positive_.slots[static_cast<std::size_t>(id)];
     return GrowSlots(id);
   }
 
   Slot& GrowSlots(std::int32_t id) {
     if (id == 0) GiveUp();
-    std::vector<Slot>& table = id > 0 ? positive_ : negative_;
+    SlotTable& table = id > 0 ? positive_ : negative_;
     // Widened before negating: -INT32_MIN does not fit 32 bits.
     auto i = static_cast<std::size_t>(id > 0 ? static_cast<std::int64_t>(id) : -static_cast<std::int64_t>(id));
     if (i > idLimit_) GiveUp();
-    if (i >= table.size()) table.resize(std::min(idLimit_ + 1, std::max(i + 1, table.size() * 2)));
-    return table[i];
+    if (i >= table.size) table.Grow(std::min(idLimit_ + 1, std::max(i + 1, table.size * 2)));
+    return table.slots[i];
   }
 
   void AddClaim(std::int32_t id, const Claim& claim) { AddClaim(SlotOf(id), claim); }
@@ -324,6 +339,7 @@ class DirectReader {
       const Member& m = members_[c.firstMember + i];
       step.primitive = m.primitive;
       Kind kind = step.type ? step.type->kind : Kind::Record;
+      step.typeNumber = TypeNumber(step.type);
       if (m.binary == BinaryType::Primitive) {
         step.op = kind == Kind::Int32 && m.primitive == PrimitiveType::Int32  ? Op::Int32
                   : kind == Kind::Bool && m.primitive == PrimitiveType::Boolean ? Op::Bool
@@ -428,11 +444,11 @@ class DirectReader {
   }
 
   // A value of a shared_ptr or list field, written as a reference unless null.
-  void Link(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
+  void Link(std::uint8_t t, const TypeInfo* type, std::uint16_t typeNumber, void* field, int depth) {
     if (Code(t) != RecordType::MemberReference) return Value(t, type, field, depth);
     Slot& slot = SlotOf(in_.I32());
     if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an object
-    AddClaim(slot, MakeClaim(type, field, depth, Role::Field));
+    AddClaim(slot, Claim{field, kNone, typeNumber, static_cast<std::uint8_t>(depth), Role::Field});
   }
 
   // A value written as a record: in a member slot or as an array element (not a null run).
@@ -598,7 +614,7 @@ class DirectReader {
           StorePrimitiveValue(step.type, field, step.primitive, in_.PrimitiveValue(step.primitive, at));
           break;
         }
-        case Op::Link: Link(ValueRecord(), step.type, field, depth); break;
+        case Op::Link: Link(ValueRecord(), step.type, step.typeNumber, field, depth); break;
         case Op::Text: Text(ValueRecord(), step.type, field, depth); break;
         case Op::Value: Value(ValueRecord(), step.type, field, depth); break;
       }
@@ -811,6 +827,7 @@ class DirectReader {
     const TypeInfo* element = k.list ? k.list->element : nullptr;
     bool bits = k.list && k.list->listSetBit;
     bool link = element && (element->kind == Kind::Pointer || element->kind == Kind::List);
+    std::uint16_t elementNumber = link ? TypeNumber(element) : 0;
     bool text = element && element->kind == Kind::String;
     std::size_t filled = 0;
     while (filled < n) {
@@ -836,7 +853,7 @@ class DirectReader {
         PrimitiveType p = in_.PrimitiveCode();
         StoreElementPrimitive(k, filled, p, in_.PrimitiveValue(p, at));
       } else if (filled < size && link) {
-        Link(t, element, ElementAt(k, filled), k.depth);
+        Link(t, element, elementNumber, ElementAt(k, filled), k.depth);
       } else if (filled < size && text) {
         Text(t, element, ElementAt(k, filled), k.depth);
       } else if (filled < size) {
@@ -853,7 +870,7 @@ class DirectReader {
   const ReadOptions& options_;
   std::uint64_t budget_;
   std::size_t idLimit_;
-  std::vector<Slot> positive_, negative_;  // by id and by negated id
+  SlotTable positive_, negative_;  // by id and by negated id
   std::uint32_t pending_ = 0;              // ids claimed and not yet arrived
   std::vector<Claim> claims_;
   std::vector<const TypeInfo*> types_{nullptr};  // 0: no type, the claims that only need the object to exist

@@ -97,6 +97,17 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
+void FailAt(const char* what, std::size_t offset) { Fail(what, offset); }
+
+void FailWith(const char* before, std::int64_t number, const char* after, std::size_t offset) {
+  Fail(before + std::to_string(number) + after, offset);
+}
+
+void FailCount(const char* what, std::int32_t n, std::size_t remaining, std::size_t offset) {
+  if (n < 0) Fail(std::string("negative ") + what + " " + std::to_string(n), offset);
+  Fail(std::string(what) + " " + std::to_string(n) + " exceeds the " + std::to_string(remaining) + " bytes left", offset);
+}
+
 std::string_view Input::Mend(std::string_view s) { return repaired_.emplace_back(host::text::ToUtf8(host::text::ToUtf16(s))); }
 
 }  // namespace vornix::nrbf::detail

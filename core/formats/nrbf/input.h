@@ -16,6 +16,10 @@
 namespace vornix::nrbf::detail {
 
 [[noreturn]] void Fail(const std::string& what, std::size_t offset);
+// The messages of the cursor's own checks, built out of line so the checks stay small.
+[[noreturn]] [[gnu::cold]] void FailAt(const char* what, std::size_t offset);
+[[noreturn]] [[gnu::cold]] void FailWith(const char* before, std::int64_t number, const char* after, std::size_t offset);
+[[noreturn]] [[gnu::cold]] void FailCount(const char* what, std::int32_t n, std::size_t remaining, std::size_t offset);
 
 // Object records written inside one another, counted from the outermost.
 constexpr int kMaxNesting = 64;
@@ -52,7 +56,7 @@ class Input {
   void Skip(std::size_t n) { pos_ += n; }  // n was checked with Need
 
   void Need(std::size_t n) const {
-    if (Remaining() < n) Fail("stream ends early: " + std::to_string(n) + " more bytes needed", pos_);
+    if (Remaining() < n) FailWith("stream ends early: ", static_cast<std::int64_t>(n), " more bytes needed", pos_);
   }
   std::uint8_t U8() {
     Need(1);
@@ -76,9 +80,7 @@ class Input {
   // A count that must be covered by at least minBytes bytes per item.
   std::int32_t Count(const char* what, std::size_t minBytes, std::size_t at) {
     std::int32_t n = I32();
-    if (n < 0) Fail(std::string("negative ") + what + " " + std::to_string(n), at);
-    if (static_cast<std::uint64_t>(n) * minBytes > Remaining())
-      Fail(std::string(what) + " " + std::to_string(n) + " exceeds the " + std::to_string(Remaining()) + " bytes left", at);
+    if (n < 0 || static_cast<std::uint64_t>(n) * minBytes > Remaining()) FailCount(what, n, Remaining(), at);
     return n;
   }
 
@@ -88,11 +90,11 @@ class Input {
     std::uint32_t length = 0;
     for (int i = 0;; i++) {
       std::uint8_t b = U8();
-      if (i == 4 && b > 0x07) Fail("string length does not fit 31 bits", at);
+      if (i == 4 && b > 0x07) FailAt("string length does not fit 31 bits", at);
       length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
       if (!(b & 0x80)) break;
     }
-    if (length > Remaining()) Fail("string of " + std::to_string(length) + " bytes runs past the end", at);
+    if (length > Remaining()) FailWith("string of ", length, " bytes runs past the end", at);
     std::string_view s(reinterpret_cast<const char*>(in_.data() + pos_), length);
     pos_ += length;
     return s;
@@ -111,14 +113,14 @@ class Input {
     std::uint8_t b0 = U8();
     if (b0 < 0x80) return b0;
     int extra = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : -1;
-    if (extra < 0) Fail("malformed char", at);
+    if (extra < 0) FailAt("malformed char", at);
     std::uint32_t cp = b0 & (extra == 1 ? 0x1F : 0x0F);
     for (int i = 0; i < extra; i++) {
       std::uint8_t b = U8();
-      if ((b & 0xC0) != 0x80) Fail("malformed char", at);
+      if ((b & 0xC0) != 0x80) FailAt("malformed char", at);
       cp = (cp << 6) | (b & 0x3F);
     }
-    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800)) Fail("malformed char", at);
+    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800)) FailAt("malformed char", at);
     return static_cast<char16_t>(cp);
   }
 
@@ -131,20 +133,20 @@ class Input {
       RawText();  // kept as text by the runtime; no record field holds one
       return 0;
     }
-    Fail("primitive type " + std::to_string(static_cast<int>(p)) + " is not a value", at);
+    FailWith("primitive type ", static_cast<int>(p), " is not a value", at);
   }
 
   wire::PrimitiveType PrimitiveCode() {
     std::size_t at = pos_;
     auto p = static_cast<wire::PrimitiveType>(U8());
-    if (!wire::IsValuePrimitive(p)) Fail("invalid primitive type " + std::to_string(static_cast<int>(p)), at);
+    if (!wire::IsValuePrimitive(p)) FailWith("invalid primitive type ", static_cast<int>(p), "", at);
     return p;
   }
 
   wire::BinaryType BinaryTypeCode() {
     std::size_t at = pos_;
     std::uint8_t b = U8();
-    if (b > static_cast<std::uint8_t>(wire::BinaryType::PrimitiveArray)) Fail("invalid member type " + std::to_string(b), at);
+    if (b > static_cast<std::uint8_t>(wire::BinaryType::PrimitiveArray)) FailWith("invalid member type ", b, "", at);
     return static_cast<wire::BinaryType>(b);
   }
 

@@ -61,7 +61,7 @@ struct TypeInfo {
   std::string_view typeName{};
   std::string_view libraryName{};
   bool valueType = false;
-  void (*visit)(void* object, FieldSink& sink) = nullptr;
+  void (*visit)(void* object, FieldSink& sink) = nullptr;  // the same fields, in order, for every object
   const void* (*defaultValue)() = nullptr;  // a default-constructed record
   void (*reset)(void* object) = nullptr;    // back to a default record; absent when R cannot be assigned
 
