@@ -57,7 +57,7 @@ class DirectReader {
   DirectReader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
       : in_(bytes, repaired_), options_(options), budget_(BudgetFor(bytes.size())), idLimit_(bytes.size() + 64) {
     // Sized by the shares of a typical pack: a wrong guess costs a reallocation, not memory.
-    positive_.Grow(std::min(idLimit_, bytes.size() / 24) + 1);
+    positive_.Grow(std::min(idLimit_, bytes.size() / 16) + 1);
     claims_.reserve(bytes.size() / 48);
   }
 
@@ -162,6 +162,7 @@ class DirectReader {
     Bool,       // a Boolean member into a bool field
     Link,       // a record or a list into a shared_ptr or list field: mostly a reference
     Text,       // a string field: a string in place or a reference to one
+    Optional,   // a nullable field: mostly null
     Value,      // any other value record
   };
   struct Step {
@@ -348,6 +349,7 @@ class DirectReader {
         step.op = !step.type                                     ? Op::Value
                   : kind == Kind::Pointer || kind == Kind::List ? Op::Link
                   : kind == Kind::String                        ? Op::Text
+                  : kind == Kind::Optional                      ? Op::Optional
                                                                 : Op::Value;
       }
     }
@@ -616,6 +618,15 @@ class DirectReader {
         }
         case Op::Link: Link(ValueRecord(), step.type, step.typeNumber, field, depth); break;
         case Op::Text: Text(ValueRecord(), step.type, field, depth); break;
+        case Op::Optional: {
+          std::uint8_t t = ValueRecord();
+          if (Code(t) == RecordType::ObjectNull) {
+            step.type->optionalReset(field);
+          } else {
+            Value(t, step.type, field, depth);
+          }
+          break;
+        }
         case Op::Value: Value(ValueRecord(), step.type, field, depth); break;
       }
     }
@@ -725,7 +736,7 @@ class DirectReader {
     }
     Charge(ListCharge(*list.element, size));
     list.listResize(k.field, static_cast<std::size_t>(size));
-    AddClaim(items, MakeClaim(&list, k.field, k.depth, Role::Items));
+    AddClaim(items, Claim{k.field, kNone, k.type, k.depth, Role::Items});
   }
 
   // An array record written apart, or in place where nobody reads it.
