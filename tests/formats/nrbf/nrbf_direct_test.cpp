@@ -135,7 +135,36 @@ std::vector<Sample> Samples() {
   };
 }
 
+// The answer record as another writer lays it out: members in another order, one more member
+// the reader does not know.
+struct ShuffledAnswer {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Answer";
+  bool isRightAnswer = true;
+  std::string extra = "ignored";
+  std::string text = "в другом порядке";
+  std::int32_t id = 42;
+  template <class V>
+  void Visit(V& v) {
+    v("isRightAnswer", isRightAnswer);
+    v("extra", extra);
+    v("text", text);
+    v("id", id);
+  }
+};
+
 }  // namespace
+
+TEST(NrbfDirect, MatchesMembersByNameInAnyOrder) {
+  Bytes bytes = Serialize(std::make_shared<ShuffledAnswer>());
+  auto answer = std::make_shared<Answer>();
+  ReadDirect(kTypeInfo<std::shared_ptr<Answer>>, &answer, bytes, {});
+  EXPECT_EQ(answer->id, 42);
+  EXPECT_EQ(answer->text, "в другом порядке");
+  EXPECT_TRUE(answer->isRightAnswer);
+  EXPECT_EQ(answer->imgKey, "");
+  EXPECT_THROW(ReadDirect(kTypeInfo<std::shared_ptr<Answer>>, &answer, bytes, {.requireAllMembers = true}), FormatError)
+      << "imgKey is missing";
+}
 
 TEST(NrbfDirect, ReadsTheWritersStreamsInOnePass) {
   for (const auto& s : Samples()) {
