@@ -12,7 +12,9 @@
 // and referred to afterwards. The reader matches members by name, so their order does not
 // matter, ignores members the record does not declare, and converts an integer member of
 // another width when the value fits. It refuses anything malformed, truncated, of another class
-// or library, cyclic, or expanding beyond what the input's size allows.
+// or library, cyclic, or expanding beyond what the input's size allows. Streams in the order
+// this writer and the runtime keep are read in one pass straight into the records; any other
+// stream is read again through a parsed graph, which also names what is wrong with it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
