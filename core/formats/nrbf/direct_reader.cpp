@@ -67,8 +67,14 @@ class DirectReader {
     std::int32_t rootId = in_.I32();
     in_.I32();  // header id
     std::int32_t major = in_.I32(), minor = in_.I32();
-    if (major != 1 || minor != 0 || rootId == 0) GiveUp();
-    AddClaim(rootId, MakeClaim(&rootType, root, 0, Role::Field));
+    if (major != 1 || minor != 0) GiveUp();
+    if (rootId != 0) {
+      AddClaim(rootId, MakeClaim(&rootType, root, 0, Role::Field));
+    } else if (rootType.kind == Kind::Pointer) {
+      rootType.pointerReset(root);  // the stream of a null object
+    } else {
+      GiveUp();
+    }
     for (;;) {
       std::uint8_t type = in_.U8();
       if (Code(type) == RecordType::MessageEnd) break;

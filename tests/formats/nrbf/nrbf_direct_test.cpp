@@ -132,6 +132,7 @@ std::vector<Sample> Samples() {
       {"progress", Serialize(TwoGames()), ExpectAgreement<Progress>},
       {"everything", Serialize(AllKinds()), ExpectAgreement<Everything>},
       {"pointer root", Serialize(std::make_shared<Pack>(SharedPack())), ExpectAgreement<std::shared_ptr<Pack>>},
+      {"null root", Serialize(std::shared_ptr<Pack>()), ExpectAgreement<std::shared_ptr<Pack>>},
   };
 }
 
