@@ -188,6 +188,7 @@ class DirectReader {
     const TypeInfo* planned = nullptr;
     std::uint32_t firstStep = kNone;             // a record's steps, one per member
     std::array<std::int32_t, kGuidMembers> at{};  // list: _items, _size; enum: value__; Guid: _a.._k
+    bool plainList = false;  // _items, then _size and _version as Int32: the runtime's own layout
   };
 
   [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void GiveUp() { Fail("the stream is not in the writer's order", in_.pos()); }
@@ -393,7 +394,7 @@ class DirectReader {
     StoreString(field, text);
   }
 
-  void StoreString(void* field, std::string_view text) {
+  [[gnu::always_inline]] void StoreString(void* field, std::string_view text) {
     Charge(StringCharge(text.size()));
     auto& s = *static_cast<std::string*>(field);
     if (text.empty()) {  // most picture keys and links
@@ -437,7 +438,7 @@ class DirectReader {
   }
 
   // A value of a string field: mostly a string in place or a reference back to one.
-  void Text(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
+  [[gnu::always_inline]] void Text(std::uint8_t t, const TypeInfo* type, void* field, int depth) {
     if (Code(t) == RecordType::MemberReference) {
       std::int32_t id = in_.I32();
       const Slot& slot = SlotOf(id);
@@ -452,7 +453,7 @@ class DirectReader {
   }
 
   // A value of a shared_ptr or list field, written as a reference unless null.
-  void Link(std::uint8_t t, const TypeInfo* type, std::uint16_t typeNumber, void* field, int depth) {
+  [[gnu::always_inline]] void Link(std::uint8_t t, const TypeInfo* type, std::uint16_t typeNumber, void* field, int depth) {
     if (Code(t) != RecordType::MemberReference) return Value(t, type, field, depth);
     Slot& slot = SlotOf(in_.I32());
     if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an object
@@ -708,11 +709,47 @@ class DirectReader {
   void List(std::uint32_t c, const Claim& k) {
     const TypeInfo& list = *TypeOf(k);
     if (!IsListClass(classes_[c].name, classes_[c].system)) GiveUp();
-    PlanNamed(c, list, {"_items", "_size"});
+    if (classes_[c].planned != &list) {
+      PlanNamed(c, list, {"_items", "_size"});
+      const Class& cls = classes_[c];
+      const Member* m = members_.data() + cls.firstMember;
+      auto int32 = [](const Member& x) { return x.binary == BinaryType::Primitive && x.primitive == PrimitiveType::Int32; };
+      classes_[c].plainList = cls.memberCount == 3 && cls.at[0] == 0 && cls.at[1] == 1 && m[0].binary != BinaryType::Primitive &&
+                              int32(m[1]) && int32(m[2]);
+    }
     std::int32_t size = -1;
     std::int32_t items = 0;  // the array's id; 0 for a null one
-    bool sawItems = false;
-    Class cls = classes_[c];
+    if (classes_[c].plainList) {
+      items = ItemsReference();
+      size = in_.I32();
+      in_.I32();  // _version
+    } else {
+      ListMembers(classes_[c], size, items);
+    }
+    if (size < 0) GiveUp();
+    list.listResize(k.field, 0);
+    if (items == 0) {
+      if (size > 0) GiveUp();
+      return;
+    }
+    Charge(ListCharge(*list.element, size));
+    list.listResize(k.field, static_cast<std::size_t>(size));
+    AddClaim(items, Claim{k.field, kNone, k.type, k.depth, Role::Items});
+  }
+
+  // The id of a list's item array, 0 for none; anything else (an array in place) is left to
+  // the graph reader.
+  std::int32_t ItemsReference() {
+    std::uint8_t t = ValueRecord();
+    if (Code(t) == RecordType::ObjectNull) return 0;
+    if (Code(t) != RecordType::MemberReference) GiveUp();
+    std::int32_t id = in_.I32();
+    if (id == 0) GiveUp();
+    return id;
+  }
+
+  // A list's members in any order, with others between them.
+  void ListMembers(Class cls, std::int32_t& size, std::int32_t& items) {
     for (std::uint32_t i = 0; i < cls.memberCount; i++) {
       Member m = members_[cls.firstMember + i];
       auto index = static_cast<std::int32_t>(i);
@@ -722,27 +759,11 @@ class DirectReader {
         StorePrimitiveValue(&kTypeInfo<std::int32_t>, &size, m.primitive, in_.PrimitiveValue(m.primitive, at));
       } else if (index == cls.at[0]) {
         if (m.binary == BinaryType::Primitive) GiveUp();
-        std::uint8_t t = ValueRecord();
-        if (Code(t) == RecordType::MemberReference) {
-          items = in_.I32();
-          if (items == 0) GiveUp();
-        } else if (Code(t) != RecordType::ObjectNull) {
-          GiveUp();  // an item array in place, or no array at all
-        }
-        sawItems = true;
+        items = ItemsReference();
       } else {
         MemberValue(m, nullptr, nullptr, 0);
       }
     }
-    if (size < 0 || !sawItems) GiveUp();
-    list.listResize(k.field, 0);
-    if (items == 0) {
-      if (size > 0) GiveUp();
-      return;
-    }
-    Charge(ListCharge(*list.element, size));
-    list.listResize(k.field, static_cast<std::size_t>(size));
-    AddClaim(items, Claim{k.field, kNone, k.type, k.depth, Role::Items});
   }
 
   // An array record written apart, or in place where nobody reads it.

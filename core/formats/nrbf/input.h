@@ -75,7 +75,13 @@ class Input {
     pos_ += static_cast<std::size_t>(n);
     return v;
   }
-  std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4))); }
+  std::int32_t I32() {
+    Need(4);
+    std::int32_t v;
+    std::memcpy(&v, in_.data() + pos_, 4);
+    pos_ += 4;
+    return v;
+  }
 
   // A count that must be covered by at least minBytes bytes per item.
   std::int32_t Count(const char* what, std::size_t minBytes, std::size_t at) {
