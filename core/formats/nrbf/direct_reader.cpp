@@ -214,7 +214,7 @@ class DirectReader {
   }
 
   void AddClaim(std::int32_t id, const Claim& claim) { AddClaim(SlotOf(id), claim); }
-  void AddClaim(Slot& slot, Claim claim) {
+  [[gnu::always_inline]] void AddClaim(Slot& slot, Claim claim) {
     if (slot.state() == State::Unseen) {
       pending_++;
       claim.next = kNone;
@@ -614,7 +614,7 @@ class DirectReader {
     std::uint32_t count = classes_[c].memberCount, firstStep = classes_[c].firstStep;
     for (std::uint32_t i = 0; i < count; i++) {
       Step step = steps_[firstStep + i];
-      void* field = step.type ? static_cast<char*>(object) + step.offset : nullptr;
+      void* field = static_cast<char*>(object) + step.offset;  // not used when no field takes the member
       switch (step.op) {
         case Op::Int32: *static_cast<std::int32_t*>(field) = in_.I32(); break;
         case Op::Bool: *static_cast<bool*>(field) = in_.U8() != 0; break;
