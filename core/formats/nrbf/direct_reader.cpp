@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/formats/nrbf/convert.h"
@@ -56,9 +59,10 @@ class DirectReader {
  public:
   DirectReader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
       : in_(bytes, repaired_), options_(options), budget_(BudgetFor(bytes.size())), idLimit_(bytes.size() + 64) {
-    // Sized by the shares of a typical pack: a wrong guess costs a reallocation, not memory.
-    positive_.Grow(std::min(idLimit_, bytes.size() / 16) + 1);
-    claims_.reserve(bytes.size() / 48);
+    // A pack holds about a claim for every 48 bytes and an id for every 24; twice that is set
+    // aside, and room that is never used is never touched.
+    positive_.Grow(std::min(idLimit_, bytes.size() / 12) + 1);
+    claims_.reserve(bytes.size() / 32);
   }
 
   std::size_t Run(const TypeInfo& rootType, void* root) {
@@ -109,17 +113,23 @@ class DirectReader {
    private:
     std::uint32_t word_;
   };
-  // Slots by id, grown by zeroing (which a vector does one element at a time).
+  // Slots by id, zeroed by calloc: a large table comes as fresh pages that are not even
+  // touched until an id lands on them.
   struct SlotTable {
-    std::unique_ptr<Slot[]> slots;
+    struct Free {
+      void operator()(Slot* p) const { std::free(p); }
+    };
+    std::unique_ptr<Slot[], Free> slots;
     std::size_t size = 0;
     void Grow(std::size_t n) {
-      std::unique_ptr<Slot[]> bigger(new Slot[n]());
+      std::unique_ptr<Slot[], Free> bigger(static_cast<Slot*>(std::calloc(n, sizeof(Slot))));
+      if (!bigger) throw std::bad_alloc();
       if (size) std::memcpy(bigger.get(), slots.get(), size * sizeof(Slot));
       slots = std::move(bigger);
       size = n;
     }
   };
+  static_assert(std::is_trivially_copyable_v<Slot>);
 
   enum class Role : std::uint8_t {
     Field,   // the object is the field's value
