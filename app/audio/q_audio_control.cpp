@@ -9,9 +9,9 @@ namespace brainory {
 
 host::AudioSource* QAudioControl::audioSource() {
   if (!manager)
-    manager = dynamic_cast<vornix::QGameManager*>(vornix::DependencyService::GetInstance<vornix::IGameManager>().get());
+    manager = vornix::DependencyService::GetInstance<vornix::IGameManager>().get();
   if (!m_audioSource)
-    if (auto* m = manager.get(); m && m->Owner()) m_audioSource = m->Owner()->GetComponent<host::AudioSource>();
+    if (auto* object = manager.Object()) m_audioSource = object->GetComponent<host::AudioSource>();
   return m_audioSource.get();
 }
 
@@ -34,9 +34,9 @@ void QAudioControl::PlayFile(std::string_view file) {
 }
 
 void QAudioControl::ManagerLoaded(vornix::IGameManager* m) {
-  manager = dynamic_cast<vornix::QGameManager*>(m);
+  manager = m;
   m_audioSource = nullptr;
-  if (auto* gm = manager.get(); gm && gm->Owner()) m_audioSource = gm->Owner()->GetComponent<host::AudioSource>();
+  if (auto* object = manager.Object()) m_audioSource = object->GetComponent<host::AudioSource>();
 }
 
 void QAudioControl::Start() {

@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager_ref.h"
 #include "host/scene/audio.h"
 
-namespace vornix {
-class QGameManager;
-}
 
 namespace brainory {
 
@@ -17,7 +15,7 @@ class QAudioControl : public host::Component, public vornix::IManagerLoaded {
  public:
   // Played on a click of the button on the same object; may be empty.
   std::shared_ptr<host::AudioClip> onClickAudio;
-  host::Ref<vornix::QGameManager> manager;
+  vornix::GameManagerRef manager;
 
   // The effects player: the audio player on the game manager's object (the registered game
   // manager until ManagerLoaded came).

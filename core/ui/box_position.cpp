@@ -32,7 +32,9 @@ void BoxPosition::MoveInTime(host::Vector3 newVector, double moveTimeInMillis, C
 void BoxPosition::Move(host::Vector3 newVector, float speed, Callback cb) {
   auto* t = transform();
   if (!t || V3Equal(t->localPosition, newVector)) return;
-  if (!(speed > 0) || !std::isfinite(speed)) {
+  // A negative speed gives a negative time, clamped below: the object reaches its target at once.
+  // Zero would divide by zero and not-a-number would never end.
+  if (speed == 0 || std::isnan(speed)) {
     host::Log::Warning("BoxPosition: speed " + std::to_string(speed) + " moves nothing on " + obj_->Path());
     return;
   }

@@ -20,7 +20,7 @@ class BoxPosition {
   // equal to the present position does nothing at all, even while another move runs.
   void MoveInTime(host::Vector3 newVector, double moveTimeInMillis, Callback callback);
   // A move whose time follows from the distance: distance * 300 / speed milliseconds, at least
-  // 0.1 ms. A speed that is not a positive number moves nothing (the move would never end).
+  // 0.1 ms, so a negative speed arrives at once. A speed of zero or not-a-number moves nothing.
   void Move(host::Vector3 newVector, float speed, Callback callback);
   // Advances the running move by this frame's time.
   void Tick();

@@ -16,13 +16,11 @@ void DebugToast::Log(std::string_view text) {
 }
 
 void TestOnToast::ManagerLoaded(IGameManager* manager) {
-  auto* gm = dynamic_cast<QGameManager*>(manager);
+  if (auto* toasts = manager ? manager->Toastr() : nullptr)
+    Subscribe(toasts->OnShowToastr, [this](QToastrItem* item) {
+      if (item) Log(item->Text);
+    });
   host::Ref<TestOnToast> self(this);
-  if (gm && gm->Owner())
-    if (auto* toasts = gm->Owner()->GetComponent<QToastrManager>())
-      toasts->OnShowToastr += [self](QToastrItem* item) {
-        if (auto* me = self.get(); me && item) me->Log(item->Text);
-      };
   DebugToast::onLog() = [self](std::string_view text) {
     if (auto* me = self.get()) me->Log(text);
   };

@@ -2,6 +2,7 @@
 
 #include "core/services/dependency_service.h"
 #include "core/ui/q_navigator.h"
+#include "core/ui/q_toastr_manager.h"
 #include "host/base/log.h"
 #include "host/base/random.h"
 #include "host/scene/input.h"
@@ -36,8 +37,7 @@ void QGameManager::GoBack() {
 }
 
 void QGameManager::StaticGoBack() {
-  auto manager = DependencyService::GetInstance<IGameManager>();
-  if (auto* m = dynamic_cast<QGameManager*>(manager.get())) m->GoBack();
+  if (auto manager = DependencyService::GetInstance<IGameManager>()) manager->GoBack();
 }
 
 void QGameManager::NavigatorHistoryClear() {
@@ -65,6 +65,8 @@ std::shared_ptr<host::IUserProfile> QGameManager::OfflineUserProfile() const {
                                              deviceUniqueIdentifier + std::to_string(_randomInstanceNumber),
                                              false, host::UserState::Offline);
 }
+
+QToastrManager* QGameManager::Toastr() const { return Owner() ? Owner()->GetComponent<QToastrManager>() : nullptr; }
 
 void QGameManager::ExitApp() { host::Application::Quit(); }
 

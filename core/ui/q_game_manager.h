@@ -15,6 +15,14 @@ namespace vornix {
 
 class QNavigator;
 
+// The first screen of the manager whose run-time class is exactly T (a subclass does not match).
+template <class T>
+T* FindScreen(IGameManager& manager) {
+  for (auto& ref : manager.Screens())
+    if (QScreen* s = ref.get(); s && typeid(*s) == typeid(T)) return static_cast<T*>(s);
+  return nullptr;
+}
+
 class QGameManager : public host::Component, public IGameManager {
  public:
   QGameManager();
@@ -28,7 +36,9 @@ class QGameManager : public host::Component, public IGameManager {
 
   virtual std::string BackendUrl() const { return {}; }
   // 1..99,998, drawn by Initialize; -1 before.
-  int randomInstanceNumber() const { return _randomInstanceNumber; }
+  int randomInstanceNumber() const override { return _randomInstanceNumber; }
+  QToastrManager* Toastr() const override;
+  host::Component* ManagerComponent() override { return this; }
   bool isInitialized = false;
   // The device's unique identifier, set by the game layer from the platform.
   std::string deviceUniqueIdentifier;
@@ -41,19 +51,17 @@ class QGameManager : public host::Component, public IGameManager {
   // exception from a ManagerLoaded ends the broadcast and reaches the caller.
   void Initialize();
 
-  void GoBack();
+  void GoBack() override;
   // GoBack on the registered game manager, when there is one.
   static void StaticGoBack();
   void NavigatorHistoryClear();
 
   // The first screen whose object has exactly this name.
-  QScreen* GetScreen(std::string_view name) const;
+  QScreen* GetScreen(std::string_view name) const override;
   // The first screen whose run-time class is exactly T (a subclass does not match).
   template <class T>
   T* GetScreen() const {
-    for (auto& ref : screens_)
-      if (QScreen* s = ref.get(); s && typeid(*s) == typeid(T)) return static_cast<T*>(s);
-    return nullptr;
+    return FindScreen<T>(const_cast<QGameManager&>(*this));
   }
   template <class T>
   std::vector<T*> GetAllScreens() const {
@@ -63,11 +71,11 @@ class QGameManager : public host::Component, public IGameManager {
     return out;
   }
   // The object of the navigator's active screen.
-  host::GameObject* GetCurrentScreen() const;
+  host::GameObject* GetCurrentScreen() const override;
 
   // Leaves the app: this base version ends the run; the game layer moves the app to the
   // background on Android instead.
-  virtual void ExitApp();
+  void ExitApp() override;
 
  protected:
   // "user-{n}" with the device id followed by n; offline, not a friend, the default picture.

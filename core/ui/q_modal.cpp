@@ -15,7 +15,7 @@ QScreen* QModal::ActiveScreen() const {
   return nav ? nav->ActiveScreen() : nullptr;
 }
 
-void QModal::ManagerLoaded(IGameManager* manager) { m_manager = dynamic_cast<QGameManager*>(manager); }
+void QModal::ManagerLoaded(IGameManager* manager) { m_manager = manager; }
 
 void QModal::Awake() { QFrame::Awake(); }
 

@@ -6,12 +6,12 @@
 // list, sorting above the screens). They hide the frame's names of the same spelling; the
 // frame-level ones stay reachable as FrameShow/FrameHide (see q_frame.h).
 #include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager_ref.h"
 #include "core/ui/i_q_screen.h"
 #include "core/ui/q_frame.h"
 
 namespace vornix {
 
-class QGameManager;
 class QNavigator;
 class QScreen;
 
@@ -20,7 +20,7 @@ class QModal : public QFrame, public IManagerLoaded, public IQScreen {
   // A modal slides from the top in 100 ms unless the scene sets otherwise.
   QModal() { Reset(); }
 
-  host::Ref<QGameManager> m_manager;
+  GameManagerRef m_manager;
   // The screen that was active when the modal was last shown.
   host::Ref<QScreen> parent;
   // Bound by the scene to what the modal's buttons do.

@@ -4,7 +4,7 @@
 
 namespace vornix {
 
-QNavigator::QNavigator(IGameManager* m) : manager(dynamic_cast<QGameManager*>(m)) {}
+QNavigator::QNavigator(IGameManager* m) : manager(m) {}
 
 void QNavigator::Pop() {
   if (CanGoBack()) m_navigatorHistory.pop_back();

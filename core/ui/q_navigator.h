@@ -25,7 +25,7 @@ class QNavigator {
   // In the order they were shown.
   const std::vector<host::Ref<QModal>>& ModalList() const { return m_modalList; }
   QScreen* ActiveScreen() const { return m_active.get(); }
-  QGameManager* Manager() const { return manager.get(); }
+  IGameManager* Manager() const { return manager.get(); }
 
   bool CanGoBack() const { return m_navigatorHistory.size() > 1; }
   // Drops the top entry; the active screen stays as it was.
@@ -51,7 +51,7 @@ class QNavigator {
   template <class T>
   void PushScreen(bool addToHistory) {
     if (auto* m = manager.get())
-      if (T* screen = m->template GetScreen<T>()) PushScreen(screen, addToHistory);
+      if (T* screen = FindScreen<T>(*m)) PushScreen(screen, addToHistory);
   }
   // The first screen whose object has exactly this name.
   void PushScreen(std::string_view screenName, bool addToHistory);
@@ -72,7 +72,7 @@ class QNavigator {
   std::vector<host::Ref<QScreen>> m_navigatorHistory;
   std::vector<host::Ref<QModal>> m_modalList;
   host::Ref<QScreen> m_active;
-  host::Ref<QGameManager> manager;
+  GameManagerRef manager;
   std::int64_t backUpFrame_ = -1;
   std::int64_t backDownFrame_ = -1;
 };

@@ -15,9 +15,9 @@ bool QOnTapBackTwice::Active() const {
 }
 
 void QOnTapBackTwice::ManagerLoaded(IGameManager* m) {
-  manager = dynamic_cast<QGameManager*>(m);
+  manager = m;
   mainmenu = GetComponent<QScreen>();
-  if (auto* gm = manager.get(); gm && gm->Owner()) toastr = gm->Owner()->GetComponent<QToastrManager>();
+  if (auto* gm = manager.get()) toastr = gm->Toastr();
 }
 
 void QOnTapBackTwice::Update() {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager_ref.h"
 #include "core/ui/e_on_quiz_on_tab_back_twice_event.h"
 #include "host/base/date_time.h"
 #include "host/scene/game_object.h"
 
 namespace vornix {
 
-class QGameManager;
 class QScreen;
 class QToastrManager;
 
@@ -20,7 +20,7 @@ class QOnTapBackTwice : public host::Component, public IManagerLoaded {
   static constexpr const char* kPressAgainText = "Нажмите еще раз чтобы выйти";
 
   EOnQuizOnTabBackTwiceEvent action = EOnQuizOnTabBackTwiceEvent::BACK;
-  host::Ref<QGameManager> manager;
+  GameManagerRef manager;
   host::Ref<QScreen> mainmenu;
   host::Ref<QToastrManager> toastr;
   // The last press that was not a confirmation.

@@ -17,7 +17,7 @@ bool QScreen::Active() const {
   return nav && nav->ActiveScreen() == this;
 }
 
-void QScreen::ManagerLoaded(IGameManager* manager) { m_manager = dynamic_cast<QGameManager*>(manager); }
+void QScreen::ManagerLoaded(IGameManager* manager) { m_manager = manager; }
 
 void QScreen::Awake() { QFrame::Awake(); }
 

@@ -7,19 +7,19 @@
 #include <functional>
 
 #include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager_ref.h"
 #include "core/ui/i_q_screen.h"
 #include "core/ui/q_frame.h"
 #include "host/scene/routine.h"
 
 namespace vornix {
 
-class QGameManager;
 class QNavigator;
 
 class QScreen : public QFrame, public IManagerLoaded, public IQScreen {
  public:
   // Empty until ManagerLoaded: without it the screen ignores the back key and the other screens.
-  host::Ref<QGameManager> m_manager;
+  GameManagerRef m_manager;
 
   QNavigator* Navigator() const;
   // The navigator exists and this is its active screen.

@@ -12,7 +12,7 @@ namespace vornix {
 
 void QToastrManager::Start() {
   Component::Start();
-  manager = dynamic_cast<QGameManager*>(DependencyService::GetInstance<IGameManager>().get());
+  manager = DependencyService::GetInstance<IGameManager>().get();
 }
 
 QToastrItem* QToastrManager::Show(const std::string& text, float timeoutSecond) {

@@ -3,12 +3,12 @@
 // screen; toasts shown close together overlap.
 #include <string>
 
+#include "core/ui/game_manager_ref.h"
 #include "host/base/event.h"
 #include "host/scene/game_object.h"
 
 namespace vornix {
 
-class QGameManager;
 class QToastrItem;
 
 using QToastr_Event = host::Event<QToastrItem*>;
@@ -22,7 +22,7 @@ class QToastrManager : public host::Component {
   host::Prefab toastTemplate;
   // Raised with the new toast once it has started showing.
   QToastr_Event OnShowToastr;
-  host::Ref<QGameManager> manager;
+  GameManagerRef manager;
 
   // Takes the registered game manager.
   void Start() override;

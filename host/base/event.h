@@ -8,6 +8,33 @@
 
 namespace host {
 
+// Ends one subscription when it goes (or on Reset). It may outlive the event: once the event
+// is gone there is nothing left to end.
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> end) : end_(std::move(end)) {}
+  Subscription(Subscription&& o) noexcept : end_(std::exchange(o.end_, nullptr)) {}
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      end_ = std::exchange(o.end_, nullptr);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  void Reset() {
+    if (auto end = std::exchange(end_, nullptr)) end();
+  }
+  explicit operator bool() const { return static_cast<bool>(end_); }
+
+ private:
+  std::function<void()> end_;
+};
+
 template <class... Args>
 class Event {
  public:
@@ -19,44 +46,57 @@ class Event {
   // Copying an event would silently duplicate or drop subscribers; owners move or share it.
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  Event(Event&&) noexcept = default;
-  Event& operator=(Event&&) noexcept = default;
+  // Subscriptions follow the list to the moved-to event; the moved-from one starts empty.
+  Event(Event&& o) noexcept : list_(std::exchange(o.list_, nullptr)) {}
+  Event& operator=(Event&& o) noexcept {
+    if (this != &o) {
+      Clear();
+      list_ = std::exchange(o.list_, nullptr);
+    }
+    return *this;
+  }
+  ~Event() { Clear(); }
 
   Token Subscribe(Handler handler) {
     if (!handler) return 0;
-    auto entry = std::make_shared<Entry>(Entry{++lastToken_, std::move(handler), true});
-    entries_.push_back(entry);
+    List& l = L();
+    auto entry = std::make_shared<Entry>(Entry{++l.lastToken, std::move(handler), true});
+    l.entries.push_back(entry);
     return entry->token;
   }
   Token operator+=(Handler handler) { return Subscribe(std::move(handler)); }
 
+  // A subscription that ends itself when the returned object goes.
+  [[nodiscard]] Subscription Listen(Handler handler) {
+    Token token = Subscribe(std::move(handler));
+    if (!token) return {};
+    std::weak_ptr<List> list = list_;
+    return Subscription([list, token] {
+      if (auto l = list.lock()) Remove(*l, token);
+    });
+  }
+
   // Safe from inside a handler of this event: a removed handler is not called again,
   // not even later in the raise that is under way.
-  bool Unsubscribe(Token token) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if ((*it)->token == token) {
-        (*it)->alive = false;
-        entries_.erase(it);
-        return true;
-      }
-    }
-    return false;
-  }
+  bool Unsubscribe(Token token) { return list_ && Remove(*list_, token); }
   bool operator-=(Token token) { return Unsubscribe(token); }
 
   void Clear() {
-    for (auto& e : entries_) e->alive = false;
-    entries_.clear();
+    if (!list_) return;
+    for (auto& e : list_->entries) e->alive = false;
+    list_->entries.clear();
   }
 
-  bool Empty() const { return entries_.empty(); }
-  std::size_t Count() const { return entries_.size(); }
+  bool Empty() const { return !list_ || list_->entries.empty(); }
+  std::size_t Count() const { return list_ ? list_->entries.size() : 0; }
 
   // Handlers added while raising wait for the next raise; a handler may raise the
   // same event again (re-entry), which runs a fresh pass over the current list.
   void Raise(Args... args) const {
-    if (entries_.empty()) return;
-    auto snapshot = entries_;
+    if (Empty()) return;
+    // The list may go while a handler runs (its owner destroyed); the snapshot keeps it.
+    auto keep = list_;
+    auto snapshot = keep->entries;
     for (auto& e : snapshot) {
       if (e->alive) e->handler(args...);
     }
@@ -69,8 +109,25 @@ class Event {
     Handler handler;
     bool alive;
   };
-  std::vector<std::shared_ptr<Entry>> entries_;
-  Token lastToken_ = 0;
+  struct List {
+    std::vector<std::shared_ptr<Entry>> entries;
+    Token lastToken = 0;
+  };
+  List& L() {
+    if (!list_) list_ = std::make_shared<List>();
+    return *list_;
+  }
+  static bool Remove(List& l, Token token) {
+    for (auto it = l.entries.begin(); it != l.entries.end(); ++it) {
+      if ((*it)->token == token) {
+        (*it)->alive = false;
+        l.entries.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::shared_ptr<List> list_;
 };
 
 }  // namespace host

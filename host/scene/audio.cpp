@@ -93,7 +93,8 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   elapsed_ = 0;
-  if (auto* d = AudioDevice::Current(); d && !mute) mainVoice_ = d->Play(clip, volume, loop, Owner() ? Owner()->Path() : "");
+  voiceDevice_ = AudioDevice::Current();
+  if (auto* d = voiceDevice_; d && !mute) mainVoice_ = d->Play(clip, volume, loop, Owner() ? Owner()->Path() : "");
 }
 
 void AudioSource::Pause() {
@@ -135,6 +136,12 @@ void AudioSource::Start() {
 void AudioSource::Update() {
   Component::Update();
   double dt = Time::DeltaTime();
+  // The device may open after the first frames (the window backend opens it off the start-up
+  // path): a looping clip that began without one is handed to it once it is there.
+  if (playing_ && !paused_ && loop && clip && !mute && mainVoice_ < 0 && AudioDevice::Current() != voiceDevice_) {
+    voiceDevice_ = AudioDevice::Current();
+    if (voiceDevice_) mainVoice_ = voiceDevice_->Play(clip, volume, loop, Owner() ? Owner()->Path() : "");
+  }
   if (playing_ && !paused_ && clip) {
     elapsed_ += dt;
     if (elapsed_ >= clip->length) {

@@ -74,6 +74,7 @@ class AudioSource : public Component {
     double length = 0;
   };
   int mainVoice_ = -1;
+  AudioDevice* voiceDevice_ = nullptr;  // the device the main clip was last handed to
   bool playing_ = false;
   bool paused_ = false;
   double elapsed_ = 0;

@@ -18,6 +18,7 @@ Engine::Engine(Platform& platform, std::string sceneName) : platform_(platform) 
   g_engine = this;
   FrameClock::Main() = FrameClock{};
   Input::Reset();
+  Screen::SetMatch(Screen::CanvasMatch::Fit);
   Application::Reset();
   EventSystem::Reset();
   MainThread::BindToCurrentThread();

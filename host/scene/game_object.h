@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/event.h"
+#include "host/scene/main_thread.h"
 #include "host/scene/math.h"
 #include "host/scene/object.h"
 #include "host/scene/routine.h"
@@ -77,6 +79,8 @@ class Component : public Object {
   bool IsActiveAndEnabled() const { return enableCalled_; }
   // Destroy was called; the component goes at the end of the frame.
   bool IsDestroyPending() const { return destroyPending_; }
+  // Destroy was called on the component, its object or an ancestor of it.
+  bool IsGoing() const;
 
   template <class T>
   T* GetComponent() const;
@@ -91,6 +95,16 @@ class Component : public Object {
   RoutineHandle InvokeRepeating(std::function<void()> fn, double delaySeconds, double intervalSeconds);
   // Stops every delayed and repeated call of this component (other routines go on).
   void CancelInvoke();
+
+  // Subscribes for as long as this component lives: the subscription ends when the component
+  // is destroyed, and a raise between Destroy and the end of the frame is not passed on.
+  template <class... A, class F>
+  void Subscribe(Event<A...>& event, F&& handler);
+  // Runs fn with the value on the main thread, only while this component still lives.
+  template <class T, class F>
+  void OnResult(const AsyncResult<T>& result, F&& fn);
+  // Ends every subscription made through Subscribe.
+  void Unsubscribe() { subscriptions_.clear(); }
 
   // Hooks, called by the scene. An override calls the base one.
   virtual void Awake() {}
@@ -115,6 +129,7 @@ class Component : public Object {
   bool destroyPending_ = false;
   std::vector<std::weak_ptr<detail::RoutineState>> routines_;
   std::vector<std::weak_ptr<detail::RoutineState>> invokes_;
+  std::vector<Subscription> subscriptions_;
 };
 
 class GameObject final : public Object {
@@ -237,6 +252,29 @@ class GameObject final : public Object {
 template <class T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+inline bool Component::IsGoing() const {
+  if (destroyPending_) return true;
+  for (const GameObject* o = owner_; o; o = o->Parent())
+    if (o->IsDestroyPending()) return true;
+  return false;
+}
+
+template <class... A, class F>
+void Component::Subscribe(Event<A...>& event, F&& handler) {
+  Ref<Component> self(this);
+  subscriptions_.push_back(event.Listen([self, h = std::forward<F>(handler)](A... args) mutable {
+    if (Component* c = self.get(); c && !c->IsGoing()) h(args...);
+  }));
+}
+
+template <class T, class F>
+void Component::OnResult(const AsyncResult<T>& result, F&& fn) {
+  Ref<Component> self(this);
+  result.Then([self, f = std::forward<F>(fn)](const T& value) mutable {
+    if (Component* c = self.get(); c && !c->IsGoing()) f(value);
+  });
 }
 
 // Deferred: the object (with its children) or component is destroyed at the end of the frame.

@@ -28,6 +28,7 @@ InputState& S() {
 struct ScreenState {
   int width = 1080, height = 1920;
   bool fullScreen = false;
+  Screen::CanvasMatch match = Screen::CanvasMatch::Fit;
 };
 ScreenState& Scr() {
   static ScreenState s;
@@ -108,8 +109,11 @@ void Screen::SetSize(int width, int height) {
   Scr().height = std::max(1, height);
 }
 float Screen::ScaleFactor() {
+  if (Scr().match == CanvasMatch::Height) return Scr().height / kReferenceHeight;
   return std::min(Scr().width / kReferenceWidth, Scr().height / kReferenceHeight);
 }
+Screen::CanvasMatch Screen::Match() { return Scr().match; }
+void Screen::SetMatch(CanvasMatch match) { Scr().match = match; }
 Vector2 Screen::VisibleSize() {
   float s = ScaleFactor();
   return {Scr().width / s, Scr().height / s};

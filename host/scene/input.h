@@ -55,6 +55,13 @@ class Screen {
   static int Width();
   static int Height();
   static void SetSize(int width, int height);  // backends
+  // How the reference canvas meets a screen of another shape. Fit shows all of it, with bands
+  // along the longer side. Height fills the screen's height and lets the visible width follow
+  // the screen's shape (narrower on tall phones, wider on tablets), for scenes whose screens
+  // widen or narrow with it. Each frame loop starts with Fit.
+  enum class CanvasMatch { Fit, Height };
+  static CanvasMatch Match();
+  static void SetMatch(CanvasMatch match);
   // Screen pixels per reference unit.
   static float ScaleFactor();
   // The reference-unit area the screen shows (wider or taller than 1080 x 1920 when the

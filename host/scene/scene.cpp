@@ -234,6 +234,7 @@ void Scene::DestroyComponentNow(Component* c) {
   }
   c->StopAllRoutines();
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  c->subscriptions_.clear();
   c->MarkDestroyedByScene();
   Unregister(c);
 }

@@ -61,3 +61,20 @@ TEST(Event, ReentrantRaiseAndAddDuringRaise) {
   e(5);
   EXPECT_EQ(calls, (std::vector<int>{5, 105}));
 }
+
+TEST(Event, AListenedSubscriptionEndsWithItsHandleAndOutlivesTheEvent) {
+  std::vector<int> calls;
+  auto e = std::make_unique<Event<int>>();
+  {
+    host::Subscription s = e->Listen([&](int v) { calls.push_back(v); });
+    (*e)(1);
+  }
+  (*e)(2);  // the handle went: no more calls
+  host::Subscription late = e->Listen([&](int v) { calls.push_back(10 + v); });
+  Event<int> moved(std::move(*e));  // the subscription follows the list
+  moved(3);
+  e.reset();
+  late.Reset();  // still safe with the first event gone
+  moved(4);
+  EXPECT_EQ(calls, (std::vector<int>{1, 13}));
+}

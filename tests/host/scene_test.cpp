@@ -363,3 +363,30 @@ TEST(Routines, EndOfFrameRunsAfterDrawingAndBeforeDestroys) {
   EXPECT_EQ(c->renderedAtResume, before + 1);  // this frame was drawn already
   EXPECT_EQ(order, (std::vector<std::string>{"update", "end of frame", "captured"}));
 }
+
+TEST(Subscriptions, EndWithTheirComponentAndAsyncResultsReachOnlyALivingOne) {
+  HeadlessHost host;
+  struct Listener : Component {
+    std::vector<int> heard;
+  };
+  Event<int> event;
+  auto* kept = GameObject::Create("Kept")->AddComponent<Listener>();
+  auto* gone = GameObject::Create("Gone")->AddComponent<Listener>();
+  kept->Subscribe(event, [kept](int v) { kept->heard.push_back(v); });
+  gone->Subscribe(event, [gone](int v) { gone->heard.push_back(v); });
+  AsyncResult<int> forKept, forGone;
+  kept->OnResult(forKept, [kept](int v) { kept->heard.push_back(100 + v); });
+  gone->OnResult(forGone, [gone](int v) { gone->heard.push_back(100 + v); });
+  event(1);
+
+  Destroy(gone->Owner());
+  event(2);  // destroy pending: not passed on
+  EXPECT_EQ(gone->heard, (std::vector<int>{1}));
+  host.Frame();
+  EXPECT_EQ(event.Count(), 1u);  // released with the component
+  forKept.Post(5);
+  forGone.Post(6);
+  host.Frame();
+  event(3);
+  EXPECT_EQ(kept->heard, (std::vector<int>{1, 2, 105, 3}));
+}

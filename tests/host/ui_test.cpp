@@ -144,6 +144,8 @@ struct RectCase {
   Vector2 anchorMin, anchorMax, pivot, sizeDelta, localPos;
   Vector2 size, anchored;
 };
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 class RectTransforms : public ::testing::TestWithParam<RectCase> {};
 
@@ -233,10 +235,12 @@ TEST(Layout, VerticalAndGridGroupsPlaceActiveChildren) {
 }
 
 struct RichCase {
+  const char* name;
   const char* markup;
   const char* plain;
   std::size_t runs;
 };
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.name << ": " << c.markup; }
 
 class RichTexts : public ::testing::TestWithParam<RichCase> {};
 
@@ -249,12 +253,13 @@ TEST_P(RichTexts, MarkupBecomesRunsAndPlainText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RichTexts,
-                         ::testing::Values(RichCase{"очки 5 <br>Продолжайте", "очки 5 \nПродолжайте", 3},
-                                           RichCase{"<b>Победа</b>", "Победа", 1},
-                                           RichCase{"a<color=#FF000080>b</color>c", "abc", 3},
-                                           RichCase{"<size=50%>x</size><unknown>", "x<unknown>", 2},
-                                           RichCase{"unclosed <b", "unclosed <b", 1},
-                                           RichCase{"<color=nonsense>z", "<color=nonsense>z", 1}));
+                         ::testing::Values(RichCase{"LineBreak", "очки 5 <br>Продолжайте", "очки 5 \nПродолжайте", 3},
+                                           RichCase{"Bold", "<b>Победа</b>", "Победа", 1},
+                                           RichCase{"ColourWithAlpha", "a<color=#FF000080>b</color>c", "abc", 3},
+                                           RichCase{"SizeAndUnknownTag", "<size=50%>x</size><unknown>", "x<unknown>", 2},
+                                           RichCase{"UnclosedTag", "unclosed <b", "unclosed <b", 1},
+                                           RichCase{"BadColour", "<color=nonsense>z", "<color=nonsense>z", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichTexts, RunsCarryTheirLook) {
   auto runs = ParseRichText("<b>A</b><color=red>B</color><size=20>C</size>", Color::White(), 40, FontStyle::Normal);

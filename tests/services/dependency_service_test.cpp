@@ -99,6 +99,13 @@ struct FakeManager : vornix::IGameManager {
   std::vector<host::Ref<vornix::QScreen>>& Screens() override { return screens; }
   vornix::QNavigator* Navigator() override { return nullptr; }
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override { return nullptr; }
+  vornix::QScreen* GetScreen(std::string_view) const override { return nullptr; }
+  host::GameObject* GetCurrentScreen() const override { return nullptr; }
+  void GoBack() override {}
+  void ExitApp() override {}
+  vornix::QToastrManager* Toastr() const override { return nullptr; }
+  host::Component* ManagerComponent() override { return nullptr; }
+  int randomInstanceNumber() const override { return -1; }
 };
 
 }  // namespace

@@ -114,13 +114,24 @@ TEST(BoxPosition, MoveTakesItsTimeFromDistanceAndSpeed) {
   EXPECT_EQ(quick.RunToEnd(), 1);
 }
 
-TEST(BoxPosition, ASpeedThatIsNotPositiveMovesNothing) {
-  for (float speed : {0.f, -2.f, NAN}) {
+TEST(BoxPosition, ASpeedOfZeroOrNotANumberMovesNothing) {
+  for (float speed : {0.f, NAN}) {
     host::LogCapture log;
     Moved m;
     m.box.Move({10, 0, 0}, speed, m.Callback("done"));
     EXPECT_FALSE(m.box.InAni()) << speed;
     EXPECT_EQ(log.Count(host::LogLevel::Warning), 1);
+  }
+}
+
+TEST(BoxPosition, ANegativeSpeedReachesTheTargetAtOnce) {
+  for (float speed : {-2.f, -INFINITY}) {
+    Moved m;
+    m.box.Move({10, 0, 0}, speed, m.Callback("done"));
+    EXPECT_NEAR(m.box.moveDuralirationMillis(), 0.1, 1e-9) << speed;
+    EXPECT_EQ(m.RunToEnd(), 1);
+    EXPECT_EQ(m.At(), (Vector3{10, 0, 0}));
+    EXPECT_EQ(m.calls, (std::vector<std::string>{"event:Box", "done:Box"}));
   }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// What components keep of the game manager: its interface, read as empty once the manager's
+// component is destroyed, like a host::Ref.
+#include "core/services/i_manager_loaded.h"
+#include "host/scene/game_object.h"
+
+namespace vornix {
+
+class GameManagerRef {
+ public:
+  GameManagerRef() = default;
+  GameManagerRef(std::nullptr_t) {}
+  GameManagerRef(IGameManager* manager)
+      : component_(manager ? manager->ManagerComponent() : nullptr), manager_(component_ ? manager : nullptr) {}
+
+  IGameManager* get() const { return component_ ? manager_ : nullptr; }
+  IGameManager* operator->() const { return get(); }
+  IGameManager& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const IGameManager* other) const { return get() == other; }
+  // The manager's own scene object.
+  host::GameObject* Object() const { return get() ? component_->Owner() : nullptr; }
+
+ private:
+  host::Ref<host::Component> component_;
+  IGameManager* manager_ = nullptr;
+};
+
+}  // namespace vornix
