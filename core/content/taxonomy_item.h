@@ -7,8 +7,13 @@
 
 #include "core/formats/record.h"
 
+namespace host {
+struct Sprite;
+}
+
 namespace vornix {
 
+class QImgPack;
 class QTaxonomyPack;
 
 // A category of the tree. It does not list its questions: its tag filter selects them.
@@ -35,6 +40,9 @@ class TaxonomyItem {
   std::shared_ptr<TaxonomyItem> Parent(const QTaxonomyPack& taxonomypack) const;
   std::vector<std::shared_ptr<TaxonomyItem>> Childs(const QTaxonomyPack& taxonomypack) const;
   bool HasChilds(const QTaxonomyPack& taxonomypack) const;
+  // The item's picture from the image pack, or from the registered QImgPack when none is given.
+  // Defined with the image pack (library vornix_images).
+  std::shared_ptr<host::Sprite> GetImageFromDS(QImgPack* imgPack = nullptr) const;
 
   template <class V>
   void Visit(V& v) {

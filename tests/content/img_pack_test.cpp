@@ -6,6 +6,7 @@
 
 #include "core/content/q_pack_info.h"
 #include "core/content/save_load.h"
+#include "core/content/taxonomy_item.h"
 #include "core/formats/cipher/cipher.h"
 #include "core/services/dependency_service.h"
 #include "host/scene/pictures.h"
@@ -159,4 +160,17 @@ TEST(ImageFileNames, FollowTheKeysExtension) {
     EXPECT_EQ(name.substr(36), c.tail) << c.key;
   }
   EXPECT_NE(QImgPack::HiddenFileName("a.png"), QImgPack::HiddenFileName("a.png"));
+}
+
+TEST_F(ImageCache, ACategoryPictureComesFromTheGivenPackOrTheRegisteredOne) {
+  auto images = Start(true);
+  vornix::TaxonomyItem flags;
+  flags.img = "flag_fr.png";
+  auto picture = flags.GetImageFromDS(images.get());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(flags.GetImageFromDS(), nullptr);  // nothing registered yet
+  DependencyService::Register(images);
+  EXPECT_EQ(flags.GetImageFromDS(), picture);
+  flags.img = "missing.png";
+  EXPECT_EQ(flags.GetImageFromDS(images.get()), nullptr);
 }
