@@ -44,7 +44,12 @@ std::vector<host::RectTransform*> ExtensionMethods::Childs(host::RectTransform* 
 }
 
 std::vector<host::GameObject*> ExtensionMethods::Childs(host::GameObject* obj) {
-  return obj ? obj->Children() : std::vector<host::GameObject*>{};
+  std::vector<host::GameObject*> out;
+  if (!obj) return out;
+  // A child destroyed earlier in this frame is gone already for whoever walks the children.
+  for (auto* child : obj->Children())
+    if (!child->IsDestroyPending()) out.push_back(child);
+  return out;
 }
 
 host::GameObject* ExtensionMethods::ClearChilds(host::GameObject* obj) {

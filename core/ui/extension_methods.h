@@ -28,6 +28,7 @@ class ExtensionMethods {
   static host::Vector2 AsTopLeft(host::Vector2 position, host::Rect rect) { return position + host::Vector2{-rect.x, rect.y}; }
   static host::Vector2 AsTopLeft(host::Vector2 position, host::GameObject* obj);
 
+  // Children destroyed earlier in the frame (still there until its end) are left out.
   static std::vector<host::RectTransform*> Childs(host::RectTransform* transform);
   static std::vector<host::GameObject*> Childs(host::GameObject* obj);
   template <class T>

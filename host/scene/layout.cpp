@@ -118,6 +118,9 @@ void GridLayoutGroup::ApplyLayout() {
     float step = cellSize.x + spacing.x;
     cols = step > 0 ? std::max(1, static_cast<int>(std::floor((contentW + spacing.x) / step))) : 1;
   }
+  Vector2 cellSize = this->cellSize;
+  if (stretchCellWidth && constraint == Constraint::FixedColumnCount)
+    cellSize.x = std::max(0.f, (contentW - (cols - 1) * spacing.x) / static_cast<float>(cols));
   cols = std::min(cols, n);
   int rows = (n + cols - 1) / cols;
   float blockW = cols * cellSize.x + (cols - 1) * spacing.x;

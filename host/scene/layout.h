@@ -62,6 +62,8 @@ class GridLayoutGroup : public LayoutController {
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
+  // With FixedColumnCount: the cells widen (or narrow) so the columns fill the content width.
+  bool stretchCellWidth = false;
   void ApplyLayout() override;
 };
 

@@ -225,6 +225,12 @@ TEST(Layout, VerticalAndGridGroupsPlaceActiveChildren) {
   EXPECT_EQ(pos(0), (Vector2{-100, 125}));
   EXPECT_EQ(pos(2), (Vector2{100, 125}));
   EXPECT_EQ(pos(3), (Vector2{-100, 75}));
+  // Stretched cells share the width: 300 less two gaps of 15, in three columns.
+  g->stretchCellWidth = true;
+  g->spacing = {15, 0};
+  host.Frame();
+  EXPECT_EQ(host.Find("C/Grid/Cell 0")->Transform().Width(), 90);
+  EXPECT_EQ(pos(2), (Vector2{105, 125}));
 
   auto* fitter = GameObject::Create("Fit", canvas)->AddComponent<AspectRatioFitter>();
   fitter->aspectMode = AspectRatioFitter::AspectMode::HeightControlsWidth;
