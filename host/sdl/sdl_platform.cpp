@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -128,6 +130,12 @@ struct SdlPlatform::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<MixerAudio> audio;
   bool audioInit = false;
+  // The device opens on a worker (probing for one can take a tenth of a second); the frame loop
+  // installs it once it is there.
+  std::thread audioOpener;
+  std::atomic<bool> audioDone{false};  // the worker finished, with or without a device
+  bool audioInstalled = false;
+  std::unordered_map<const Graphic*, CachedTexture> rings;
   std::map<std::pair<int, int>, TTF_Font*> fonts;  // (pixel size, style)
   std::unordered_map<std::uint64_t, CachedTexture> pictures;
   std::unordered_map<std::string, CachedTexture> texts;
@@ -136,6 +144,9 @@ struct SdlPlatform::Impl {
   bool fullScreen = false;
 
   ~Impl() {
+    if (audioOpener.joinable()) audioOpener.join();
+    if (audioInstalled && AudioDevice::Current() == audio.get()) AudioDevice::SetCurrent(nullptr);
+    for (auto& [k, t] : rings) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : pictures) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
@@ -164,6 +175,15 @@ struct SdlPlatform::Impl {
     audioInit = true;
     Mix_AllocateChannels(16);
     audio = std::make_unique<MixerAudio>();
+  }
+
+  // Main thread, each frame: hands the device to the scene once the worker opened it.
+  void InstallAudioWhenReady() {
+    if (audioInstalled || !audioDone || !audioOpener.joinable()) return;
+    audioOpener.join();
+    if (!audio) return;
+    audioInstalled = true;
+    AudioDevice::SetCurrent(audio.get());
   }
 
   TTF_Font* Font(int pixelSize, bool bold, bool italic) {
@@ -199,6 +219,8 @@ struct SdlPlatform::Impl {
       c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
       if (!c.texture) return nullptr;
       SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      // Scaled and rotated pictures are filtered, not stair-stepped.
+      SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
       c.w = t.Width();
       c.h = t.Height();
     }
@@ -236,6 +258,13 @@ struct SdlPlatform::Impl {
       } else {
         ++it;
       }
+    for (auto it = rings.begin(); it != rings.end();)
+      if (frame - it->second.lastUsed > 120) {
+        SDL_DestroyTexture(it->second.texture);
+        it = rings.erase(it);
+      } else {
+        ++it;
+      }
     for (auto it = pictures.begin(); it != pictures.end();)
       if (frame - it->second.lastUsed > 600) {
         SDL_DestroyTexture(it->second.texture);
@@ -250,6 +279,29 @@ struct SdlPlatform::Impl {
     return SDL_Vertex{{s.x, s.y}, c, {uv.x, uv.y}};
   }
 
+  // Where SDL draws a texture for an item: a screen rectangle turned about its centre, mirrored
+  // when the item is. None for a sheared or collapsed placement (drawn as triangles instead).
+  struct Placement {
+    SDL_FRect dst;
+    double angle;  // degrees, clockwise on screen
+    SDL_RendererFlip flip;
+  };
+  static std::optional<Placement> Place(const Affine2D& m, Rect r) {
+    Vector2 u{m.a, m.b}, v{m.c, m.d};
+    float lu = std::sqrt(u.x * u.x + u.y * u.y), lv = std::sqrt(v.x * v.x + v.y * v.y);
+    if (lu < 1e-6f || lv < 1e-6f || std::fabs(u.x * v.x + u.y * v.y) > 1e-3f * lu * lv) return std::nullopt;
+    Vector2 c = m.Apply(r.center());
+    float w = r.width * lu, h = r.height * lv;
+    // Local y points up and the screen's down: an unmirrored item has a negative determinant.
+    return Placement{{c.x - w / 2, c.y - h / 2, w, h}, std::atan2(u.y, u.x) * 180.0 / kPi,
+                     m.Determinant() > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+  }
+
+  void Tint(SDL_Texture* tex, SDL_Color col) {
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+  }
+
   void DrawImage(const DrawItem& item) {
     const Image* img = item.image();
     SDL_Color col = ToSdl(item.color);
@@ -257,11 +309,14 @@ struct SdlPlatform::Impl {
     Rect r = item.rect;
     SDL_Texture* tex = nullptr;
     Rect uv{0, 0, 1, 1};
+    SDL_Rect src{0, 0, 0, 0};
     if (img->sprite && img->sprite->texture && !img->sprite->texture->Empty()) {
       const Sprite& sp = *img->sprite;
       tex = PictureTexture(*sp.texture);
       float tw = static_cast<float>(sp.texture->Width()), th = static_cast<float>(sp.texture->Height());
       uv = {sp.rect.x / tw, sp.rect.y / th, sp.rect.width / tw, sp.rect.height / th};
+      src = {static_cast<int>(std::lround(sp.rect.x)), static_cast<int>(std::lround(sp.rect.y)),
+             static_cast<int>(std::lround(sp.rect.width)), static_cast<int>(std::lround(sp.rect.height))};
       if (img->preserveAspect && sp.rect.width > 0 && sp.rect.height > 0 && r.width > 0 && r.height > 0) {
         float aspect = sp.rect.width / sp.rect.height;
         Vector2 c = r.center();
@@ -269,6 +324,21 @@ struct SdlPlatform::Impl {
           r = {c.x - r.height * aspect / 2, r.y, r.height * aspect, r.height};
         else
           r = {r.x, c.y - r.width / aspect / 2, r.width, r.width / aspect};
+      }
+    }
+    float f = img->DrawnFraction();
+    if (f <= 0) return;
+    bool ring = img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360 && !tex;
+    bool whole = img->type != Image::Type::Filled || (f >= 1 && !ring);
+    // Whole pictures and rings go through the texture copy, which filters when it scales or turns.
+    if ((whole && tex) || ring) {
+      if (auto place = Place(item.toScreen, r)) {
+        if (ring) tex = RingTexture(*img, f, place->dst.w, place->dst.h);
+        if (!tex) return;
+        Tint(tex, col);
+        SDL_RenderCopyExF(renderer, tex, ring ? nullptr : &src, &place->dst, place->angle, nullptr, place->flip);
+        if (tex) Tint(tex, SDL_Color{255, 255, 255, 255});
+        return;
       }
     }
     // Local (x, y up) to texture coordinates (v down).
@@ -281,10 +351,7 @@ struct SdlPlatform::Impl {
       Vector2 a{q.x, q.y}, b{q.xMax(), q.y}, c{q.xMax(), q.yMax()}, d{q.x, q.yMax()};
       for (Vector2 p : {a, b, c, a, c, d}) verts.push_back(V(item.toScreen, p, col, uvAt(p)));
     };
-    float f = img->DrawnFraction();
-    if (f <= 0) return;
-    bool ring = img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360 && !tex;
-    if (img->type != Image::Type::Filled || (f >= 1 && !ring)) {
+    if (whole) {
       quad(r);
     } else if (img->fillMethod == Image::FillMethod::Horizontal) {
       quad(img->fillOrigin == Image::Right ? Rect{r.xMax() - r.width * f, r.y, r.width * f, r.height}
@@ -296,6 +363,64 @@ struct SdlPlatform::Impl {
       Radial(item, img, r, f, col, tex != nullptr, uvAt, verts);
     }
     if (!verts.empty()) SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  }
+
+  // A ring filled to a fraction, drawn at its screen size with smooth edges: each pixel is
+  // covered by how much of it lies inside the ring and inside the filled sweep.
+  SDL_Texture* RingTexture(const Image& img, float fill, float width, float height) {
+    int w = std::clamp(static_cast<int>(std::ceil(width)), 1, 4096), h = std::clamp(static_cast<int>(std::ceil(height)), 1, 4096);
+    auto& c = rings[&img];
+    c.lastUsed = frame;
+    float thickness = std::clamp(img.ringThickness, 0.01f, 1.f);
+    // The key: size, fill, thickness, origin and direction.
+    std::uint64_t key = (static_cast<std::uint64_t>(w) << 48) ^ (static_cast<std::uint64_t>(h) << 32) ^
+                        (static_cast<std::uint64_t>(std::lround(fill * 100000)) << 8) ^
+                        (static_cast<std::uint64_t>(std::lround(thickness * 1000)) << 20) ^
+                        (static_cast<std::uint64_t>(img.fillOrigin & 3) << 2) ^ (img.fillClockwise ? 1u : 0u);
+    if (c.texture && c.version == key) return c.texture;
+    if (c.texture && (c.w != w || c.h != h)) {
+      SDL_DestroyTexture(c.texture);
+      c.texture = nullptr;
+    }
+    if (!c.texture) {
+      c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!c.texture) return nullptr;
+      SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+      c.w = w;
+      c.h = h;
+    }
+    static const float origins[4] = {-90, 0, 90, 180};  // bottom, right, top, left, y up
+    float start = origins[std::clamp(img.fillOrigin, 0, 3)] * kPi / 180;
+    float sweep = 2 * kPi * std::clamp(fill, 0.f, 1.f);
+    float dirSign = img.fillClockwise ? -1.f : 1.f;
+    float outer = std::min(width, height) / 2, inner = outer * (1 - thickness);
+    float cx = width / 2, cy = height / 2;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float dx = static_cast<float>(x) + 0.5f - cx, dy = cy - (static_cast<float>(y) + 0.5f);
+        float dist = std::sqrt(dx * dx + dy * dy);
+        float radial = std::clamp(outer - dist + 0.5f, 0.f, 1.f) * std::clamp(dist - inner + 0.5f, 0.f, 1.f);
+        if (radial <= 0) continue;
+        float cover = radial;
+        if (sweep < 2 * kPi - 1e-4f) {
+          // The angle from the start, in the fill's direction, in [0, 2 pi).
+          float t = dirSign * (std::atan2(dy, dx) - start);
+          t = std::fmod(t, 2 * kPi);
+          if (t < 0) t += 2 * kPi;
+          auto edge = [&](float a) { return a < kPi / 2 ? dist * std::sin(a) : 1e9f; };
+          float angular = t <= sweep ? std::clamp(std::min(edge(t), edge(sweep - t)) + 0.5f, 0.f, 1.f)
+                                     : std::clamp(0.5f - std::min(edge(t - sweep), edge(2 * kPi - t)), 0.f, 1.f);
+          cover *= angular;
+        }
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<std::uint8_t>(std::lround(cover * 255));
+      }
+    SDL_UpdateTexture(c.texture, nullptr, px.data(), w * 4);
+    c.version = key;
+    return c.texture;
   }
 
   template <class UvAt>
@@ -334,33 +459,30 @@ struct SdlPlatform::Impl {
     }
   }
 
-  void DrawText(const DrawItem& item) {
-    const Text* t = item.text();
-    float base = t->color.a > 0 ? item.color.a / t->color.a : 0;
-    if (item.color.a <= 0) return;
-    float ps = item.textScale;
-    if (ps <= 0) return;
-    struct Piece {
-      std::string text;
-      TTF_Font* font;
-      int size, style;
-      Color color;
-      float width;
-    };
-    struct Line {
-      std::vector<Piece> pieces;
-      float width = 0, height = 0, ascent = 0;
-    };
-    std::vector<Line> lines(1);
-    float maxWidth = item.rect.width * ps;
+  struct Piece {
+    std::string text;
+    TTF_Font* font;
+    int size, style;
+    Color color;
+    float width;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    float width = 0, height = 0, ascent = 0;
+  };
+
+  // The text's runs broken into lines of at most maxWidth screen pixels (a single word wider
+  // than that stays whole). False without a font.
+  bool LayoutText(const Text* t, float ps, float maxWidth, float alphaScale, std::vector<Line>& lines) {
+    lines.assign(1, Line{});
     for (const TextRun& run : t->Runs()) {
       int size = std::max(1, static_cast<int>(std::lround(run.size * ps)));
       TTF_Font* font = Font(size, run.bold, run.italic);
-      if (!font) return;
+      if (!font) return false;
       int style = (run.bold ? 1 : 0) | (run.italic ? 2 : 0);
       float lineH = static_cast<float>(TTF_FontLineSkip(font)) * t->lineSpacing;
       Color color = run.color;
-      color.a *= base;
+      color.a *= alphaScale;
       // Words with the spaces before them, so a wrapped line does not start with a space.
       std::size_t i = 0;
       const std::string& s = run.text;
@@ -401,6 +523,18 @@ struct SdlPlatform::Impl {
       }
       if (run.lineBreak) lines.emplace_back();
     }
+    return true;
+  }
+
+  void DrawText(const DrawItem& item) {
+    const Text* t = item.text();
+    float base = t->color.a > 0 ? item.color.a / t->color.a : 0;
+    if (item.color.a <= 0) return;
+    float ps = item.textScale;
+    if (ps <= 0) return;
+    float maxWidth = item.rect.width * ps;
+    std::vector<Line> lines;
+    if (!LayoutText(t, ps, maxWidth, base, lines)) return;
     float total = 0;
     for (auto& l : lines) total += l.height;
     int a = static_cast<int>(t->alignment);
@@ -469,13 +603,18 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   SDL_GetRendererOutputSize(m.renderer, &m.width, &m.height);
   Screen::SetSize(m.width, m.height);
-  if (options.audio) m.OpenAudio();
+  if (options.audio)
+    m.audioOpener = std::thread([&m] {
+      m.OpenAudio();
+      m.audioDone = true;
+    });
   m.ok = true;
 }
 
 SdlPlatform::~SdlPlatform() = default;
 
 bool SdlPlatform::Ok() const { return impl_->ok; }
+bool SdlPlatform::Offscreen() const { return impl_->options.offscreen; }
 
 float SdlPlatform::PixelRatio() const {
   if (!impl_->window) return 1;
@@ -486,6 +625,7 @@ float SdlPlatform::PixelRatio() const {
 
 void SdlPlatform::PollEvents() {
   auto& m = *impl_;
+  m.InstallAudioWhenReady();
   if (!m.renderer) return;
   SDL_GetRendererOutputSize(m.renderer, &m.width, &m.height);
   Screen::SetSize(m.width, m.height);
@@ -582,18 +722,43 @@ std::optional<Texture> SdlPlatform::CaptureScreen() {
   return t;
 }
 
-AudioDevice* SdlPlatform::Audio() { return impl_->audio.get(); }
+std::optional<TextExtent> SdlPlatform::MeasureText(const DrawItem& item) {
+  const Text* t = item.text();
+  if (!t || item.textScale <= 0) return std::nullopt;
+  std::vector<Impl::Line> lines;
+  if (!impl_->LayoutText(t, item.textScale, item.rect.width * item.textScale, 1, lines)) return std::nullopt;
+  TextExtent e;
+  for (auto& l : lines) {
+    e.width = std::max(e.width, l.width / item.textScale);
+    e.height += l.height / item.textScale;
+  }
+  e.lines = static_cast<int>(lines.size());
+  return e;
+}
+
+AudioDevice* SdlPlatform::Audio() { return impl_->audioInstalled ? impl_->audio.get() : nullptr; }
+
+bool SdlPlatform::WaitForAudio(double seconds) {
+  auto& m = *impl_;
+  if (!m.options.audio) return false;
+  Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  while (m.audioOpener.joinable() && !m.audioDone && SDL_GetPerformanceCounter() < end) SDL_Delay(1);
+  m.InstallAudioWhenReady();
+  return m.audioInstalled;
+}
 
 long RunLoop(Engine& engine, SdlPlatform& platform, long maxFrames) {
   long frames = 0;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  bool fixed = platform.Offscreen();
   while (!Application::QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
-    engine.Frame(frames == 0 ? 1.0 / 60 : dt);
+    engine.Frame(frames == 0 || fixed ? 1.0 / 60 : dt);
     frames++;
+    if (fixed) continue;
     // Without vsync (software renderers, virtual displays) keep to about 60 frames a second.
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
     if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));

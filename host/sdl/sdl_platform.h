@@ -16,9 +16,18 @@ struct Options {
   std::string title = "Brainory";
   // No window: a software renderer draws into memory, exactly the same on every machine.
   bool offscreen = false;
-  // Sound through SDL2_mixer; silently off when no audio device opens.
+  // Sound through SDL2_mixer; silently off when no audio device opens. The device opens on a
+  // worker thread and reaches the scene in a later frame, so a slow probe never holds up the
+  // first frame.
   bool audio = true;
   bool vsync = true;
+};
+
+// How much room a text takes when drawn into its rectangle, in the object's own units.
+struct TextExtent {
+  float width = 0;   // the widest line
+  float height = 0;  // all lines
+  int lines = 0;
 };
 
 class SdlPlatform : public Platform {
@@ -30,12 +39,20 @@ class SdlPlatform : public Platform {
 
   // False when the window or renderer could not be made (logged).
   bool Ok() const;
+  bool Offscreen() const;
 
   void PollEvents() override;
   void Render(const DrawList& list) override;
   void Present() override;
   std::optional<Texture> CaptureScreen() override;
+  // None until the worker opened the device and a frame installed it.
   AudioDevice* Audio() override;
+  // Waits up to this long for the device (tests); whether sound is on.
+  bool WaitForAudio(double seconds);
+
+  // The drawn size of a text item of a draw list, wrapped as it would be drawn; none without a
+  // font. A text fits its box when both sides are within the item's rectangle.
+  std::optional<TextExtent> MeasureText(const DrawItem& item);
 
   // Window pixels to screen pixels (they differ on high-density displays).
   float PixelRatio() const;
@@ -46,7 +63,9 @@ class SdlPlatform : public Platform {
 };
 
 // Runs frames with the real elapsed time (at most 0.1 s a frame, about 60 a second) until the
-// application quits or maxFrames have run (negative: no limit). Returns the frames run.
+// application quits or maxFrames have run (negative: no limit). Offscreen nobody watches: frames
+// of exactly 1/60 s run back to back, so a screenshot after N frames is always the same.
+// Returns the frames run.
 long RunLoop(Engine& engine, SdlPlatform& platform, long maxFrames = -1);
 
 }  // namespace host::sdl

@@ -1,64 +1,22 @@
-// brainory_showcase: the host's showcase scene in a window.
-//   --frames=N        stop after N frames (default: run until the window closes)
-//   --offscreen       draw with the software renderer into memory, no window
-//   --screenshot=PATH write the last frame as PNG
-//   --assets=DIR      the assets folder (default: the build tree's, or BRAINORY_ASSETS_ROOT)
-//   --width=W --height=H  window size (default 540 x 960)
-//   --no-audio        keep sound off
+// brainory_showcase: the host's showcase scene in a window. --help lists the options.
 // Prints "button at X Y" (window pixels) once drawn, and "text: ..." whenever the status changes.
-#include <cstdio>
-#include <fstream>
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 #include <string>
-#include <string_view>
 
-#include "host/base/log.h"
-#include "host/scene/assets.h"
 #include "host/scene/input.h"
-#include "host/scene/pictures.h"
-#include "host/sdl/sdl_platform.h"
+#include "host/sdl/window_options.h"
 #include "host/showcase/showcase.h"
 
-namespace {
-
-bool Flag(std::string_view arg, std::string_view name, std::string& value) {
-  if (arg.substr(0, name.size()) != name) return false;
-  value = std::string(arg.substr(name.size()));
-  return true;
-}
-
-long Number(const std::string& s, long fallback) {
-  try {
-    return std::stol(s);
-  } catch (...) {
-    return fallback;
-  }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  host::sdl::Options options;
-  long frames = -1;
-  std::string screenshot, value;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (Flag(a, "--frames=", value)) frames = Number(value, -1);
-    else if (a == "--offscreen") options.offscreen = true;
-    else if (Flag(a, "--screenshot=", value)) screenshot = value;
-    else if (Flag(a, "--assets=", value)) host::Assets::SetRoot(value);
-    else if (Flag(a, "--width=", value)) options.width = static_cast<int>(Number(value, options.width));
-    else if (Flag(a, "--height=", value)) options.height = static_cast<int>(Number(value, options.height));
-    else if (a == "--no-audio") options.audio = false;
-    else {
-      std::cerr << "brainory_showcase: unknown argument " << a << "\n";
-      return 2;
-    }
-  }
-  if (options.offscreen) options.audio = false;
-  if (options.offscreen && frames < 0) frames = 1;
+  CLI::App app("The host's showcase scene: text, pictures, a button, a spinning picture and a filling ring");
+  host::sdl::WindowRun run;
+  host::sdl::AddWindowOptions(app, run);
+  CLI11_PARSE(app, argc, argv);
+  host::sdl::ApplyWindowOptions(run);
 
-  host::sdl::SdlPlatform platform(options);
+  host::sdl::SdlPlatform platform(run.window);
   if (!platform.Ok()) return 1;
   host::Engine engine(platform, "Showcase");
   host::showcase::Build([](const std::string& text) { std::cout << "text: " << text << std::endl; });
@@ -71,17 +29,5 @@ int main(int argc, char** argv) {
     std::cout << "button at " << static_cast<int>(c.x / ratio) << " "
               << static_cast<int>((host::Screen::Height() - c.y) / ratio) << std::endl;
   }
-  host::sdl::RunLoop(engine, platform, frames < 0 ? -1 : std::max(0L, frames - 1));
-
-  if (!screenshot.empty()) {
-    auto shot = platform.CaptureScreen();
-    auto png = shot ? host::EncodePng(*shot) : std::vector<std::uint8_t>{};
-    std::ofstream out(screenshot, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (png.empty() || !out) {
-      std::cerr << "brainory_showcase: could not write " << screenshot << "\n";
-      return 1;
-    }
-  }
-  return 0;
+  return host::sdl::FinishRun(engine, platform, run, 1, "brainory_showcase") ? 0 : 1;
 }
