@@ -4,13 +4,13 @@ ARGS ?=
 
 .PHONY: run demo test setup configure build bench asan fuzz clean
 
-# The window shows the host's showcase scene until the game's own scenes replace it.
+# The game in its window.
 run: build
-	./build/host/showcase/brainory_showcase $(ARGS)
+	./build/app/brainory $(ARGS)
 
 # The quiz engine on the console: a scripted game with its rounds, score and stars.
 demo: build
-	./build/app/brainory $(ARGS)
+	./build/app/demo/brainory_demo $(ARGS)
 
 # Every suite, then the same suites again under the address and undefined-behaviour sanitizers.
 test: build

@@ -1,9 +1,182 @@
-// The brainory program. Until the game's window exists it plays a scripted game on the console.
+// brainory: the game in its window. --help lists every option.
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <string>
 
-#include "app/scripted_game_demo.h"
+#include "app/scene/game_scene.h"
+#include "app/scene/names.h"
+#include "app/scene/sample_screens.h"
+#include "core/content/save_load.h"
+#include "core/services/command_line.h"
+#include "core/services/settings.h"
+#include "core/ui/q_navigator.h"
+#include "host/base/log.h"
+#include "host/scene/assets.h"
+#include "host/scene/camera.h"
+#include "host/scene/input.h"
+#include "host/scene/scene.h"
+#include "host/sdl/window_options.h"
+#include "platform/apk/packaged_assets.h"
 
-int main() {
-  brainory::RunScriptedGameDemo(std::cout);
-  return 0;
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kStep = 1.0 / 60;
+
+// Prints each screen once its slide has ended, and where its buttons are in window pixels:
+// a script drives the real window with them.
+class TraceScreens : public host::Component {
+ public:
+  host::Ref<brainory::Manager> manager;
+  float pixelRatio = 1;
+
+  void Update() override {
+    Component::Update();
+    auto* nav = manager ? manager->Navigator() : nullptr;
+    vornix::QScreen* active = nav ? nav->ActiveScreen() : nullptr;
+    if (!active || active == printed_.get() || active->InTransition() || !active->Owner()->ActiveInHierarchy()) return;
+    printed_ = active;
+    std::cout << "screen " << active->Name() << "\n";
+    auto* cam = host::Camera::Main();
+    host::Vector2 centre = cam ? cam->Owner()->Transform().WorldPosition().xy() : host::Vector2{};
+    for (auto* b : active->Owner()->GetComponentsInChildren<host::Button>(false)) {
+      if (!b->IsInteractable()) continue;
+      auto& t = b->Transform();
+      host::Vector2 p = host::Screen::FromCanvas(t.LocalPointToWorld(t.GetRect().center()) - centre);
+      std::cout << "button " << b->Owner()->Path() << " at " << static_cast<int>(p.x / pixelRatio) << " "
+                << static_cast<int>((static_cast<float>(host::Screen::Height()) - p.y) / pixelRatio) << "\n";
+    }
+    std::cout << std::flush;
+  }
+
+ private:
+  host::Ref<vornix::QScreen> printed_;
+};
+
+// Ends the run right after the main page's first frame is drawn (the start-up benchmark).
+class QuitWhenReady : public host::Component {
+ public:
+  host::Ref<brainory::Manager> manager;
+
+  void Update() override {
+    Component::Update();
+    if (armed_ || !manager || !manager->MainPage) return;
+    if (!manager->MainPage->Active() || !manager->MainPage->Owner()->ActiveInHierarchy()) return;
+    armed_ = true;
+    StartRoutine(QuitAfterDrawing());
+  }
+
+ private:
+  host::Routine QuitAfterDrawing() {
+    co_await host::EndOfFrame();
+    host::Application::Quit();
+  }
+  bool armed_ = false;
+};
+
+// A sample runs in folders of its own, removed at the end: the player's progress stays untouched.
+struct SampleFolders {
+  fs::path root;
+  ~SampleFolders() {
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+};
+
+fs::path MakeTempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "brainory-sample-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Brainory, a quiz game: categories, levels with stars, timed questions");
+  host::sdl::WindowRun run;
+  run.window.title = "Brainory";
+  host::sdl::AddWindowOptions(app, run);
+  std::string screen;
+  std::string samples;
+  for (auto& s : brainory::SampleScreens()) samples += "\n  " + s.name + ": " + s.about;
+  app.add_option("--screen", screen, "open a screen with sample data (nothing is saved):" + samples)
+      ->type_name("NAME")
+      ->check([](const std::string& v) {
+        for (auto& s : brainory::SampleScreens())
+          if (s.name == v) return std::string();
+        return "no sample screen " + v;
+      });
+  bool trace = false, quitWhenReady = false, version = false;
+  app.add_flag("--trace", trace, "print each screen shown and where its buttons are (window pixels)");
+  app.add_flag("--quit-when-ready", quitWhenReady, "quit once the main page's first frame is drawn");
+  app.add_flag("--version", version, "print the version and quit");
+  vornix::SettingsFlags settingsFlags(app, host::Assets::Root() / "settings.json");
+  CLI11_PARSE(app, argc, argv);
+  if (version) {
+    std::cout << "brainory " << BRAINORY_VERSION << std::endl;
+    return 0;
+  }
+  host::sdl::ApplyWindowOptions(run);
+
+  vornix::Settings settings = settingsFlags.Load();
+  if (run.assets.empty() && !settings.Get(vornix::Settings::AssetsFolder).empty())
+    host::Assets::SetRoot(settings.Get(vornix::Settings::AssetsFolder));
+  SampleFolders sample;
+  if (!screen.empty()) {
+    sample.root = MakeTempFolder();
+    if (sample.root.empty()) {
+      std::cerr << "brainory: cannot make a folder for the sample\n";
+      return 1;
+    }
+    settings.Set(std::string(vornix::Settings::PersistentFolder), (sample.root / "data").string());
+    settings.Set(std::string(vornix::Settings::Platform), "desktop");
+  }
+  vornix::Settings::Current() = settings;
+  auto roots = vornix::SaveLoad::RootsFromSettings(settings, host::Assets::Root());
+  if (screen == "loading-error") {
+    // The real failure: a shipped category pack that is not one.
+    roots.shippedAssets = sample.root / "shipped";
+    fs::create_directories(roots.shippedAssets);
+    fs::copy_file(host::Assets::Root() / "packInfo.compiled", roots.shippedAssets / "packInfo.compiled");
+    std::ofstream(roots.shippedAssets / "cat.compiled") << "not a pack";
+  }
+  vornix::SaveLoad::Configure(roots);
+  if (roots.android) platform::RegisterJarScheme();
+
+  host::sdl::SdlPlatform platform(run.window);
+  if (!platform.Ok()) return 1;
+  host::Engine engine(platform, "Brainory");
+  // The screens widen and narrow with the window's shape; the canvas height fills it.
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  {
+    host::Scene::BuildScope scope(engine.GetScene());
+    auto* tools = host::GameObject::Create("Program");
+    if (trace) {
+      auto* t = tools->AddComponent<TraceScreens>();
+      t->manager = scene.manager;
+      t->pixelRatio = platform.PixelRatio();
+    }
+    if (quitWhenReady) tools->AddComponent<QuitWhenReady>()->manager = scene.manager;
+  }
+
+  long ran = 0;
+  if (!screen.empty()) {
+    brainory::PrepareSample(scene, screen);
+    // Loading, in fixed steps, until it is done or held on the loading page.
+    for (int i = 0; i < 600 && !scene.manager->LoadingDone() && scene.manager->DevHoldLoadingAtStep < 0; ++i, ++ran)
+      engine.Frame(kStep);
+    for (int i = 0; i < 12; ++i, ++ran) engine.Frame(kStep);
+    if (brainory::ApplySample(scene, screen)) {
+      for (int i = 0; i < 30; ++i, ++ran) engine.Frame(kStep);  // past the slides
+      brainory::FinishSample(scene, screen);
+      for (int i = 0; i < 30; ++i, ++ran) engine.Frame(kStep);
+    }
+    if (run.frames < 0 || run.frames <= ran) run.frames = ran + 1;
+  }
+  return host::sdl::FinishRun(engine, platform, run, ran, "brainory") ? 0 : 1;
 }

@@ -38,7 +38,8 @@ class Graphic : public Component {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  // Sliced: the sprite's border keeps its size, the middle stretches (rounded panels of any size).
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // Horizontal: Left, Right. Vertical: Bottom, Top. Radial360: Bottom, Right, Top, Left.
   enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };

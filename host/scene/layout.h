@@ -67,6 +67,15 @@ class GridLayoutGroup : public LayoutController {
   void ApplyLayout() override;
 };
 
+// Keeps the object at its anchored position when its parent's size changes (the position is
+// otherwise kept relative to the parent's pivot): an object anchored to a corner stays there.
+// Not for children that a layout group places.
+class RectPin : public LayoutController {
+ public:
+  Vector2 anchoredPosition;
+  void ApplyLayout() override { Transform().SetAnchoredPosition(anchoredPosition); }
+};
+
 // Keeps the object's width to height ratio.
 class AspectRatioFitter : public LayoutController {
  public:

@@ -50,6 +50,9 @@ struct Sprite {
   Rect rect;                 // pixels of the texture, x, y from the top-left
   Vector2 pivot{0.5f, 0.5f};  // 0..1 of the rect
   std::string name;
+  // For sliced drawing: the corners' widths in pixels (left, bottom, right, top) that keep their
+  // size while the middle stretches; one pixel of the picture is one reference unit.
+  float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 
   // The whole texture.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vector2 pivot = {0.5f, 0.5f});

@@ -326,6 +326,7 @@ struct SdlPlatform::Impl {
           r = {r.x, c.y - r.width / aspect / 2, r.width, r.width / aspect};
       }
     }
+    if (img->type == Image::Type::Sliced && tex && DrawSliced(item, *img->sprite, tex, r, col)) return;
     float f = img->DrawnFraction();
     if (f <= 0) return;
     bool ring = img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360 && !tex;
@@ -363,6 +364,52 @@ struct SdlPlatform::Impl {
       Radial(item, img, r, f, col, tex != nullptr, uvAt, verts);
     }
     if (!verts.empty()) SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  }
+
+  // Nine pieces: the corners keep the sprite's border size, the edges stretch along, the middle
+  // both ways. False when the placement is sheared (drawn whole instead).
+  bool DrawSliced(const DrawItem& item, const Sprite& sp, SDL_Texture* tex, Rect r, SDL_Color col) {
+    float bl = sp.borderLeft, br = sp.borderRight, bb = sp.borderBottom, bt = sp.borderTop;
+    if (bl + br <= 0 && bb + bt <= 0) return false;
+    // A box smaller than the corners shrinks them alike.
+    float kx = bl + br > r.width && bl + br > 0 ? r.width / (bl + br) : 1;
+    float ky = bb + bt > r.height && bb + bt > 0 ? r.height / (bb + bt) : 1;
+    float sx[4] = {sp.rect.x, sp.rect.x + bl, sp.rect.xMax() - br, sp.rect.xMax()};
+    float sy[4] = {sp.rect.y, sp.rect.y + bt, sp.rect.yMax() - bb, sp.rect.yMax()};  // from the top
+    float dx[4] = {r.x, r.x + bl * kx, r.xMax() - br * kx, r.xMax()};
+    float dy[4] = {r.yMax(), r.yMax() - bt * ky, r.y + bb * ky, r.y};  // from the top, y up
+    auto whole = Place(item.toScreen, r);
+    if (!whole) return false;
+    Tint(tex, col);
+    if (whole->angle == 0 && whole->flip == SDL_FLIP_NONE) {
+      // Upright: the pieces meet on whole pixels, so no seam shows between them.
+      int px[4], py[4];
+      for (int i = 0; i < 4; ++i) {
+        px[i] = static_cast<int>(std::lround(item.toScreen.Apply({dx[i], 0}).x));
+        py[i] = static_cast<int>(std::lround(item.toScreen.Apply({0, dy[i]}).y));
+      }
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          SDL_Rect dst{px[i], py[j], px[i + 1] - px[i], py[j + 1] - py[j]};
+          SDL_Rect src{static_cast<int>(std::lround(sx[i])), static_cast<int>(std::lround(sy[j])),
+                       static_cast<int>(std::lround(sx[i + 1] - sx[i])), static_cast<int>(std::lround(sy[j + 1] - sy[j]))};
+          if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer, tex, &src, &dst);
+        }
+      Tint(tex, SDL_Color{255, 255, 255, 255});
+      return true;
+    }
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        Rect dst{dx[i], dy[j + 1], dx[i + 1] - dx[i], dy[j] - dy[j + 1]};
+        if (dst.width <= 0 || dst.height <= 0) continue;
+        SDL_Rect src{static_cast<int>(std::lround(sx[i])), static_cast<int>(std::lround(sy[j])),
+                     static_cast<int>(std::lround(sx[i + 1] - sx[i])), static_cast<int>(std::lround(sy[j + 1] - sy[j]))};
+        if (src.w <= 0 || src.h <= 0) continue;
+        if (auto place = Place(item.toScreen, dst))
+          SDL_RenderCopyExF(renderer, tex, &src, &place->dst, place->angle, nullptr, place->flip);
+      }
+    Tint(tex, SDL_Color{255, 255, 255, 255});
+    return true;
   }
 
   // A ring filled to a fraction, drawn at its screen size with smooth edges: each pixel is

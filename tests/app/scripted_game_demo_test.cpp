@@ -1,4 +1,4 @@
-#include "app/scripted_game_demo.h"
+#include "app/demo/scripted_game_demo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/scripted_game_demo.h"
+#include "app/demo/scripted_game_demo.h"
 
 #include <iomanip>
 #include <memory>

@@ -1,0 +1,54 @@
+#include "app/components/game_flow.h"
+
+#include "app/scene/names.h"
+#include "core/ui/q_navigator.h"
+
+namespace brainory {
+
+void GameFlow::ManagerLoaded(vornix::IGameManager* m) {
+  manager = m;
+  if (auto* list = categories.get())
+    Subscribe(list->OnItemSelect, [this](std::shared_ptr<vornix::TaxonomyItem> t) { SelectCategory(std::move(t)); });
+  if (auto* list = levels.get())
+    Subscribe(list->OnItemSelect, [this](std::shared_ptr<vornix::TaxonomyItem> t, int i) { SelectLevel(std::move(t), i); });
+}
+
+void GameFlow::Push(const char* screenName) {
+  if (auto* m = manager.get())
+    if (auto* nav = m->Navigator()) nav->PushScreen(screenName, true);
+}
+
+void GameFlow::OpenCategories() { Push(names::kCategories); }
+
+void GameFlow::SelectCategory(std::shared_ptr<vornix::TaxonomyItem> chosen) {
+  if (!chosen) return;
+  category = std::move(chosen);
+  auto inputs = InputsOf(*category);
+  if (inputs.size() == 1) {
+    SelectInput(inputs.front());
+    return;
+  }
+  if (auto* choice = inputChoice.get()) choice->Show(category);
+  Push(names::kInputChoice);
+}
+
+void GameFlow::SelectInput(AnswerInput chosen) {
+  input = chosen;
+  if (auto* list = levels.get()) list->FillList(category);
+  Push(names::kLevels);
+}
+
+void GameFlow::SelectLevel(std::shared_ptr<vornix::TaxonomyItem> chosen, int levelIndex) {
+  auto* screen = game.get();
+  if (!screen || !chosen) return;
+  screen->SetOptionVariant(static_cast<int>(input));
+  screen->InitGame_TaxonomyAndLevelIndex(std::move(chosen), levelIndex);
+  screen->StartGame();
+  Push(names::kGame);
+}
+
+void GameFlow::BackToLevels() {
+  if (auto* m = manager.get()) m->GoBack();
+}
+
+}  // namespace brainory

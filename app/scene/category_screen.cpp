@@ -1,0 +1,76 @@
+#include "app/scene/art.h"
+#include "app/scene/builder.h"
+#include "app/scene/names.h"
+#include "app/scene/screens.h"
+#include "core/quiz/qc_level_cell_item.h"
+
+namespace brainory::screens {
+
+using namespace ui;
+
+namespace {
+
+constexpr int kColumns = 2;
+constexpr int kRows = 7;
+constexpr float kCellHeight = 168;
+constexpr float kSpacing = 18;
+
+// A category: its picture on the left, the name and "open/total" beside it.
+host::Prefab CategoryCell() {
+  return {"Category", [](GameObject& root) {
+            root.Transform().sizeDelta = {480, kCellHeight};
+            Card(&root);
+            root.AddComponent<host::Button>()->targetGraphic = root.FindChild("Face")->GetComponent<host::Image>();
+            auto* cell = root.AddComponent<vornix::quiz::QC_LevelCellItem>();
+            GameObject* picture = At(Node("Picture", &root), {0, 0.5f}, {20 + 60, 0}, {120, 120});
+            cell->image = picture->AddComponent<host::Image>();
+            cell->image->preserveAspect = true;
+            cell->title = Label(Fill(Node("Title", &root), {158, 16, 14, 58}), "", 36, theme::kInk,
+                                host::TextAnchor::MiddleLeft, true);
+            cell->title->lineSpacing = 0.95f;
+            cell->subtitle = Label(Fill(Node("Subtitle", &root), {158, 16, kCellHeight - 12 - 46, 12}), "",
+                                   theme::kSmallSize, theme::kMuted, host::TextAnchor::MiddleLeft);
+          }};
+}
+
+}  // namespace
+
+CategoryScreen BuildCategoryScreen() {
+  GameObject* root = ScreenRoot(names::kCategories, theme::kBackground);
+  auto* screen = root->AddComponent<vornix::QScreen>();
+  screen->scaleAspectRatioWidth = true;
+  CategoryScreen s{screen, nullptr, nullptr, nullptr};
+  Header(root, "Категории", &s.back);
+
+  GameObject* cells = TopBand(Node("Cells", root), theme::kHeaderHeight + 30, kRows * kCellHeight + (kRows - 1) * kSpacing,
+                              theme::kSideMargin - 10);
+  auto* grid = cells->AddComponent<host::GridLayoutGroup>();
+  grid->constraint = host::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = kColumns;
+  grid->cellSize = {480, kCellHeight};
+  grid->spacing = {kSpacing, kSpacing};
+  grid->stretchCellWidth = true;
+  grid->padding = {10, 10, 0, 0};
+
+  s.list = root->AddComponent<vornix::quiz::QC_TaxonomyList>();
+  s.list->cellTemplate = CategoryCell();
+  s.list->panel = cells;
+
+  GameObject* pager = BottomBand(Node("Pager", root), 40, 140, theme::kSideMargin);
+  Row(pager, 40, host::TextAnchor::MiddleCenter);
+  s.pager = root->AddComponent<QC_PagedPanel>();
+  s.pager->panel = cells;
+  s.pager->pageSize = kColumns * kRows;
+  s.pager->pager = pager;
+  s.pager->prev = MakeButton(pager, "Prev", "‹", ButtonStyle::Primary);
+  s.pager->label = Label(Cell("Page", pager, {240, 140}), "1 / 1", theme::kHeadingSize, theme::kInk,
+                         host::TextAnchor::MiddleCenter, true);
+  s.pager->next = MakeButton(pager, "Next", "›", ButtonStyle::Primary);
+  for (host::Button* b : {s.pager->prev.get(), s.pager->next.get()}) {
+    b->Owner()->Transform().sizeDelta = {200, 130};
+    Caption(b)->fontSize = 72;
+  }
+  return s;
+}
+
+}  // namespace brainory::screens

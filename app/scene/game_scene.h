@@ -1,0 +1,29 @@
+#pragma once
+// The game's scene: the camera, the manager's object with its toasts, sound and the way to a
+// game, and every screen, with what their buttons lead to.
+#include "app/components/game_flow.h"
+#include "app/scene/screens.h"
+#include "app/startup/manager.h"
+#include "app/startup/settings_function.h"
+
+namespace brainory {
+
+struct GameScene {
+  host::Ref<Manager> manager;
+  host::Ref<GameFlow> flow;
+  host::Ref<vornix::QToastrManager> toasts;
+  host::Ref<vornix::QScreen> loading;
+  host::Ref<vornix::QScreen> main;
+  host::Ref<vornix::QScreen> categories;
+  host::Ref<vornix::QScreen> input;
+  host::Ref<vornix::QScreen> levels;
+  host::Ref<QS_GameScreenPlaceholder> game;
+  host::Ref<vornix::QScreen> settings;
+  host::Ref<QC_PagedPanel> categoryPager;
+  host::Ref<vornix::quiz::QC_TaxonomyLevelsList> levelList;
+};
+
+// Builds the scene in the active scene; the manager starts loading in the first frame.
+GameScene BuildGameScene();
+
+}  // namespace brainory

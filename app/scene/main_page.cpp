@@ -1,0 +1,62 @@
+#include "app/components/pack_picture.h"
+#include "app/scene/art.h"
+#include "app/scene/builder.h"
+#include "app/scene/names.h"
+#include "app/scene/screens.h"
+#include "core/ui/q_on_tap_back_twice.h"
+
+namespace brainory::screens {
+
+using namespace ui;
+
+namespace {
+
+// A round window on a category picture from the image pack.
+void Medallion(GameObject* parent, const char* name, const char* key, Vector2 offset, float size) {
+  GameObject* disc = At(Node(name, parent), {0.5f, 0.5f}, offset, {size, size});
+  auto* ring = disc->AddComponent<host::Image>();
+  ring->sprite = art::Disc(static_cast<int>(size));
+  ring->color = theme::kCard;
+  GameObject* picture = Fill(Node("Picture", disc), {size * 0.16f, size * 0.16f, size * 0.16f, size * 0.16f});
+  picture->AddComponent<host::Image>()->preserveAspect = true;
+  picture->GetComponent<host::Image>()->color = host::Color{1, 1, 1, 1};
+  picture->AddComponent<QC_PackPicture>()->key = key;
+}
+
+}  // namespace
+
+MainScreen BuildMainPage() {
+  GameObject* root = ScreenRoot(names::kMainPage, theme::kBackground);
+  auto* screen = root->AddComponent<vornix::QScreen>();
+  screen->scaleAspectRatioWidth = true;
+
+  GameObject* top = TopBand(Node("Top", root), 0, 700);
+  Panel(top, theme::kPrimary);
+  Label(TopBand(Node("Title", top), 100, 150, theme::kSideMargin), "Brainory", 120, theme::kOnPrimary,
+        host::TextAnchor::MiddleCenter, true);
+  Label(TopBand(Node("Subtitle", top), 255, 70, theme::kSideMargin), "Проверь, что ты знаешь!", theme::kBodySize,
+        host::Color{1, 1, 1, 0.85f});
+  GameObject* pictures = TopBand(Node("Pictures", top), 350, 300);
+  Medallion(pictures, "Left", "cat_geo.png", {-250, -10}, 210);
+  Medallion(pictures, "Right", "cat_animals.png", {250, -10}, 210);
+  Medallion(pictures, "Middle", "cat_space.png", {0, 10}, 260);
+
+  // Five buttons between the blue top and the band kept for toasts.
+  GameObject* menu = TopBand(Node("Menu", root), 745, 5 * 140 + 4 * 26);
+  Column(menu, 26, host::TextAnchor::UpperCenter);
+  MainScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr};
+  s.play = MakeButton(menu, "Play", "Играть", ButtonStyle::Primary);
+  s.quickGame = MakeButton(menu, "QuickGame", "Быстрая игра", ButtonStyle::Secondary);
+  s.stats = MakeButton(menu, "Stats", "Статистика", ButtonStyle::Secondary);
+  s.settings = MakeButton(menu, "Settings", "Настройки", ButtonStyle::Secondary);
+  s.exit = MakeButton(menu, "Exit", "Выйти из игры", ButtonStyle::Quiet);
+  for (host::Button* b : {s.play, s.quickGame, s.stats, s.settings, s.exit}) b->Owner()->Transform().sizeDelta = {720, 140};
+
+  Label(BottomBand(Node(names::kVersionNumber, root), 60, 60, theme::kSideMargin), "", theme::kSmallSize, theme::kMuted);
+
+  // Two presses of the back key within a second leave the game.
+  root->AddComponent<vornix::QOnTapBackTwice>()->action = vornix::EOnQuizOnTabBackTwiceEvent::EXIT;
+  return s;
+}
+
+}  // namespace brainory::screens

@@ -1,0 +1,122 @@
+#pragma once
+// Every object name and path that code and tests look up in the game's scene.
+namespace brainory::names {
+
+// Screens.
+inline constexpr const char* kLoadingPage = "Screen_Loading";
+inline constexpr const char* kMainPage = "Screen_Main";
+inline constexpr const char* kCategories = "Screen_CatSelect";
+inline constexpr const char* kInputChoice = "Screen_InputSelect";
+inline constexpr const char* kLevels = "Screen_LevelSelect";
+inline constexpr const char* kGame = "Screen_Game";
+inline constexpr const char* kSettings = "Screen_Settings";
+
+inline constexpr const char* kManager = "Manager";
+inline constexpr const char* kVersionNumber = "VersionNumber";
+
+// The loading page.
+inline constexpr const char* kLoadingStep = "Screen_Loading/Step";
+inline constexpr const char* kLoadingError = "Screen_Loading/Error";
+inline constexpr const char* kLoadingPercent = "Screen_Loading/Progress/Percent";
+
+// The main page.
+inline constexpr const char* kPlayButton = "Screen_Main/Menu/Play";
+inline constexpr const char* kQuickGameButton = "Screen_Main/Menu/QuickGame";
+inline constexpr const char* kStatsButton = "Screen_Main/Menu/Stats";
+inline constexpr const char* kSettingsButton = "Screen_Main/Menu/Settings";
+inline constexpr const char* kExitButton = "Screen_Main/Menu/Exit";
+
+// The category list.
+inline constexpr const char* kCategoryCells = "Screen_CatSelect/Cells";
+inline constexpr const char* kCategoryBack = "Screen_CatSelect/Header/Back";
+inline constexpr const char* kCategoryPrev = "Screen_CatSelect/Pager/Prev";
+inline constexpr const char* kCategoryNext = "Screen_CatSelect/Pager/Next";
+inline constexpr const char* kCategoryPage = "Screen_CatSelect/Pager/Page";
+
+// The choice of input.
+inline constexpr const char* kInputTitle = "Screen_InputSelect/Header/Title";
+inline constexpr const char* kInputOptions = "Screen_InputSelect/Options";
+inline constexpr const char* kInputPictures = "Screen_InputSelect/Options/Pictures";
+inline constexpr const char* kInputText = "Screen_InputSelect/Options/Text";
+inline constexpr const char* kInputLetters = "Screen_InputSelect/Options/Letters";
+
+// The level list.
+inline constexpr const char* kLevelTitle = "Screen_LevelSelect/Header/Title";
+inline constexpr const char* kLevelCells = "Screen_LevelSelect/Cells";
+inline constexpr const char* kLevelPager = "Screen_LevelSelect/Pager";
+inline constexpr const char* kLevelPrev = "Screen_LevelSelect/Pager/Prev";
+inline constexpr const char* kLevelNext = "Screen_LevelSelect/Pager/Next";
+
+// The game screen.
+inline constexpr const char* kGameHearts = "Screen_Game/Header/Hearts/Value";
+inline constexpr const char* kGameQuestionCount = "Screen_Game/Header/Count";
+inline constexpr const char* kGameCoins = "Screen_Game/Header/Coins/Value";
+inline constexpr const char* kGameTimer = "Screen_Game/Timer";
+inline constexpr const char* kGameTimerText = "Screen_Game/Timer/Seconds";
+inline constexpr const char* kGameInfo = "Screen_Game/Card/Info";
+inline constexpr const char* kGameWinButton = "Screen_Game/Card/Win";
+inline constexpr const char* kGameLoseButton = "Screen_Game/Card/Lose";
+inline constexpr const char* kGameOver = "Screen_Game/GameOver";
+inline constexpr const char* kGameOverTitle = "Screen_Game/GameOver/Panel/Result/Title";
+inline constexpr const char* kGameOverScore = "Screen_Game/GameOver/Panel/Result/Score";
+inline constexpr const char* kGameOverNext = "Screen_Game/GameOver/Panel/Buttons/Next";
+inline constexpr const char* kGameOverRepeat = "Screen_Game/GameOver/Panel/Buttons/Repeat";
+inline constexpr const char* kGameOverMenu = "Screen_Game/GameOver/Panel/Menu";
+
+// Settings.
+inline constexpr const char* kFullScreenButton = "Screen_Settings/Options/FullScreen";
+inline constexpr const char* kSettingsBack = "Screen_Settings/Header/Back";
+
+// Every name above that a test or the code finds in the scene.
+inline constexpr const char* kLookedUp[] = {
+    kLoadingPage,
+    kMainPage,
+    kCategories,
+    kInputChoice,
+    kLevels,
+    kGame,
+    kSettings,
+    kVersionNumber,
+    kLoadingStep,
+    kLoadingError,
+    kLoadingPercent,
+    kPlayButton,
+    kQuickGameButton,
+    kStatsButton,
+    kSettingsButton,
+    kExitButton,
+    kCategoryCells,
+    kCategoryBack,
+    kCategoryPrev,
+    kCategoryNext,
+    kCategoryPage,
+    kInputTitle,
+    kInputOptions,
+    kInputPictures,
+    kInputText,
+    kInputLetters,
+    kLevelTitle,
+    kLevelCells,
+    kLevelPager,
+    kLevelPrev,
+    kLevelNext,
+    kGameHearts,
+    kGameQuestionCount,
+    kGameCoins,
+    kGameTimer,
+    kGameTimerText,
+    kGameInfo,
+    kGameWinButton,
+    kGameLoseButton,
+    kGameOver,
+    kGameOverTitle,
+    kGameOverScore,
+    kGameOverNext,
+    kGameOverRepeat,
+    kGameOverMenu,
+    kFullScreenButton,
+    kSettingsBack,
+    kManager,
+};
+
+}  // namespace brainory::names

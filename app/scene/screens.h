@@ -1,0 +1,79 @@
+#pragma once
+// One builder per screen of the game's scene. Each lays its objects out on the reference canvas
+// and attaches the components; what the buttons lead to is bound by the scene (game_scene.cpp).
+#include "app/components/game_flow.h"
+#include "app/components/game_screen_placeholder.h"
+#include "app/components/input_choice.h"
+#include "app/components/paged_panel.h"
+#include "app/startup/loading_page.h"
+#include "core/quiz/qc_taxonomy_levels_list.h"
+#include "core/quiz/qc_taxonomy_list.h"
+#include "core/ui/q_screen.h"
+#include "core/ui/q_toastr_manager.h"
+
+namespace brainory::screens {
+
+struct LoadingScreen {
+  vornix::QScreen* screen;
+  QC_LoadingPage* page;
+};
+LoadingScreen BuildLoadingPage();
+
+struct MainScreen {
+  vornix::QScreen* screen;
+  host::Button* play;
+  host::Button* quickGame;
+  host::Button* stats;
+  host::Button* settings;
+  host::Button* exit;
+};
+MainScreen BuildMainPage();
+
+struct CategoryScreen {
+  vornix::QScreen* screen;
+  vornix::quiz::QC_TaxonomyList* list;
+  QC_PagedPanel* pager;
+  host::Button* back;
+};
+CategoryScreen BuildCategoryScreen();
+
+struct InputScreen {
+  vornix::QScreen* screen;
+  QC_InputChoice* choice;
+  host::Button* back;
+};
+InputScreen BuildInputScreen();
+
+struct LevelScreen {
+  vornix::QScreen* screen;
+  vornix::quiz::QC_TaxonomyLevelsList* list;
+  host::Text* title;
+  host::Button* back;
+  host::Button* prev;
+  host::Button* next;
+  host::GameObject* pager;
+};
+LevelScreen BuildLevelScreen();
+
+struct GameScreen {
+  QS_GameScreenPlaceholder* screen;
+  host::Button* back;
+  host::Button* win;
+  host::Button* lose;
+  host::Button* nextLevel;
+  host::Button* repeat;
+  host::Button* menu;
+};
+GameScreen BuildGameScreen();
+
+struct SettingsScreen {
+  vornix::QScreen* screen;
+  host::Button* fullScreen;
+  host::Button* back;
+};
+SettingsScreen BuildSettingsScreen();
+
+// The toast's look: a dark rounded panel in the band the screens keep free of text.
+host::Prefab ToastTemplate();
+
+}  // namespace brainory::screens

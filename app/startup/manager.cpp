@@ -1,0 +1,340 @@
+#include "app/startup/manager.h"
+
+#include "app/scene/names.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "core/content/save_load.h"
+#include "core/game/calc_quiz_score_strategy.h"
+#include "core/quiz/qc_level_cell_item.h"
+#include "core/quiz/qc_taxonomy_list.h"
+#include "core/services/dependency_service.h"
+#include "core/services/settings.h"
+#include "core/ui/extension_methods.h"
+#include "core/ui/q_frame.h"
+#include "core/ui/q_navigator.h"
+#include "core/ui/q_toastr_manager.h"
+#include "host/base/log.h"
+#include "host/base/type_name.h"
+#include "host/scene/camera.h"
+#include "host/scene/controls.h"
+#include "host/scene/input.h"
+#include "host/scene/layout.h"
+#include "host/scene/scene.h"
+#include "platform/android/android_bridge.h"
+#include "platform/device/device_info.h"
+
+namespace brainory {
+
+namespace {
+
+using vornix::DependencyService;
+using vornix::Settings;
+
+// The loading page's step names.
+constexpr const char* kStepTitles[] = {"Подготовка…",
+                                       "Запуск служб игры…",
+                                       "Запуск игры…",
+                                       "Проверка версии содержимого…",
+                                       "Загрузка категорий и картинок…",
+                                       "Категории готовы",
+                                       "Загрузка вопросов…",
+                                       "Почти готово…",
+                                       "Загрузка прогресса…",
+                                       "Вход в игровые службы…"};
+// A first start unpacks the pictures, which takes a moment longer.
+constexpr const char* kUnpackTitle = "Распаковка картинок — только при первом запуске…";
+constexpr int kSteps = static_cast<int>(std::size(kStepTitles));
+
+// Package ids and host names go into links: only their plain characters are taken.
+bool PlainName(const std::string& s, bool allowHyphen) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!std::isalnum(c) && c != '.' && c != '_' && !(allowHyphen && c == '-')) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string Manager::LoadFailureText(const std::string& what) {
+  return "Не удалось загрузить " + what + ".\n\nПереустановите игру — это поможет.\nВаш прогресс сохранён, его это не затронет.";
+}
+
+Manager::Manager() : version(BRAINORY_VERSION) {}
+
+std::string Manager::BackendUrl() const { return Settings::Current().Get(Settings::BackendUrl); }
+
+std::shared_ptr<vornix::game::UserData> Manager::userData() const {
+  return globalStore ? globalStore->userData : nullptr;
+}
+
+void Manager::Awake() {
+  QGameManager::Awake();
+  RegisterAsGameManager();
+  PackageName = Settings::Current().Get(Settings::PackageId);
+}
+
+void Manager::Start() {
+  QGameManager::Start();
+  if (auto* page = LoadingPage.get()) {
+    page->Owner()->SetActive(true);
+    if (auto* cam = host::Camera::Main())
+      cam->Owner()->Transform().SetWorldPosition(page->Transform().WorldPosition() + host::Vector3{0, 0, -2});
+  }
+  if (!Toastr()) host::Log::Warning("Manager: no toast manager on " + Owner()->Path());
+  StartRoutine(LoadingRoutine());
+}
+
+template <class F>
+bool Manager::Try(const char* what, F&& step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    host::Log::Error(std::string("Manager: loading stopped at ") + what + ": " + e.what());
+    loadingFailed_ = true;
+    loadingDone_ = true;
+    if (auto* page = LoadingPage ? LoadingPage->GetComponent<QC_LoadingPage>() : nullptr) page->ShowError(LoadFailureText(what));
+    return false;
+  }
+}
+
+// The step's name on the loading page; a developer hold keeps it there.
+void Manager::ShowStep(const std::string& title, int step) {
+  if (auto* page = LoadingPage ? LoadingPage->GetComponent<QC_LoadingPage>() : nullptr)
+    page->ShowStep(title, static_cast<float>(step) / static_cast<float>(kSteps - 1));
+}
+
+host::Routine Manager::LoadingRoutine() {
+  // The first frame shows the loading page alone. Then each step has a frame of its own: its
+  // name is drawn first, the work follows at that frame's end.
+  ShowStep(kStepTitles[0], 0);
+  co_await host::NextFrame();
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 0; });
+  co_await host::EndOfFrame();
+  watcher_ = Watcher();
+
+  ShowStep(kStepTitles[1], 1);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 1; });
+  co_await host::EndOfFrame();
+  InitStore();
+
+  ShowStep(kStepTitles[2], 2);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 2; });
+  co_await host::EndOfFrame();
+  watcher_.Tick("->Init game");
+
+  ShowStep(kStepTitles[3], 3);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 3; });
+  co_await host::EndOfFrame();
+  if (!Try("сведения о версии содержимого (packInfo.compiled)", [&] { globalStore->packInfo->Load(); })) co_return;
+
+  // A first start (or a content change) unpacks the pictures: say so while it runs.
+  bool unpack = globalStore->packInfo->NeedRegenerate ||
+                !std::filesystem::exists(vornix::SaveLoad::PersistentPath(vornix::QImgPack::mapFileName));
+  ShowStep(unpack ? kUnpackTitle : kStepTitles[4], 4);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 4; });
+  co_await host::EndOfFrame();
+  if (!Try("категории (cat.compiled)", [&] { globalStore->taxonomy->Load(); })) co_return;
+  globalStore->imgPack->Load();
+
+  ShowStep(kStepTitles[5], 5);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 5; });
+  co_await host::EndOfFrame();
+  watcher_.Tick("->Taxonomy and ImgPack");
+
+  ShowStep(kStepTitles[6], 6);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 6; });
+  co_await host::EndOfFrame();
+  if (!Try("вопросы (z1.compiled)", [&] { globalStore->questionsBase->Load(); })) co_return;
+  watcher_.Tick("->Questions");
+
+  ShowStep(kStepTitles[7], 7);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 7; });
+  co_await host::EndOfFrame();
+
+  ShowStep(kStepTitles[8], 8);
+  co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 8; });
+  co_await host::EndOfFrame();
+  watcher_.Tick("->Load user data");
+  globalStore->LoadUserData();
+  watcher_.Tick("->All corutines completed");
+  PlayGamesPlatform_Activate();
+  if (!Try("экраны игры", [&] { Initialize(); })) co_return;
+  OnGameManagerLoaded();
+  HideScreens();
+  FixScreenRatioAuto();
+  host::Input::SetMultiTouchEnabled(false);
+  OnLoadComplete();
+  InvokeRepeating([this] { UpdateEverySecond(); }, 0, 1);
+  if (auto* cam = host::Camera::Main()) cam->clearFlags = host::Camera::ClearFlags::SolidColor;
+  ShowMainPage();
+  if (DevOnStart_enable) DevOnStart();
+  ShowStartupNotices();
+
+  co_await host::EndOfFrame();
+  SignInToPlayGames();
+  watcher_.Tick("->Play services");
+  if (auto* label = Owner()->GetScene()->Find(names::kVersionNumber, true); label && label->GetComponent<host::Text>())
+    label->GetComponent<host::Text>()->SetText(version);
+  else
+    host::Log::Error("Manager: no text \"" + std::string(names::kVersionNumber) + "\" for the version");
+  watcher_.End();
+  loadingDone_ = true;
+  host::Log::Info("Start-up times: " + watcher_.Result(false));
+}
+
+template <class T>
+void Manager::Register(const char* name, std::shared_ptr<T> instance) {
+  DependencyService::Register<T>(std::move(instance));
+  registrations_.emplace_back(name);
+}
+
+void Manager::NotThereYet(const char* service, const char* comesWith) {
+  missing_.emplace_back(service);
+  host::Log::Info(std::string("Manager: ") + service + " is not there yet (" + comesWith + ")");
+}
+
+void Manager::InitStore() {
+  globalStore = std::make_unique<GlobalStore>();
+  deviceUniqueIdentifier = platform::DeviceUniqueIdentifier(vornix::SaveLoad::Roots().persistentData);
+  Register("QPackInfo", globalStore->packInfo);
+  Register("QQuestionsPack", globalStore->questionsBase);
+  Register("QTaxonomyPack", globalStore->taxonomy);
+  Register("QImgPack", globalStore->imgPack);
+  if (auto* toasts = Toastr()) {
+    // The toast manager is a scene component: the registry must not keep it alive.
+    DependencyService::RegisterLive<vornix::QToastrManager>(
+        std::shared_ptr<vornix::QToastrManager>(toasts->shared_from_this(), toasts));
+    registrations_.emplace_back("QToastrManager");
+  }
+  NotThereYet("QQuizServer", "the backend client");
+  Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
+  Register("QLevelOpenSystem", globalStore->levelOpenSysem);
+  Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());
+  NotThereYet("QBotService", "the bots");
+}
+
+void Manager::PlayGamesPlatform_Activate() {
+  NotThereYet("IQRealTimeMultiplayerClient", "the race's socket client");
+  NotThereYet("social platform", "the phone services");
+  NotThereYet("IQRaceManager", "the race");
+}
+
+void Manager::SignInToPlayGames() {
+  // Without the Play Games services there is no sign-in to report: no toast, no event.
+  NotThereYet("Play Games sign-in", "the phone services");
+}
+
+void Manager::ShowStartupNotices() {}
+
+void Manager::PlayWithBot() {
+  host::Log::Info("Manager: a quick game against bots comes with the bots");
+  if (auto* toasts = Toastr()) toasts->Show("Быстрая игра с ботами скоро появится", 2);
+}
+
+void Manager::PlayWithBot_WithImitation() { PlayWithBot(); }
+
+void Manager::HideScreens() {
+  for (auto& ref : Screens()) {
+    vornix::QScreen* screen = ref.get();
+    if (!screen) continue;
+    screen->Owner()->Transform().localPosition = {0, 0, 0};
+    // The search skips inactive objects, so it runs while the screen is still active.
+    auto frames = screen->Owner()->GetComponentsInChildren<vornix::QFrame>(false);
+    screen->Owner()->SetActive(false);
+    for (auto* frame : frames) frame->FrameHide();
+  }
+}
+
+void Manager::ShowMainPage() {
+  auto* main = MainPage.get();
+  if (!main) {
+    host::Log::Error("Manager: no main page");
+    return;
+  }
+  main->Owner()->Transform().localPosition = {0, 0, 0};
+  main->GoTo();
+  main->Show();
+}
+
+void Manager::UpdateEverySecond() {
+  for (auto& ref : Screens())
+    if (auto* s = ref.get(); s && s->Owner()->ActiveSelf()) return;
+  NavigatorHistoryClear();
+  if (auto* nav = Navigator()) nav->PushScreen(MainPage.get(), true);
+}
+
+void Manager::FixScreenRatioAuto() { FixScreenRatio(host::Camera::Aspect()); }
+
+void Manager::FixScreenRatio(float ratio) {
+  if (!(ratio > 0)) return;
+  auto fit = [ratio](vornix::QFrame* frame) {
+    if (!frame || !frame->scaleAspectRatioWidth) return;
+    auto& t = frame->Transform();
+    t.SetSizeWithCurrentAnchors(host::Axis::Horizontal, t.Height() * ratio);
+  };
+  for (auto& ref : Screens()) {
+    vornix::QScreen* screen = ref.get();
+    if (!screen) continue;
+    fit(screen);
+    for (auto* frame : screen->Owner()->GetComponentsInChildren<vornix::QFrame>(true))
+      if (frame != screen) fit(frame);
+  }
+}
+
+void Manager::FixScreenRatioAutoWithWaitSec() {
+  Invoke([this] { FixScreenRatioAuto(); }, 1);
+}
+
+std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() { return OfflineUserProfile(); }
+
+void Manager::ChengeCategoryList() {
+  vornix::QScreen* screen = GetScreen(names::kCategories);
+  auto* list = screen ? screen->Owner()->GetComponentInChildren<vornix::quiz::QC_TaxonomyList>(true) : nullptr;
+  if (!list || !list->panel) {
+    host::Log::Warning("Manager: no category list to trim");
+    return;
+  }
+  int i = 0;
+  for (auto* cell : vornix::ExtensionMethods::Childs<vornix::quiz::QC_LevelCellItem>(list->panel.get())) {
+    if (auto* subtitle = cell->subtitle.get()) subtitle->color = {0, 0, 0, 0};
+    if (i == 3 || i == 4) {
+      if (auto* button = cell->GetComponent<host::Button>()) button->interactable = false;
+      if (auto* image = cell->image.get()) image->Owner()->SetActive(false);
+      if (auto* fitter = cell->GetComponent<host::AspectRatioFitter>()) fitter->aspectRatio = 5.3f;
+    } else if (i >= 5) {
+      cell->Owner()->SetActive(false);
+    }
+    ++i;
+  }
+}
+
+std::string Manager::GetStoreUrlApp() const {
+  if (!vornix::SaveLoad::IsAndroid()) return {};
+  if (!PlainName(PackageName, false)) {
+    host::Log::Error("Manager: the package id setting is not a package id");
+    return {};
+  }
+  return "market://details?id=" + PackageName;
+}
+
+std::string Manager::GetStoreUrlWeb() const {
+  if (!vornix::SaveLoad::IsAndroid()) return {};
+  std::string host = Settings::Current().Get(Settings::StoreWebHost);
+  if (!PlainName(PackageName, false) || !PlainName(host, true)) {
+    host::Log::Error("Manager: the package id or store host setting is not a plain name");
+    return {};
+  }
+  return "https://" + host + "/store/apps/details?id=" + PackageName;
+}
+
+void Manager::ExitApp() {
+  if (vornix::SaveLoad::IsAndroid())
+    platform::android::CurrentActivity().Call("moveTaskToBack", true);
+  else
+    host::Application::Quit();
+}
+
+}  // namespace brainory

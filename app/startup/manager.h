@@ -1,0 +1,100 @@
+#pragma once
+// The application manager: it owns the start-up of the whole game. At creation it becomes the
+// registered game manager; when first enabled it shows the loading page and loads everything,
+// one step per frame; afterwards it keeps a watchdog that brings back the main page and offers
+// the application-wide operations (profile, leaving, store links, aspect-ratio fitting).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup/global_store.h"
+#include "app/startup/loading_page.h"
+#include "app/startup/watcher.h"
+#include "core/ui/q_game_manager.h"
+#include "core/ui/q_screen.h"
+#include "host/base/event.h"
+#include "host/scene/routine.h"
+
+namespace brainory {
+
+class Manager : public vornix::QGameManager {
+ public:
+  Manager();
+
+  // The object names the game looks up.
+
+  std::string PackageName;  // the package_id setting
+  std::unique_ptr<GlobalStore> globalStore;
+  host::Ref<vornix::QScreen> LoadingPage;
+  host::Ref<vornix::QScreen> MainPage;
+  host::Event<> OnSocialServiceAuthenteficate;
+  host::Event<> OnLoadComplete;
+  bool DevOnStart_enable = false;
+  host::Event<> DevOnStart;
+  host::Event<> OnGameManagerLoaded;
+  // The app's version string, shown by the "VersionNumber" text.
+  std::string version;
+  // Developer hook: the loading waits before this step (its name shown) for as long as it is set.
+  int DevHoldLoadingAtStep = -1;
+  // The loading page's text when a load fails.
+  static std::string LoadFailureText(const std::string& what);
+
+  std::string BackendUrl() const override;
+  // The global store's user data (none before the store exists).
+  std::shared_ptr<vornix::game::UserData> userData() const;
+
+  // Activating multiplayer: the socket client, the social platform and the race manager.
+  void PlayGamesPlatform_Activate();
+  // Quick games against bots.
+  void PlayWithBot();
+  void PlayWithBot_WithImitation();
+  // Brings the main page back, with a cleared history, when no screen is shown.
+  void UpdateEverySecond();
+  void FixScreenRatioAuto();
+  // Each flagged screen, and each flagged frame under it, gets width = height * ratio.
+  void FixScreenRatio(float ratio);
+  void FixScreenRatioAutoWithWaitSec();
+  // Not signed in: the offline profile (no warning, this is the override).
+  std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
+  // Trims the category list: no subtitles, cells 3 and 4 flat and without pictures, the rest hidden.
+  void ChengeCategoryList();
+  std::string GetStoreUrlWeb() const;
+  std::string GetStoreUrlApp() const;
+  // Quits on the desktop; on Android moves the app to the background instead.
+  void ExitApp() override;
+
+  // The services registered by the init-store step, in their order, and the ones not there yet.
+  const std::vector<std::string>& Registrations() const { return registrations_; }
+  const std::vector<std::string>& MissingServices() const { return missing_; }
+  // The timings of the last start-up.
+  const Watcher& StartupTimes() const { return watcher_; }
+  // Loading ended (well or not); failed: a step could not load what the game needs.
+  bool LoadingDone() const { return loadingDone_; }
+  bool LoadingFailed() const { return loadingFailed_; }
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  host::Routine LoadingRoutine();
+  void InitStore();
+  // Runs one step; a failure shows on the loading page and ends the loading.
+  template <class F>
+  bool Try(const char* what, F&& step);
+  void ShowStep(const std::string& title, int step);
+  void HideScreens();
+  void ShowMainPage();
+  void SignInToPlayGames();
+  void ShowStartupNotices();
+  template <class T>
+  void Register(const char* name, std::shared_ptr<T> instance);
+  void NotThereYet(const char* service, const char* comesWith);
+
+  Watcher watcher_;
+  std::vector<std::string> registrations_;
+  std::vector<std::string> missing_;
+  bool loadingDone_ = false;
+  bool loadingFailed_ = false;
+};
+
+}  // namespace brainory
