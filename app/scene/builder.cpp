@@ -152,11 +152,12 @@ host::HorizontalLayoutGroup* Row(GameObject* o, float spacing, host::TextAnchor 
   return row;
 }
 
-host::VerticalLayoutGroup* Column(GameObject* o, float spacing, host::TextAnchor alignment) {
+host::VerticalLayoutGroup* Column(GameObject* o, float spacing, host::TextAnchor alignment, bool fullWidth) {
   auto* column = o->AddComponent<host::VerticalLayoutGroup>();
   column->spacing = spacing;
   column->childAlignment = alignment;
-  column->childForceExpandWidth = false;
+  column->childControlWidth = fullWidth;
+  column->childForceExpandWidth = fullWidth;
   column->childForceExpandHeight = false;
   return column;
 }

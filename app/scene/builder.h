@@ -51,7 +51,9 @@ host::Text* Caption(host::Button* button);
 
 // Children laid out in a row or a column; they are placed by the group, not pinned.
 host::HorizontalLayoutGroup* Row(GameObject* o, float spacing, host::TextAnchor alignment = host::TextAnchor::MiddleCenter);
-host::VerticalLayoutGroup* Column(GameObject* o, float spacing, host::TextAnchor alignment = host::TextAnchor::UpperCenter);
+// With fullWidth the children take the column's width (it follows the screen's).
+host::VerticalLayoutGroup* Column(GameObject* o, float spacing, host::TextAnchor alignment = host::TextAnchor::UpperCenter,
+                                  bool fullWidth = false);
 // A child of a row or column with this size.
 GameObject* Cell(const std::string& name, GameObject* parent, Vector2 size);
 

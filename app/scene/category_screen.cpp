@@ -22,13 +22,14 @@ host::Prefab CategoryCell() {
             Card(&root);
             root.AddComponent<host::Button>()->targetGraphic = root.FindChild("Face")->GetComponent<host::Image>();
             auto* cell = root.AddComponent<vornix::quiz::QC_LevelCellItem>();
-            GameObject* picture = At(Node("Picture", &root), {0, 0.5f}, {20 + 60, 0}, {120, 120});
+            GameObject* picture = At(Node("Picture", &root), {0, 0.5f}, {18 + 50, 0}, {100, 100});
             cell->image = picture->AddComponent<host::Image>();
             cell->image->preserveAspect = true;
-            cell->title = Label(Fill(Node("Title", &root), {158, 16, 14, 58}), "", 36, theme::kInk,
+            // Two lines of the longest names fit the narrowest phones.
+            cell->title = Label(Fill(Node("Title", &root), {132, 12, 14, 58}), "", 30, theme::kInk,
                                 host::TextAnchor::MiddleLeft, true);
             cell->title->lineSpacing = 0.95f;
-            cell->subtitle = Label(Fill(Node("Subtitle", &root), {158, 16, kCellHeight - 12 - 46, 12}), "",
+            cell->subtitle = Label(Fill(Node("Subtitle", &root), {132, 12, kCellHeight - 12 - 46, 12}), "",
                                    theme::kSmallSize, theme::kMuted, host::TextAnchor::MiddleLeft);
           }};
 }

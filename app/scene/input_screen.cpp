@@ -28,10 +28,10 @@ InputScreen BuildInputScreen() {
   s.choice = root->AddComponent<QC_InputChoice>();
   s.choice->title = Header(root, "", &s.back);
   Label(TopBand(Node("Question", root), theme::kHeaderHeight + 50, 90, theme::kSideMargin), "Как будете отвечать?",
-        theme::kTitleSize, theme::kInk, host::TextAnchor::MiddleCenter, true);
+        theme::kHeadingSize, theme::kInk, host::TextAnchor::MiddleCenter, true);
 
   GameObject* options = TopBand(Node("Options", root), theme::kHeaderHeight + 190, 3 * 220 + 2 * 36, theme::kSideMargin);
-  Column(options, 36, host::TextAnchor::UpperCenter);
+  Column(options, 36, host::TextAnchor::UpperCenter, true);
   s.choice->options[0] = Option(options, "Pictures", "Картинки", "Выберите верную картинку");
   s.choice->options[2] = Option(options, "Text", "Текст", "Выберите верный ответ из списка");
   s.choice->options[1] = Option(options, "Letters", "Буквы", "Соберите ответ из букв");

@@ -38,7 +38,7 @@ host::Prefab LevelCell() {
             GameObject* lock = At(Node("Lock", &root), {0.5f, 0}, {0, 28 + 32}, {64, 64});
             auto* lockImage = lock->AddComponent<host::Image>();
             lockImage->sprite = art::Lock(64);
-            lockImage->color = theme::kLocked;
+            lockImage->color = theme::kMuted;
             auto* mark = root.AddComponent<QC_LockMark>();
             mark->button = button;
             mark->mark = lock;

@@ -15,7 +15,7 @@ SettingsScreen BuildSettingsScreen() {
   SettingsScreen s{screen, nullptr, nullptr};
   Header(root, "Настройки", &s.back);
   GameObject* options = TopBand(Node("Options", root), theme::kHeaderHeight + 60, 140, theme::kSideMargin);
-  Column(options, 30, host::TextAnchor::UpperCenter);
+  Column(options, 30, host::TextAnchor::UpperCenter, true);
   s.fullScreen = MakeButton(options, "FullScreen", "Полный экран", ButtonStyle::Secondary);
   s.fullScreen->Owner()->Transform().sizeDelta = {880, 140};
   Label(TopBand(Node("Later", root), theme::kHeaderHeight + 260, 200, theme::kSideMargin + 20),

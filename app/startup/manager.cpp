@@ -79,6 +79,8 @@ void Manager::Start() {
   QGameManager::Start();
   if (auto* page = LoadingPage.get()) {
     page->Owner()->SetActive(true);
+    // The loading page shows before the screens are fitted: it is fitted on its own first.
+    FitFrame(page, host::Camera::Aspect());
     if (auto* cam = host::Camera::Main())
       cam->Owner()->Transform().SetWorldPosition(page->Transform().WorldPosition() + host::Vector3{0, 0, -2});
   }
@@ -268,19 +270,19 @@ void Manager::UpdateEverySecond() {
 
 void Manager::FixScreenRatioAuto() { FixScreenRatio(host::Camera::Aspect()); }
 
+void Manager::FitFrame(vornix::QFrame* frame, float ratio) {
+  if (!frame || !frame->scaleAspectRatioWidth || !(ratio > 0)) return;
+  auto& t = frame->Transform();
+  t.SetSizeWithCurrentAnchors(host::Axis::Horizontal, t.Height() * ratio);
+}
+
 void Manager::FixScreenRatio(float ratio) {
-  if (!(ratio > 0)) return;
-  auto fit = [ratio](vornix::QFrame* frame) {
-    if (!frame || !frame->scaleAspectRatioWidth) return;
-    auto& t = frame->Transform();
-    t.SetSizeWithCurrentAnchors(host::Axis::Horizontal, t.Height() * ratio);
-  };
   for (auto& ref : Screens()) {
     vornix::QScreen* screen = ref.get();
     if (!screen) continue;
-    fit(screen);
+    FitFrame(screen, ratio);
     for (auto* frame : screen->Owner()->GetComponentsInChildren<vornix::QFrame>(true))
-      if (frame != screen) fit(frame);
+      if (frame != screen) FitFrame(frame, ratio);
   }
 }
 

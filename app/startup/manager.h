@@ -54,6 +54,8 @@ class Manager : public vornix::QGameManager {
   // Each flagged screen, and each flagged frame under it, gets width = height * ratio.
   void FixScreenRatio(float ratio);
   void FixScreenRatioAutoWithWaitSec();
+  // One frame's fitting (a flagged one), as FixScreenRatio does for every screen.
+  static void FitFrame(vornix::QFrame* frame, float ratio);
   // Not signed in: the offline profile (no warning, this is the override).
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
   // Trims the category list: no subtitles, cells 3 and 4 flat and without pictures, the rest hidden.

@@ -1,0 +1,172 @@
+// Every screen of the game, drawn offscreen at the shapes of real phones: the names the code
+// looks up resolve, nothing lies outside the canvas, every text fits its box (the longest
+// category name and button caption among them), and no text lies where toasts show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/scene/game_scene.h"
+#include "app/scene/names.h"
+#include "app/scene/sample_screens.h"
+#include "app/scene/theme.h"
+#include "core/content/save_load.h"
+#include "core/services/dependency_service.h"
+#include "core/services/settings.h"
+#include "core/ui/q_navigator.h"
+#include "core/ui/q_toastr_item.h"
+#include "host/base/log.h"
+#include "host/base/text.h"
+#include "host/scene/assets.h"
+#include "host/scene/input.h"
+#include "host/sdl/sdl_platform.h"
+#include "tests/support/paths.h"
+#include "tests/support/temp_folder.h"
+
+namespace names = brainory::names;
+
+namespace {
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+struct Box {
+  float x0, y0, x1, y1;  // screen pixels, y down
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box BoxOf(const host::DrawItem& item) {
+  const host::Rect& r = item.rect;
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (host::Vector2 p : {host::Vector2{r.x, r.y}, {r.xMax(), r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}}) {
+    host::Vector2 s = item.toScreen.Apply(p);
+    b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
+  }
+  return b;
+}
+
+bool InToast(const host::DrawItem& item) {
+  for (host::GameObject* o = item.object; o; o = o->Parent())
+    if (o->GetComponent<vornix::QToastrItem>()) return true;
+  return false;
+}
+
+class ScreensFit : public ::testing::TestWithParam<Shape> {
+ protected:
+  fixtures::TempFolder dir;
+  host::LogCapture log;
+
+  void SetUp() override {
+    vornix::DependencyService::Cleanup();
+    host::Assets::SetRoot(fixtures::AssetsDir());
+    vornix::Settings::Current() = {};
+    vornix::SaveLoad::Configure({fixtures::AssetsDir(), dir / "data", false, {}, "r2tu6wyhe3gxms9c"});
+  }
+  void TearDown() override {
+    host::LogCapture quiet;
+    vornix::DependencyService::Cleanup();
+  }
+
+  // Checks the frame last drawn (only what lies under `only`, when given); `state` names it in failures.
+  void Check(host::Engine& engine, host::sdl::SdlPlatform& platform, const std::string& state,
+             const host::GameObject* only = nullptr) {
+    SCOPED_TRACE(state);
+    const auto& list = engine.LastDrawList();
+    float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
+    float s = host::Screen::ScaleFactor();
+    Box toastBand{0, h - (brainory::theme::kToastBottom + brainory::theme::kToastHeight) * s, w,
+                  h - brainory::theme::kToastBottom * s};
+    int texts = 0;
+    auto under = [only](const host::GameObject* o) {
+      for (; o; o = o->Parent())
+        if (o == only) return true;
+      return false;
+    };
+    for (const auto& item : list.items) {
+      if (item.color.a <= 0 || (only && !under(item.object))) continue;
+      Box b = BoxOf(item);
+      EXPECT_TRUE(b.x0 >= -1 && b.y0 >= -1 && b.x1 <= w + 1 && b.y1 <= h + 1)
+          << item.object->Path() << " lies outside the canvas: " << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
+      const host::Text* text = item.text();
+      if (!text || text->PlainText().empty()) continue;
+      texts++;
+      auto extent = platform.MeasureText(item);
+      ASSERT_TRUE(extent) << "no font";
+      EXPECT_LE(extent->width, item.rect.width + 1) << item.object->Path() << " \"" << text->PlainText() << "\" is too wide";
+      EXPECT_LE(extent->height, item.rect.height + 1) << item.object->Path() << " \"" << text->PlainText() << "\" is too tall";
+      if (!InToast(item)) EXPECT_FALSE(b.Overlaps(toastBand)) << item.object->Path() << " lies where toasts show";
+    }
+    EXPECT_GT(texts, 0);
+  }
+};
+
+}  // namespace
+
+TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
+  host::sdl::Options options;
+  options.offscreen = true;
+  options.audio = false;
+  options.width = GetParam().width;
+  options.height = GetParam().height;
+  host::sdl::SdlPlatform platform(options);
+  ASSERT_TRUE(platform.Ok());
+  host::Engine engine(platform, "Screens");
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  for (const char* name : names::kLookedUp) EXPECT_NE(engine.GetScene().Find(name, true), nullptr) << name;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
+  };
+
+  // Until loading ends the screens stand side by side out of view: only the loading page shows.
+  frames(3);
+  Check(engine, platform, "loading", scene.loading->Owner());
+  for (int i = 0; i < 60 && !scene.manager->LoadingDone(); ++i) frames(1);
+  ASSERT_FALSE(scene.manager->LoadingFailed());
+  frames(20);
+
+  for (const auto& sample : brainory::SampleScreens()) {
+    if (!brainory::ApplySample(scene, sample.name)) continue;
+    frames(25);
+    brainory::FinishSample(scene, sample.name);
+    frames(25);
+    Check(engine, platform, sample.name);
+  }
+
+  // The longest category name in the headers of the choice of input and of the levels.
+  auto& items = scene.manager->globalStore->taxonomy->items;
+  auto longest = *std::max_element(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    return host::text::Length(a->name) < host::text::Length(b->name);
+  });
+  scene.flow->category = longest;
+  scene.flow->inputChoice->Show(longest);
+  scene.manager->Navigator()->PushScreen(names::kInputChoice, true);
+  frames(25);
+  Check(engine, platform, "input: " + longest->name);
+  scene.flow->SelectInput(brainory::AnswerInput::Text);
+  frames(25);
+  Check(engine, platform, "levels: " + longest->name);
+
+  // A toast in its band, over the main page.
+  scene.manager->NavigatorHistoryClear();
+  scene.manager->Navigator()->PushScreen(scene.main.get(), true);
+  frames(25);
+  scene.toasts->Show("Быстрая игра с ботами скоро появится", 5);
+  frames(25);
+  Check(engine, platform, "toast");
+
+  // The longest failure on the loading page.
+  scene.manager->Navigator()->PushScreen(scene.loading.get(), true);
+  scene.loading->GetComponent<brainory::QC_LoadingPage>()->ShowError(
+      brainory::Manager::LoadFailureText("сведения о версии содержимого (packInfo.compiled)"));
+  frames(25);
+  Check(engine, platform, "loading failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreensFit,
+                         ::testing::Values(Shape{"Ratio9x16", 540, 960}, Shape{"Ratio9x19_5", 540, 1170},
+                                           Shape{"Ratio3x4", 720, 960}),
+                         [](const auto& info) { return std::string(info.param.name); });
