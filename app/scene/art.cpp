@@ -16,32 +16,45 @@ constexpr float kPi = 3.14159265358979f;
 // The colour at a point of the unit square (x right, y up); alpha 0 outside the shape.
 using Shader = std::function<Color(float x, float y)>;
 
-// Four by four samples a pixel: the edges come out smooth.
+// A pixel whose four corners agree takes that colour; the others (the edges) are sampled four
+// by four, so the edges come out smooth at a fraction of the cost of sampling every pixel.
 std::shared_ptr<host::Sprite> Paint(const std::string& key, int w, int h, const Shader& shade) {
   static std::map<std::string, std::shared_ptr<host::Sprite>> cache;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   auto tex = std::make_shared<host::Texture>(w, h);
   auto& px = tex->MutablePixels();
+  auto at = [&](float x, float y) { return shade(x / static_cast<float>(w), 1 - y / static_cast<float>(h)); };
+  std::vector<Color> corners(static_cast<std::size_t>(w + 1) * (h + 1));
+  for (int y = 0; y <= h; ++y)
+    for (int x = 0; x <= w; ++x)
+      corners[static_cast<std::size_t>(y) * (w + 1) + x] = at(static_cast<float>(x), static_cast<float>(y));
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255 + 0.5f); };
   constexpr int n = 4;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < n; ++sy)
-        for (int sx = 0; sx < n; ++sx) {
-          float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / n) / static_cast<float>(w);
-          float v = 1 - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / n) / static_cast<float>(h);
-          Color c = shade(u, v);
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-          a += c.a;
-        }
+      const Color& c00 = corners[static_cast<std::size_t>(y) * (w + 1) + x];
+      const Color& c10 = corners[static_cast<std::size_t>(y) * (w + 1) + x + 1];
+      const Color& c01 = corners[static_cast<std::size_t>(y + 1) * (w + 1) + x];
+      const Color& c11 = corners[static_cast<std::size_t>(y + 1) * (w + 1) + x + 1];
+      Color c = c00;
+      if (!(c00 == c10 && c00 == c01 && c00 == c11)) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int sy = 0; sy < n; ++sy)
+          for (int sx = 0; sx < n; ++sx) {
+            Color s = at(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / n,
+                         static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / n);
+            r += s.r * s.a;
+            g += s.g * s.a;
+            b += s.b * s.a;
+            a += s.a;
+          }
+        c = a > 0 ? Color{r / a, g / a, b / a, a / (n * n)} : Color::Clear();
+      }
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-      auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-      p[0] = byte(a > 0 ? r / a : 1);
-      p[1] = byte(a > 0 ? g / a : 1);
-      p[2] = byte(a > 0 ? b / a : 1);
-      p[3] = byte(a / (n * n));
+      p[0] = byte(c.a > 0 ? c.r : 1);
+      p[1] = byte(c.a > 0 ? c.g : 1);
+      p[2] = byte(c.a > 0 ? c.b : 1);
+      p[3] = byte(c.a);
     }
   tex->name = key;
   auto sprite = host::Sprite::Create(tex);
@@ -49,6 +62,8 @@ std::shared_ptr<host::Sprite> Paint(const std::string& key, int w, int h, const 
   cache[key] = sprite;
   return sprite;
 }
+
+float Dist(float x, float y) { return std::sqrt(x * x + y * y); }
 
 Color White(bool inside) { return inside ? Color::White() : Color::Clear(); }
 
@@ -93,8 +108,22 @@ std::shared_ptr<host::Sprite> Rounded(int radius) {
 }
 
 std::shared_ptr<host::Sprite> Disc(int diameter) {
-  return Paint("disc-" + std::to_string(diameter), diameter, diameter,
-               [](float x, float y) { return White(InDisc(x, y, 0.5f, 0.5f, 0.5f)); });
+  // The edge's coverage is the distance to the circle, so no sampling is needed.
+  static std::map<int, std::shared_ptr<host::Sprite>> cache;
+  if (auto it = cache.find(diameter); it != cache.end()) return it->second;
+  auto tex = std::make_shared<host::Texture>(diameter, diameter);
+  auto& px = tex->MutablePixels();
+  float r = static_cast<float>(diameter) / 2;
+  for (int y = 0; y < diameter; ++y)
+    for (int x = 0; x < diameter; ++x) {
+      float d = Dist(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * diameter + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::clamp(r - d + 0.5f, 0.f, 1.f) * 255 + 0.5f);
+    }
+  auto sprite = host::Sprite::Create(tex);
+  sprite->name = tex->name = "disc-" + std::to_string(diameter);
+  return cache[diameter] = sprite;
 }
 
 std::shared_ptr<host::Sprite> Star(int size, host::Color color) {
@@ -107,7 +136,7 @@ std::shared_ptr<host::Sprite> Star(int size, host::Color color) {
 std::shared_ptr<host::Sprite> Lock(int size) {
   return Paint("lock-" + std::to_string(size), size, size, [](float x, float y) {
     bool body = InRoundedBox(x, y, 0.18f, 0.08f, 0.82f, 0.56f, 0.08f);
-    float d = std::hypot(x - 0.5f, y - 0.56f);
+    float d = Dist(x - 0.5f, y - 0.56f);
     bool shackle = y >= 0.5f && d <= 0.25f && d >= 0.15f;
     bool hole = InDisc(x, y, 0.5f, 0.34f, 0.07f);
     return White((body && !hole) || shackle);
@@ -116,7 +145,7 @@ std::shared_ptr<host::Sprite> Lock(int size) {
 
 std::shared_ptr<host::Sprite> Arc(int size) {
   return Paint("arc-" + std::to_string(size), size, size, [](float x, float y) {
-    float d = std::hypot(x - 0.5f, y - 0.5f);
+    float d = Dist(x - 0.5f, y - 0.5f);
     float a = std::atan2(y - 0.5f, x - 0.5f);
     return Color{1, 1, 1, d <= 0.5f && d >= 0.38f && a > -kPi / 2 ? 1.f : 0.f};
   });
@@ -129,7 +158,7 @@ std::shared_ptr<host::Sprite> FacePicture(int size, Face face) {
                  if (face == Face::Crying && InDisc(x, y, 0.31f, 0.42f, 0.07f) && y < 0.5f) return tear;
                  if (!InDisc(x, y, 0.5f, 0.5f, 0.47f)) return Color::Clear();
                  if (InDisc(x, y, 0.34f, 0.6f, 0.06f) || InDisc(x, y, 0.66f, 0.6f, 0.06f)) return ink;
-                 float d = std::hypot(x - 0.5f, y - (face == Face::Happy ? 0.46f : 0.12f));
+                 float d = Dist(x - 0.5f, y - (face == Face::Happy ? 0.46f : 0.12f));
                  bool mouth = d >= 0.2f && d <= 0.26f && std::fabs(x - 0.5f) < 0.19f &&
                               (face == Face::Happy ? y < 0.4f : y > 0.28f);
                  return mouth ? ink : skin;
@@ -141,7 +170,7 @@ std::shared_ptr<host::Sprite> Cup(int size) {
   return Paint("cup-" + std::to_string(size), size, size, [=](float x, float y) {
     bool bowl = y >= 0.42f && y <= 0.9f && std::fabs(x - 0.5f) <= 0.26f - (0.9f - y) * 0.12f;
     bool bottom = InDisc(x, y, 0.5f, 0.48f, 0.2f) && y < 0.48f;
-    float hl = std::hypot(x - 0.24f, y - 0.7f), hr = std::hypot(x - 0.76f, y - 0.7f);
+    float hl = Dist(x - 0.24f, y - 0.7f), hr = Dist(x - 0.76f, y - 0.7f);
     bool handles = (hl <= 0.14f && hl >= 0.08f && x < 0.26f) || (hr <= 0.14f && hr >= 0.08f && x > 0.74f);
     bool stem = std::fabs(x - 0.5f) <= 0.05f && y >= 0.2f && y <= 0.3f;
     bool base = InRoundedBox(x, y, 0.3f, 0.08f, 0.7f, 0.2f, 0.03f);

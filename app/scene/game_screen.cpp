@@ -67,8 +67,13 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
   auto* image = picture->AddComponent<host::Image>();
   image->preserveAspect = true;
   frame->FailImage = image;
-  frame->onSimgleplayerWin = art::Cup(300);
-  frame->failEmojis = {art::FacePicture(300, art::Face::Sad), art::FacePicture(300, art::Face::Crying)};
+  // The pictures are painted when the frame first shows, not at start-up.
+  host::Ref<vornix::quiz::FrameGameOver> self(frame);
+  frame->OnShow2 += [self] {
+    if (!self || self->onSimgleplayerWin) return;
+    self->onSimgleplayerWin = art::Cup(300);
+    self->failEmojis = {art::FacePicture(300, art::Face::Sad), art::FacePicture(300, art::Face::Crying)};
+  };
 
   auto* winners = TopBand(Node("Winners", panel), 540, 3 * 130 + 2 * 20, 40)->AddComponent<vornix::quiz::WinnersPanel>();
   Column(winners->Owner(), 20, host::TextAnchor::UpperCenter);
@@ -118,7 +123,8 @@ GameScreen BuildGameScreen() {
 
   screen->timer = Timer(root);
 
-  GameObject* card = TopBand(Node("Card", root), theme::kHeaderHeight + 390, 900, theme::kSideMargin + 10);
+  // The card ends above the game-over panel's lower edge, so nothing of it shows around the panel.
+  GameObject* card = TopBand(Node("Card", root), theme::kHeaderHeight + 370, 850, theme::kSideMargin + 10);
   Card(card);
   screen->info = Label(TopBand(Node("Info", card), 40, 170, 40), "", theme::kBodySize + 4, theme::kInk,
                        host::TextAnchor::MiddleCenter, true);
@@ -127,9 +133,9 @@ GameScreen BuildGameScreen() {
         "пока можно посмотреть, как выглядит итог игры.",
         theme::kSmallSize, theme::kMuted);
   s.win = MakeButton(card, "Win", "Итог: победа", ButtonStyle::Primary);
-  TopBand(s.win->Owner(), 520, 140, 70);
+  TopBand(s.win->Owner(), 500, 140, 70);
   s.lose = MakeButton(card, "Lose", "Итог: поражение", ButtonStyle::Secondary);
-  TopBand(s.lose->Owner(), 700, 140, 70);
+  TopBand(s.lose->Owner(), 670, 140, 70);
 
   screen->gameOver = GameOverFrame(root, s);
   return s;

@@ -297,6 +297,14 @@ struct SdlPlatform::Impl {
                      m.Determinant() > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
   }
 
+  // An upright copy takes the plain path: the turning one makes a turned copy of the picture first.
+  void Copy(SDL_Texture* tex, const SDL_Rect* src, const Placement& place) {
+    if (place.angle == 0 && place.flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(renderer, tex, src, &place.dst);
+    else
+      SDL_RenderCopyExF(renderer, tex, src, &place.dst, place.angle, nullptr, place.flip);
+  }
+
   void Tint(SDL_Texture* tex, SDL_Color col) {
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
@@ -331,13 +339,24 @@ struct SdlPlatform::Impl {
     if (f <= 0) return;
     bool ring = img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360 && !tex;
     bool whole = img->type != Image::Type::Filled || (f >= 1 && !ring);
+    // A plain upright rectangle is a fill, far cheaper than two triangles in software.
+    if (whole && !tex) {
+      if (auto place = Place(item.toScreen, r); place && place->angle == 0) {
+        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+        // An opaque fill needs no blending: in software that is a plain fill, not a blend per pixel.
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer, &place->dst);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return;
+      }
+    }
     // Whole pictures and rings go through the texture copy, which filters when it scales or turns.
     if ((whole && tex) || ring) {
       if (auto place = Place(item.toScreen, r)) {
         if (ring) tex = RingTexture(*img, f, place->dst.w, place->dst.h);
         if (!tex) return;
         Tint(tex, col);
-        SDL_RenderCopyExF(renderer, tex, ring ? nullptr : &src, &place->dst, place->angle, nullptr, place->flip);
+        Copy(tex, ring ? nullptr : &src, *place);
         if (tex) Tint(tex, SDL_Color{255, 255, 255, 255});
         return;
       }
@@ -406,7 +425,7 @@ struct SdlPlatform::Impl {
                      static_cast<int>(std::lround(sx[i + 1] - sx[i])), static_cast<int>(std::lround(sy[j + 1] - sy[j]))};
         if (src.w <= 0 || src.h <= 0) continue;
         if (auto place = Place(item.toScreen, dst))
-          SDL_RenderCopyExF(renderer, tex, &src, &place->dst, place->angle, nullptr, place->flip);
+          Copy(tex, &src, *place);
       }
     Tint(tex, SDL_Color{255, 255, 255, 255});
     return true;
@@ -601,10 +620,19 @@ struct SdlPlatform::Impl {
           float top = y + baselineShift;
           SDL_Color col = ToSdl(p.color);
           Vector2 q0 = local(x, top), q1 = local(x + ct->w, top), q2 = local(x + ct->w, top + ct->h), q3 = local(x, top + ct->h);
-          SDL_Vertex v[6] = {V(item.toScreen, q0, col, {0, 0}), V(item.toScreen, q1, col, {1, 0}),
-                             V(item.toScreen, q2, col, {1, 1}), V(item.toScreen, q0, col, {0, 0}),
-                             V(item.toScreen, q2, col, {1, 1}), V(item.toScreen, q3, col, {0, 1})};
-          SDL_RenderGeometry(renderer, ct->texture, v, 6, nullptr, 0);
+          auto place = Place(item.toScreen, Rect{q0.x, q2.y, q1.x - q0.x, q0.y - q2.y});
+          if (place && place->angle == 0 && place->flip == SDL_FLIP_NONE) {
+            // Upright text is copied on whole pixels: crisp, and cheap in software.
+            SDL_Rect dst{static_cast<int>(std::lround(place->dst.x)), static_cast<int>(std::lround(place->dst.y)), ct->w, ct->h};
+            Tint(ct->texture, col);
+            SDL_RenderCopy(renderer, ct->texture, nullptr, &dst);
+          } else {
+            SDL_Vertex v[6] = {V(item.toScreen, q0, col, {0, 0}), V(item.toScreen, q1, col, {1, 0}),
+                               V(item.toScreen, q2, col, {1, 1}), V(item.toScreen, q0, col, {0, 0}),
+                               V(item.toScreen, q2, col, {1, 1}), V(item.toScreen, q3, col, {0, 1})};
+            Tint(ct->texture, SDL_Color{255, 255, 255, 255});
+            SDL_RenderGeometry(renderer, ct->texture, v, 6, nullptr, 0);
+          }
         }
         x += p.width;
       }
@@ -744,6 +772,14 @@ void SdlPlatform::Render(const DrawList& list) {
   SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(m.renderer);
   for (const DrawItem& item : list.items) {
+    // What lies wholly off the screen is not drawn: its text is never even rendered.
+    Rect r = item.rect;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 p : {Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.yMax()}}) {
+      Vector2 q = item.toScreen.Apply(p);
+      x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    if (x1 < 0 || y1 < 0 || x0 > static_cast<float>(m.width) || y0 > static_cast<float>(m.height)) continue;
     if (item.kind == DrawItem::Kind::Image)
       m.DrawImage(item);
     else
