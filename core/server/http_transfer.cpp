@@ -96,6 +96,10 @@ struct Transfer {
       curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     }
     if (request.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    if (request.stallSeconds > 0) {
+      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+      curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    }
     if (request.followRedirects) {
       curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);

@@ -21,6 +21,7 @@ struct Request {
   std::optional<std::string> body;   // none: no body is sent
   long timeoutMs = 0;                // bounds the whole transfer, body included; 0: none
   bool followRedirects = false;
+  long stallSeconds = 0;  // fails a transfer that receives nothing for this long; 0: never
   // When set, the body arrives here in pieces instead of in Response::Body; false aborts.
   std::function<bool(std::string_view piece)> sink;
   // Bytes received and expected (0 while unknown), after every piece.

@@ -13,6 +13,7 @@ enum class WebExceptionStatus {
   ReceiveFailure,
   SendFailure,
   Timeout,
+  ProtocolError,  // the server answered with an error status
 };
 
 struct HttpWebResponse {

@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP server on a free loopback port for client tests: it records every request and answers
-// each path as the test says (200 with an empty body by default).
+// each path as the test says (200 with an empty body by default), to POST and GET alike.
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -36,7 +36,7 @@ struct Answer {
 class LocalHttpServer {
  public:
   LocalHttpServer() {
-    server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
       Answer answer;
       {
         std::lock_guard lock(mutex_);
@@ -48,7 +48,9 @@ class LocalHttpServer {
       }
       res.status = answer.status;
       if (!answer.body.empty()) res.set_content(answer.body, answer.contentType.c_str());
-    });
+    };
+    server_.Post(R"(/.*)", handle);
+    server_.Get(R"(/.*)", handle);
     // Stopping waits for idle kept connections to time out.
     server_.set_keep_alive_timeout(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
