@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -83,6 +84,9 @@ struct BackendServer::Impl {
   std::mutex sweepMutex;
   std::condition_variable sweepWake;
   bool stopping = false;
+  // Stop may come before the library listens, when its own stop would do nothing.
+  std::atomic<bool> stopRequested{false};
+  std::atomic<bool> serving{false};
 
   std::int64_t Now() const { return options.now ? options.now() : SystemNowMs(); }
   std::int64_t MinutesMs(int minutes) const { return std::int64_t{minutes} * 60'000; }
@@ -240,7 +244,9 @@ void BackendServer::Run() {
     d.stopping = false;
   }
   std::thread sweeper([&d] { d.SweepLoop(); });
-  d.http.listen_after_bind();
+  d.serving = true;
+  if (!d.stopRequested) d.http.listen_after_bind();
+  d.serving = false;
   {
     std::lock_guard lock(d.sweepMutex);
     d.stopping = true;
@@ -250,7 +256,11 @@ void BackendServer::Run() {
 }
 
 void BackendServer::Stop() {
-  if (impl_) impl_->http.stop();
+  if (!impl_) return;
+  auto& d = *impl_;
+  d.stopRequested = true;
+  while (d.serving && !d.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  d.http.stop();
 }
 
 }  // namespace brainory::backend

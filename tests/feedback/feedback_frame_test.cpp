@@ -9,6 +9,7 @@
 #include "host/headless/headless_host.h"
 #include "host/scene/scene.h"
 #include "tests/server/local_http_server.h"
+#include "tests/servers/backend/running_backend.h"
 
 namespace {
 
@@ -108,6 +109,23 @@ TEST_F(FeedbackFrameTest, ASentMessageIsTrimmedAndCarriesTheTopicAndTheAddress) 
     EXPECT_EQ(http.Seen().back().body, c.body);
   }
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FeedbackFrameTest, ASentMessageReachesTheBackendsDatabase) {
+  fixtures::RunningBackend backend(fixtures::StorageKind::Sqlite);
+  ASSERT_EQ(backend.Problem(), "");
+  quiz->BackedUrl = backend.Url();
+  Type(FeedbackFrameNames::kMessage, "Спасибо за игру!");
+  Type(FeedbackFrameNames::kEmail, "fan@example.org");
+  host.Click(FeedbackFrameNames::kSend);
+  AwaitAnswer();
+  EXPECT_EQ(successes, 1);
+  auto letters = backend.Storage().Letters(10);
+  ASSERT_EQ(letters.size(), 1u);
+  EXPECT_EQ(letters[0].source, "brainory");
+  EXPECT_EQ(letters[0].topic, 0);
+  EXPECT_EQ(letters[0].message, "Спасибо за игру!");
+  EXPECT_EQ(letters[0].email, "fan@example.org");
 }
 
 TEST_F(FeedbackFrameTest, AFailedSendShowsTheErrorOnceAndKeepsTheTypedTexts) {
