@@ -1,7 +1,5 @@
 #include "servers/backend/backend_server.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +11,7 @@
 #include "host/base/date_time.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
+#include "servers/backend/http_setup.h"
 
 namespace brainory::backend {
 
@@ -188,14 +187,7 @@ BackendServer::BackendServer(BackendOptions options, std::shared_ptr<Storage> st
   d.storage = std::move(storage);
   d.questions = std::move(questions);
   auto& http = d.http;
-  int threads = std::max(1, d.options.threads);
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http.set_payload_max_length(d.options.maxBodyBytes);
-  http.set_read_timeout(d.options.readTimeoutSeconds, 0);
-  http.set_write_timeout(d.options.readTimeoutSeconds, 0);
-  http.set_keep_alive_timeout(d.options.keepAliveSeconds);
-  http.set_keep_alive_max_count(100'000);
-  http.set_tcp_nodelay(true);
+  ApplyServerOptions(http, d.options);
 
   Impl* self = impl_.get();
   http.Post("/api/quiz/addGameSession", d.Endpoint([self](auto& q, auto& r) { self->AddGameSession(q, r); }));

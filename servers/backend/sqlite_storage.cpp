@@ -1,9 +1,13 @@
-// SQLite: one file in write-ahead-log mode, one connection whose statements are prepared once
-// and used under a lock.
+// SQLite: one file in write-ahead-log mode. Writes go through one connection under a lock,
+// session reads through a few connections of their own (readers never wait for the writer in
+// WAL mode), and a thread of its own checkpoints the log, so that no request waits for the disk.
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "servers/backend/storage.h"
 #include "servers/backend/storage_sql.h"
@@ -75,36 +79,90 @@ struct Use {
   Statement& s;
 };
 
+sqlite3* OpenConnection(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw StorageError("SQLite cannot open " + path + ": " + why);
+  }
+  sqlite3_busy_timeout(db, 5000);  // another connection or process on the same file
+  return db;
+}
+
+void Exec(sqlite3* db, const std::string& text) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string why = error ? error : sqlite3_errmsg(db);
+    sqlite3_free(error);
+    throw StorageError("SQLite: " + why);
+  }
+}
+
+// A connection for session and letter reads.
+struct Reader {
+  sqlite3* db = nullptr;
+  std::mutex mutex;
+  std::unique_ptr<Statement> getSession, letters;
+  ~Reader() {
+    getSession.reset();
+    letters.reset();
+    if (db) sqlite3_close(db);
+  }
+};
+
+StoredSession SessionFrom(const Statement& s) {
+  StoredSession out;
+  out.id = static_cast<std::int32_t>(s.Int(0));
+  out.hostname = s.Text(1);
+  out.participants = sql::StringsFromJson(s.Text(2));
+  out.variant = static_cast<std::int32_t>(s.Int(3));
+  out.questionIds = sql::IdsFromJson(s.Text(4));
+  out.createdMs = s.Int(5);
+  return out;
+}
+
 class SqliteStorage : public Storage {
  public:
-  explicit SqliteStorage(const std::string& path) : path_(path) {
+  SqliteStorage(const std::string& path, int readers) : path_(path) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      throw StorageError("SQLite cannot open " + path + ": " + why);
-    }
     try {
-      Exec("PRAGMA journal_mode=WAL");
-      Exec("PRAGMA synchronous=NORMAL");  // with WAL: no fsync per commit, still never corrupt
-      sqlite3_busy_timeout(db_, 5000);    // another process on the same file
+      db_ = OpenConnection(path);
+      Exec(db_, "PRAGMA journal_mode=WAL");
+      Exec(db_, "PRAGMA synchronous=NORMAL");  // with WAL: no fsync per commit, still never corrupt
+      Exec(db_, "PRAGMA wal_autocheckpoint=0");  // the checkpointer's job
       Migrate();
       addSession_ = std::make_unique<Statement>(db_, sql::kAddSession);
-      getSession_ = std::make_unique<Statement>(db_, sql::kGetSession);
       seePlayer_ = std::make_unique<Statement>(db_, sql::kSeePlayer);
       countOnline_ = std::make_unique<Statement>(db_, sql::kCountOnline);
       addLetter_ = std::make_unique<Statement>(db_, sql::kAddLetter);
       expireSessions_ = std::make_unique<Statement>(db_, sql::kExpireSessions);
       expirePlayers_ = std::make_unique<Statement>(db_, sql::kExpirePlayers);
-      letters_ = std::make_unique<Statement>(db_, sql::kLetters);
+      for (int i = 0; i < std::max(1, readers); i++) {
+        auto r = std::make_unique<Reader>();
+        r->db = OpenConnection(path);
+        r->getSession = std::make_unique<Statement>(r->db, sql::kGetSession);
+        r->letters = std::make_unique<Statement>(r->db, sql::kLetters);
+        readers_.push_back(std::move(r));
+      }
+      checkpointDb_ = OpenConnection(path);
     } catch (...) {
       Close();
       throw;
     }
+    checkpointer_ = std::thread([this] { CheckpointLoop(); });
   }
-  ~SqliteStorage() override { Close(); }
+  ~SqliteStorage() override {
+    {
+      std::lock_guard lock(checkpointMutex_);
+      stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    Close();
+  }
 
   std::int32_t AddSession(const StoredSession& s) override {
     std::lock_guard lock(mutex_);
@@ -122,18 +180,12 @@ class SqliteStorage : public Storage {
   }
 
   std::optional<StoredSession> GetSession(std::int32_t id, std::int64_t notBeforeMs) override {
-    std::lock_guard lock(mutex_);
-    Use use(*getSession_);
-    getSession_->Bind(1, std::int64_t{id}).Bind(2, notBeforeMs);
-    if (!getSession_->Step()) return std::nullopt;
-    StoredSession s;
-    s.id = static_cast<std::int32_t>(getSession_->Int(0));
-    s.hostname = getSession_->Text(1);
-    s.participants = sql::StringsFromJson(getSession_->Text(2));
-    s.variant = static_cast<std::int32_t>(getSession_->Int(3));
-    s.questionIds = sql::IdsFromJson(getSession_->Text(4));
-    s.createdMs = getSession_->Int(5);
-    return s;
+    Reader& r = TakeReader();
+    std::lock_guard lock(r.mutex, std::adopt_lock);
+    Use use(*r.getSession);
+    r.getSession->Bind(1, std::int64_t{id}).Bind(2, notBeforeMs);
+    if (!r.getSession->Step()) return std::nullopt;
+    return SessionFrom(*r.getSession);
   }
 
   int ReportOnline(const std::string& playerName, std::int64_t nowMs, std::int64_t sinceMs) override {
@@ -166,32 +218,42 @@ class SqliteStorage : public Storage {
   }
 
   std::vector<Letter> Letters(int limit) override {
-    std::lock_guard lock(mutex_);
-    Use use(*letters_);
-    letters_->Bind(1, std::int64_t{limit});
+    Reader& r = TakeReader();
+    std::lock_guard lock(r.mutex, std::adopt_lock);
+    Use use(*r.letters);
+    r.letters->Bind(1, std::int64_t{limit});
     std::vector<Letter> out;
-    while (letters_->Step())
-      out.push_back({letters_->Text(0), static_cast<std::int32_t>(letters_->Int(1)), letters_->Text(2),
-                     letters_->Text(3), letters_->Int(4)});
+    while (r.letters->Step())
+      out.push_back({r.letters->Text(0), static_cast<std::int32_t>(r.letters->Int(1)), r.letters->Text(2),
+                     r.letters->Text(3), r.letters->Int(4)});
     return out;
   }
 
   std::string Describe() const override { return "SQLite file " + path_; }
 
  private:
-  void Exec(const std::string& text) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string why = error ? error : sqlite3_errmsg(db_);
-      sqlite3_free(error);
-      throw StorageError("SQLite: " + why);
+  // A free reader if there is one, else the next in turn; returned locked.
+  Reader& TakeReader() {
+    for (auto& r : readers_)
+      if (r->mutex.try_lock()) return *r;
+    Reader& r = *readers_[next_++ % readers_.size()];
+    r.mutex.lock();
+    return r;
+  }
+
+  void CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+      checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
+      // Passive: copies what no reader still needs, never waits for the writer or readers.
+      sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
   }
 
   void Migrate() {
-    Exec("BEGIN IMMEDIATE");
+    Exec(db_, "BEGIN IMMEDIATE");
     try {
-      Exec(std::string(sql::kCreateVersionTable));
+      Exec(db_, std::string(sql::kCreateVersionTable));
       std::int64_t version = 0;
       {
         Statement current(db_, sql::kSchemaVersion);
@@ -201,11 +263,11 @@ class SqliteStorage : public Storage {
         throw StorageError("the database has schema version " + std::to_string(version) +
                            ", newer than this server's " + std::to_string(kSchemaVersion));
       if (version < 1) {
-        for (auto& statement : sql::Schema("INTEGER PRIMARY KEY AUTOINCREMENT")) Exec(statement);
+        for (auto& statement : sql::Schema("INTEGER PRIMARY KEY AUTOINCREMENT")) Exec(db_, statement);
         Statement set(db_, sql::kSetSchemaVersion);
         set.Bind(1, std::int64_t{kSchemaVersion}).Run();
       }
-      Exec("COMMIT");
+      Exec(db_, "COMMIT");
     } catch (...) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
@@ -213,29 +275,39 @@ class SqliteStorage : public Storage {
   }
 
   void Close() {
+    readers_.clear();
+    if (checkpointDb_) {
+      sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      sqlite3_close(checkpointDb_);
+      checkpointDb_ = nullptr;
+    }
     addSession_.reset();
-    getSession_.reset();
     seePlayer_.reset();
     countOnline_.reset();
     addLetter_.reset();
     expireSessions_.reset();
     expirePlayers_.reset();
-    letters_.reset();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
   }
 
   std::string path_;
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;  // the writer
   std::mutex mutex_;
-  std::unique_ptr<Statement> addSession_, getSession_, seePlayer_, countOnline_, addLetter_, expireSessions_,
-      expirePlayers_, letters_;
+  std::unique_ptr<Statement> addSession_, seePlayer_, countOnline_, addLetter_, expireSessions_, expirePlayers_;
+  std::vector<std::unique_ptr<Reader>> readers_;
+  std::atomic<std::size_t> next_{0};
+  sqlite3* checkpointDb_ = nullptr;
+  std::thread checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Storage> OpenSqliteStorage(const StorageOptions& options) {
-  return std::make_unique<SqliteStorage>(options.database);
+  return std::make_unique<SqliteStorage>(options.database, options.connections);
 }
 
 }  // namespace brainory::backend
