@@ -16,6 +16,8 @@ namespace fixtures {
 
 enum class StorageKind { Sqlite, Postgres };
 
+inline void PrintTo(StorageKind kind, std::ostream* os) { *os << (kind == StorageKind::Sqlite ? "SQLite" : "PostgreSQL"); }
+
 inline std::string StorageKindName(const ::testing::TestParamInfo<StorageKind>& info) {
   return info.param == StorageKind::Sqlite ? "SQLite" : "PostgreSQL";
 }
