@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "core/content/q_pack_info.h"
-#include "core/content/safe_files.h"
 #include "core/content/save_load.h"
 #include "core/formats/cipher/cipher.h"
 #include "core/services/dependency_service.h"
@@ -156,7 +155,7 @@ TEST_F(ImageCache, MapEntriesNamingAnythingButAFileOfTheFolderAreRefused) {
   // A readable picture outside the image folder, and map entries that point at it or at the folder.
   auto outside = dir / "persistent" / "outside.png";
   auto png = cipher::Base64Decode(PngBase64(4, 4));
-  files::WriteNewFile(outside, png);
+  fixtures::WriteText(outside, std::string(png.begin(), png.end()));
   SavedGuidMap tampered;
   auto entry = [&](std::string key, std::string file) {
     auto m = std::make_shared<SavedGuidMapItem>();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -288,6 +289,20 @@ TEST_F(Storage, KillingTheProcessMidSaveNeverLeavesAHalfWrittenFile) {
     ASSERT_TRUE(SaveLoad::Load(back, "userData.gd")) << "attempt " << attempt;
     EXPECT_EQ(back->m_levels.size(), 3000u);
   }
+}
+
+TEST_F(Storage, RootsMayBeReadWhileAnotherThreadConfiguresThem) {
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    while (!stop) {
+      auto path = SaveLoad::PersistentPath("userData.gd");
+      EXPECT_EQ(path.filename(), "userData.gd");
+      EXPECT_FALSE(SaveLoad::Roots().persistentData.empty());
+    }
+  });
+  for (int i = 0; i < 2000; i++) Use(i % 2 == 0);
+  stop = true;
+  reader.join();
 }
 
 TEST_F(Storage, TextReadingDetectsByteOrderMarks) {
