@@ -40,7 +40,7 @@ std::optional<std::string> Settings::ProcessEnvironment(const std::string& name)
 }
 
 Settings Settings::Load(const std::filesystem::path& settingsFile, const std::vector<std::string>& args,
-                        const EnvLookup& env) {
+                        const EnvLookup& env, const std::vector<std::string>& envNames) {
   Settings s;
   std::ifstream in(settingsFile, std::ios::binary);
   if (in) {
@@ -67,7 +67,7 @@ Settings Settings::Load(const std::filesystem::path& settingsFile, const std::ve
     }
   }
   // The environment may override any name the file or the flags know.
-  std::vector<std::string> names;
+  std::vector<std::string> names = envNames;
   for (auto& [name, value] : s.values_) names.push_back(name);
   for (auto& arg : args) {
     if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) names.push_back(arg.substr(2, arg.find('=') - 2));
