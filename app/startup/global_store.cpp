@@ -15,7 +15,7 @@ GlobalStore::GlobalStore()
 }
 
 void GlobalStore::LoadUserData() {
-  vornix::SaveLoad::LoadUserData(userData);
+  userDataLoad = vornix::SaveLoad::LoadUserData(userData);
   if (!userData) userData = std::make_shared<vornix::game::UserData>();
   levelOpenSysem->levels = vornix::game::UserData::Levels(userData);
 }

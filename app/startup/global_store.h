@@ -8,6 +8,7 @@
 #include "core/content/q_pack_info.h"
 #include "core/content/q_questions_pack.h"
 #include "core/content/q_taxonomy_pack.h"
+#include "core/content/save_load.h"
 #include "core/game/q_level_open_system.h"
 #include "core/game/user_data.h"
 
@@ -24,6 +25,8 @@ class GlobalStore {
   std::shared_ptr<vornix::QQuestionsPack> questionsBase;
   std::shared_ptr<vornix::QPackInfo> packInfo;
   std::shared_ptr<vornix::game::QLevelOpenSystem> levelOpenSysem;
+  // How the last read of the progress went.
+  vornix::UserDataLoad userDataLoad;
 
   // Reads the player's progress into userData (a fresh one stays on a first start or when the
   // file cannot be read) and points the level-open system at its level list.

@@ -229,7 +229,13 @@ void Manager::SignInToPlayGames() {
   NotThereYet("Play Games sign-in", "the phone services");
 }
 
-void Manager::ShowStartupNotices() {}
+void Manager::ShowStartupNotices() {
+  const auto& load = globalStore->userDataLoad;
+  if (!load.ProgressSetAside()) return;
+  auto* toasts = Toastr();
+  if (!toasts) return;
+  toasts->Show(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable, 5);
+}
 
 void Manager::PlayWithBot() {
   host::Log::Info("Manager: a quick game against bots comes with the bots");

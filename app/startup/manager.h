@@ -38,6 +38,9 @@ class Manager : public vornix::QGameManager {
   int DevHoldLoadingAtStep = -1;
   // The loading page's text when a load fails.
   static std::string LoadFailureText(const std::string& what);
+  // What the player is told after start-up when the stored progress could not be used.
+  static constexpr const char* kProgressDamaged = "Прогресс не прочитан, копия файла сохранена";
+  static constexpr const char* kProgressUnreadable = "Прогресс сейчас не читается, файл не тронут";
 
   std::string BackendUrl() const override;
   // The global store's user data (none before the store exists).
