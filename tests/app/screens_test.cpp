@@ -154,7 +154,9 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.manager->NavigatorHistoryClear();
   scene.manager->Navigator()->PushScreen(scene.main.get(), true);
   frames(25);
-  scene.toasts->Show("Быстрая игра с ботами скоро появится", 5);
+  for (const char* text : {"Быстрая игра с ботами скоро появится", brainory::Manager::kProgressDamaged,
+                           brainory::Manager::kProgressUnreadable})
+    scene.toasts->Show(text, 5);
   frames(25);
   Check(engine, platform, "toast");
 

@@ -197,3 +197,14 @@ TEST(Watcher, TotalsAndStepTimes) {
   EXPECT_EQ(steps.Result(false), "Total: 2s; ->Init game: 0.25s; ->Questions: 1s;");
   EXPECT_EQ(steps.Result(true), "Total: 2s;\n ->Init game: 0.25s;\n ->Questions: 1s;");
 }
+
+TEST_F(GameSceneTest, ADamagedProgressFileIsSetAsideAndThePlayerIsToldSo) {
+  fixtures::WriteText(Persistent("userData.gd"), "this is not a progress record at all");
+  Build();
+  Load();
+  host->Frame();
+  auto toast = host->ShownText(std::string(names::kMainPage) + "/Toast/Panel/Text");
+  EXPECT_EQ(toast, std::optional<std::string>(brainory::Manager::kProgressDamaged));
+  EXPECT_EQ(scene.manager->userData()->PlayedGames(), 0);
+  EXPECT_TRUE(std::filesystem::exists(Persistent("userData.gd.bad")));
+}
