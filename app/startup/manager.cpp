@@ -7,6 +7,7 @@
 
 #include "core/content/save_load.h"
 #include "core/game/calc_quiz_score_strategy.h"
+#include "core/server/q_quiz_server.h"
 #include "core/quiz/qc_level_cell_item.h"
 #include "core/quiz/qc_taxonomy_list.h"
 #include "core/services/dependency_service.h"
@@ -211,7 +212,9 @@ void Manager::InitStore() {
         std::shared_ptr<vornix::QToastrManager>(toasts->shared_from_this(), toasts));
     registrations_.emplace_back("QToastrManager");
   }
-  NotThereYet("QQuizServer", "the backend client");
+  auto quizServer = std::make_shared<vornix::QQuizServer>();
+  if (std::string url = BackendUrl(); !url.empty()) quizServer->BackedUrl = url;
+  Register("QQuizServer", quizServer);
   Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
   Register("QLevelOpenSystem", globalStore->levelOpenSysem);
   Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());

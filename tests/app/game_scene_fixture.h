@@ -45,6 +45,7 @@ class GameSceneTest : public ::testing::Test {
     s.Set("package_id", "com.vornix.brainory");
     s.Set("store_web_host", "play.google.com");
     s.Set("platform", android ? "android" : "desktop");
+    s.Set("backend_url", "http://127.0.0.1:9");
     vornix::Settings::Current() = s;
     vornix::SaveLoad::Configure({shipped, dir / "data", android, dir / "base.apk", "r2tu6wyhe3gxms9c"});
   }

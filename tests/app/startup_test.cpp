@@ -7,6 +7,7 @@
 #include "app/scene/names.h"
 #include "app/startup/watcher.h"
 #include "core/game/calc_quiz_score_strategy.h"
+#include "core/server/q_quiz_server.h"
 #include "core/quiz/qc_level_cell_item.h"
 #include "core/ui/extension_methods.h"
 #include "platform/android/android_bridge.h"
@@ -49,11 +50,12 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
 
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
-                                      "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy"}));
-  for (const char* later : {"QQuizServer", "QBotService", "IQRealTimeMultiplayerClient", "IQRaceManager"})
+                                      "QQuizServer", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy"}));
+  for (const char* later : {"QBotService", "IQRealTimeMultiplayerClient", "IQRaceManager"})
     EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not there yet")) << later;
   EXPECT_EQ(DependencyService::GetInstance<vornix::QTaxonomyPack>(), scene.manager->globalStore->taxonomy);
   EXPECT_NE(DependencyService::GetInstance<vornix::game::ICalcScoreStrategy>(), nullptr);
+  EXPECT_EQ(DependencyService::GetInstance<vornix::QQuizServer>()->BackedUrl, "http://127.0.0.1:9");
 
   // The loaded progress is the store's, and the level-open system works on its very list.
   auto& store = *scene.manager->globalStore;
