@@ -47,6 +47,8 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
   EXPECT_TRUE(scene.main->Active());
   EXPECT_TRUE(host->IsShown(names::kPlayButton));
   EXPECT_FALSE(scene.loading->Owner()->ActiveSelf());
+  // The frames under the screens were found before the screens went: the game-over frame is hidden.
+  EXPECT_FALSE(scene.game->gameOver->Owner()->ActiveSelf());
 
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host/scene/audio.h"
 #include "host/scene/camera.h"
 #include "host/scene/controls.h"
 #include "host/sdl/sdl_platform.h"
@@ -146,4 +147,44 @@ TEST_F(Screenshot, CaptureAtTheEndOfTheFrameSeesThatFrame) {
   engine.Frame(1.0 / 60);
   ASSERT_TRUE(s->shot);
   EXPECT_EQ(At(*s->shot, {0, 0}), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(Screenshot, ScaledPicturesAreFilteredAndRingEdgesAreSmooth) {
+  // Two pixels, black and white, stretched over 400 units: filtered, the middle blends.
+  Texture pair(2, 1);
+  pair.SetPixel(0, 0, Color::Black());
+  pair.SetPixel(1, 0, Color::White());
+  Image* stretched = Box("Stretched", {0, 500}, {400, 100}, Color::White());
+  stretched->sprite = Sprite::Create(std::make_shared<Texture>(pair));
+  Image* ring = Box("Ring", {0, -300}, {400, 400}, Color::White());
+  ring->SetFill(Image::FillMethod::Radial360, 1, Image::Origin360Top);
+  ring->ringThickness = 0.25f;
+  Texture shot = Shoot();
+  int blended = 0;
+  for (float x = -150; x <= 150; x += 2) {
+    Rgba c = At(shot, {x, 500});
+    blended += c.r > 20 && c.r < 235;
+  }
+  EXPECT_GT(blended, 20) << "a stretched picture is stair-stepped";
+  // Across the ring's outer edge, off the axes, some pixels are only partly covered.
+  int partial = 0;
+  for (float r = 190; r <= 210; r += 0.5f) {
+    Rgba c = At(shot, {r * 0.8f, -300 + r * 0.6f});
+    partial += c.r > 10 && c.r < 245;
+  }
+  EXPECT_GT(partial, 0) << "the ring's edge is hard";
+}
+
+TEST(AudioDevice, OpensOffTheStartAndReachesTheSceneInALaterFrame) {
+  // SDL's dummy driver opens on any machine.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  sdl::SdlPlatform platform{sdl::Options{64, 64, "audio", true, true, false}};
+  ASSERT_TRUE(platform.Ok());
+  EXPECT_EQ(platform.Audio(), nullptr);  // nothing waits for the device in the constructor
+  Engine engine{platform};
+  ASSERT_TRUE(platform.WaitForAudio(10));
+  engine.Frame(1.0 / 60);
+  EXPECT_NE(AudioDevice::Current(), nullptr);
+  EXPECT_EQ(AudioDevice::Current(), platform.Audio());
+  unsetenv("SDL_AUDIODRIVER");
 }
