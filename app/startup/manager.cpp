@@ -277,7 +277,15 @@ void Manager::UpdateEverySecond() {
   if (auto* nav = Navigator()) nav->PushScreen(MainPage.get(), true);
 }
 
-void Manager::FixScreenRatioAuto() { FixScreenRatio(host::Camera::Aspect()); }
+void Manager::FixScreenRatioAuto() {
+  fittedAspect_ = host::Camera::Aspect();
+  FixScreenRatio(fittedAspect_);
+}
+
+void Manager::Update() {
+  QGameManager::Update();
+  if (isInitialized && fittedAspect_ > 0 && host::Camera::Aspect() != fittedAspect_) FixScreenRatioAuto();
+}
 
 void Manager::FitFrame(vornix::QFrame* frame, float ratio) {
   if (!frame || !frame->scaleAspectRatioWidth || !(ratio > 0)) return;

@@ -79,6 +79,8 @@ class Manager : public vornix::QGameManager {
 
   void Awake() override;
   void Start() override;
+  // A window whose shape changes (resized, made full screen) gets its screens fitted again.
+  void Update() override;
 
  private:
   host::Routine LoadingRoutine();
@@ -99,6 +101,7 @@ class Manager : public vornix::QGameManager {
   std::vector<std::string> registrations_;
   std::vector<std::string> missing_;
   bool loadingDone_ = false;
+  float fittedAspect_ = 0;
   bool loadingFailed_ = false;
 };
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -132,7 +131,8 @@ struct SdlPlatform::Impl {
   bool audioInit = false;
   // The device opens on a worker (probing for one can take a tenth of a second); the frame loop
   // installs it once it is there.
-  std::thread audioOpener;
+  // An SDL thread: SDL keeps per-thread state (its error text) that only its own threads free.
+  SDL_Thread* audioOpener = nullptr;
   std::atomic<bool> audioDone{false};  // the worker finished, with or without a device
   bool audioInstalled = false;
   std::unordered_map<const Graphic*, CachedTexture> rings;
@@ -144,7 +144,7 @@ struct SdlPlatform::Impl {
   bool fullScreen = false;
 
   ~Impl() {
-    if (audioOpener.joinable()) audioOpener.join();
+    JoinAudioOpener();
     if (audioInstalled && AudioDevice::Current() == audio.get()) AudioDevice::SetCurrent(nullptr);
     for (auto& [k, t] : rings) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : pictures) SDL_DestroyTexture(t.texture);
@@ -177,10 +177,15 @@ struct SdlPlatform::Impl {
     audio = std::make_unique<MixerAudio>();
   }
 
+  void JoinAudioOpener() {
+    if (audioOpener) SDL_WaitThread(audioOpener, nullptr);
+    audioOpener = nullptr;
+  }
+
   // Main thread, each frame: hands the device to the scene once the worker opened it.
   void InstallAudioWhenReady() {
-    if (audioInstalled || !audioDone || !audioOpener.joinable()) return;
-    audioOpener.join();
+    if (audioInstalled || !audioDone || !audioOpener) return;
+    JoinAudioOpener();
     if (!audio) return;
     audioInstalled = true;
     AudioDevice::SetCurrent(audio.get());
@@ -699,10 +704,14 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   SDL_GetRendererOutputSize(m.renderer, &m.width, &m.height);
   Screen::SetSize(m.width, m.height);
   if (options.audio)
-    m.audioOpener = std::thread([&m] {
-      m.OpenAudio();
-      m.audioDone = true;
-    });
+    m.audioOpener = SDL_CreateThread(
+        [](void* data) {
+          auto* impl = static_cast<Impl*>(data);
+          impl->OpenAudio();
+          impl->audioDone = true;
+          return 0;
+        },
+        "audio-open", &m);
   m.ok = true;
 }
 
@@ -845,7 +854,7 @@ bool SdlPlatform::WaitForAudio(double seconds) {
   auto& m = *impl_;
   if (!m.options.audio) return false;
   Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
-  while (m.audioOpener.joinable() && !m.audioDone && SDL_GetPerformanceCounter() < end) SDL_Delay(1);
+  while (m.audioOpener && !m.audioDone && SDL_GetPerformanceCounter() < end) SDL_Delay(1);
   m.InstallAudioWhenReady();
   return m.audioInstalled;
 }

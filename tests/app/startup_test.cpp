@@ -135,6 +135,11 @@ TEST_F(GameSceneTest, FittingTheRatioWidensFlaggedFramesAndTheProfileIsTheOfflin
   EXPECT_FLOAT_EQ(scene.main->Transform().Width(), 200);
   EXPECT_FLOAT_EQ(frame->Transform().Width(), frame->Transform().Height() * 2);
 
+  // A window turned to 3:4 fits the screens again.
+  host::Screen::SetSize(1440, 1920);
+  host->Frame();
+  EXPECT_FLOAT_EQ(scene.categories->Transform().Width(), 1440);
+
   scene.manager->deviceUniqueIdentifier = "abc";
   auto profile = scene.manager->GetMyUserProfile();
   std::string n = std::to_string(scene.manager->randomInstanceNumber());
