@@ -45,25 +45,20 @@ GameObject* Fill(GameObject* o, Insets in) {
   return o;
 }
 
-GameObject* TopBand(GameObject* o, float top, float height, float side) {
+// A band across the parent's width along its top (edge 1) or bottom (edge 0), `offset` in from that edge.
+static GameObject* Band(GameObject* o, float edge, float offset, float height, float side) {
   auto& t = o->Transform();
-  t.anchorMin = {0, 1};
-  t.anchorMax = {1, 1};
-  t.pivot = {0.5f, 1};
+  t.anchorMin = {0, edge};
+  t.anchorMax = {1, edge};
+  t.pivot = {0.5f, edge};
   t.sizeDelta = {-2 * side, height};
-  Pin(o, {0, -top});
+  Pin(o, {0, edge > 0.5f ? -offset : offset});
   return o;
 }
 
-GameObject* BottomBand(GameObject* o, float bottom, float height, float side) {
-  auto& t = o->Transform();
-  t.anchorMin = {0, 0};
-  t.anchorMax = {1, 0};
-  t.pivot = {0.5f, 0};
-  t.sizeDelta = {-2 * side, height};
-  Pin(o, {0, bottom});
-  return o;
-}
+GameObject* TopBand(GameObject* o, float top, float height, float side) { return Band(o, 1, top, height, side); }
+
+GameObject* BottomBand(GameObject* o, float bottom, float height, float side) { return Band(o, 0, bottom, height, side); }
 
 GameObject* At(GameObject* o, Vector2 anchor, Vector2 offset, Vector2 size) {
   auto& t = o->Transform();
