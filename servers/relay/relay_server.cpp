@@ -160,23 +160,26 @@ class Session : public std::enable_shared_from_this<Session> {
       if (self->state_ == State::Closed) return;
       if (ec) return self->Close(ec.message(), false);
       self->lastHeard_ = Clock::now();
-      self->pending_.insert(self->pending_.end(), self->buffer_.begin(), self->buffer_.begin() + static_cast<std::ptrdiff_t>(n));
-      self->Consume();
+      self->Consume(std::span<const std::uint8_t>(self->buffer_.data(), n));
       if (self->state_ != State::Closed) self->Read();
     });
   }
 
-  void Consume() {
+  // Whole messages are relayed straight from the read; only a message's unfinished end is kept.
+  void Consume(std::span<const std::uint8_t> fresh) {
+    bool kept = !pending_.empty();
+    if (kept) pending_.insert(pending_.end(), fresh.begin(), fresh.end());
+    std::span<const std::uint8_t> data = kept ? std::span<const std::uint8_t>(pending_) : fresh;
     std::size_t used = 0;
     if (state_ == State::Handshake) {
-      std::size_t n = std::min(pending_.size(), wire::kJoin.size());
-      if (std::memcmp(pending_.data(), wire::kJoin.data(), n) != 0) return Close("it did not begin with \"join\"", true);
-      if (n < wire::kJoin.size()) return;
+      std::size_t n = std::min(data.size(), wire::kJoin.size());
+      if (std::memcmp(data.data(), wire::kJoin.data(), n) != 0) return Close("it did not begin with \"join\"", true);
+      if (n < wire::kJoin.size()) return Keep(data, kept, 0);
       used = n;
       Join();
     }
-    while (state_ == State::Joined && used < pending_.size()) {
-      auto rest = std::span<const std::uint8_t>(pending_).subspan(used);
+    while (state_ == State::Joined && used < data.size()) {
+      auto rest = data.subspan(used);
       Frame f = FrameMessage(rest, server_.config.limits.maxMessageBytes);
       if (f.status == Frame::Status::NeedMore) break;
       if (f.status == Frame::Status::Malformed) return Close("not a race message: " + f.error, true);
@@ -185,8 +188,15 @@ class Session : public std::enable_shared_from_this<Session> {
       Relay(rest.first(f.size));
       used += f.size;
     }
-    if (state_ == State::Closed) return;
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+    if (state_ != State::Closed) Keep(data, kept, used);
+  }
+
+  void Keep(std::span<const std::uint8_t> data, bool kept, std::size_t used) {
+    if (kept) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+    } else {
+      pending_.assign(data.begin() + static_cast<std::ptrdiff_t>(used), data.end());
+    }
     if (pending_.empty() && pending_.capacity() > 4096) pending_.shrink_to_fit();
   }
 
@@ -232,6 +242,10 @@ class Session : public std::enable_shared_from_this<Session> {
     server_.rooms++;
     Deliver(MakeRecord(wire::CommandRecord(wire::kOnPeerConnected, peerId)));
     Deliver(MakeRecord(wire::CommandRecord(wire::kOnRoomConnected, room->roster)));
+    if (peerExecutor == socket_.get_executor()) {
+      if (auto p = peer.lock()) p->Paired(room, id_);
+      return;
+    }
     asio::post(peerExecutor, [peer, room, myId = id_] {
       if (auto p = peer.lock()) p->Paired(room, myId);
     });
@@ -250,10 +264,16 @@ class Session : public std::enable_shared_from_this<Session> {
     server_.relayed++;
   }
 
-  // To every other member, on its own thread.
+  // To every other member, on its own thread: at once when that is this thread (everything
+  // between two sessions of one thread happens in order there), posted otherwise (the posts
+  // keep their order too).
   void Broadcast(const Room& room, const Record& record) {
     for (auto& m : room.members) {
       if (m.id == id_) continue;
+      if (m.executor == socket_.get_executor()) {
+        if (auto p = m.session.lock()) p->Deliver(record);
+        continue;
+      }
       asio::post(m.executor, [w = m.session, record] {
         if (auto p = w.lock()) p->Deliver(record);
       });
