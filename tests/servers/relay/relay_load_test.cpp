@@ -16,9 +16,9 @@ using relay_test::RawRelayClient;
 TEST(RelayProgram, KeepsARaceGoingBesideTenThousandConnectionsThatOnlyConnect) {
   constexpr int kIdle = 10'000;
   ASSERT_GE(relay_test::RaiseDescriptorLimit(), static_cast<rlim_t>(kIdle + 100)) << "descriptor limit too low";
-  relay_test::RelayProcess relay({"--relay_threads=2", "--relay_handshake_seconds=120"});
-
+  // Declared first, closed last: the relay ends the connections, so no client port is left waiting.
   std::vector<std::unique_ptr<RawRelayClient>> idle;
+  relay_test::RelayProcess relay({"--relay_threads=2", "--relay_handshake_seconds=120"});
   idle.reserve(kIdle);
   for (int i = 0; i < kIdle; i++) idle.push_back(std::make_unique<RawRelayClient>(relay.Port()));
 

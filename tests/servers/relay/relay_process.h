@@ -57,6 +57,7 @@ class RelayProcess {
     if (out_) fclose(out_);
   }
   std::uint16_t Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   // True while the program runs.
   bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
