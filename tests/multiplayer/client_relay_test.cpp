@@ -66,7 +66,10 @@ std::vector<std::string> Ids(const iigoogleplay::ParticipantList& list) {
 
 TEST_F(ClientAndRelay, TwoClientsPairAndSeeOneRoomInOneOrder) {
   Pair();
-  EXPECT_EQ(la.events, (std::vector<std::string>{"progress 14", "peers+ " + Recorder::Join(Ids(a->GetConnectedParticipants())), "connected"}));
+  // Peers as they joined are kept sorted; the room's order is the relay's.
+  auto sorted = Ids(a->GetConnectedParticipants());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(la.events, (std::vector<std::string>{"progress 14", "peers+ " + Recorder::Join(sorted), "connected"}));
   EXPECT_EQ(Ids(a->GetConnectedParticipants()), Ids(b->GetConnectedParticipants()));
   EXPECT_EQ(Ids(a->GetConnectedParticipants()), (std::vector<std::string>{a->UID(), b->UID()}));
   EXPECT_EQ(a->GetSelf()->ParticipantId(), a->UID());

@@ -4,6 +4,7 @@
 
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/message_game_start_param.h"
+#include "servers/relay/relay_server.h"
 #include "core/server/q_quiz_server.h"
 #include "host/base/frame_clock.h"
 #include "tests/multiplayer/race_fakes.h"
@@ -68,15 +69,19 @@ class RaceManagerTest : public ui_test::UiScene {
   }
 
   // The registry as start-up leaves it, with this device's room client.
-  Device MakeDevice(const std::string& selfId, std::vector<std::string> room = {kA, kB}) {
+  std::shared_ptr<RaceManager> MakeRace(std::shared_ptr<iigoogleplay::IQRealTimeMultiplayerClient> client,
+                                        std::shared_ptr<FakeScreen> screen) {
     DependencyService::Cleanup();
     manager->RegisterAsGameManager();
     DependencyService::Register<QQuizServer>(quiz);
     DependencyService::Register<host::ISocialPlatform>(social);
+    DependencyService::Register<iigoogleplay::IQRealTimeMultiplayerClient>(client);
+    return std::make_shared<RaceManager>(screen);
+  }
+  Device MakeDevice(const std::string& selfId, std::vector<std::string> room = {kA, kB}) {
     Device d;
     d.client = std::make_shared<FakeRoomClient>(room, selfId);
-    DependencyService::Register<iigoogleplay::IQRealTimeMultiplayerClient>(d.client);
-    d.race = std::make_shared<RaceManager>(d.screen);
+    d.race = MakeRace(d.client, d.screen);
     return d;
   }
 
@@ -283,4 +288,56 @@ TEST_F(RaceManagerTest, WhenTheSessionCannotBeMadeBothPlayersLeaveWithAToast) {
   EXPECT_EQ(toastsShown, (std::vector<std::string>{std::string(RaceManager::kSessionFailedText),
                                                    std::string(RaceManager::kSessionFailedText),
                                                    std::string(RaceManager::kPeerLeftText)}));
+}
+
+// Two devices, each with its socket client, race through the real relay and a local backend.
+TEST_F(RaceManagerTest, TwoDevicesRaceOverTheRelay) {
+  relay::RelayConfig config;
+  config.port = 0;
+  relay::RelayServer server(config);
+  server.Start();
+  struct Racer {
+    std::shared_ptr<LocalRealTimeMultiplayerClient> client = std::make_shared<LocalRealTimeMultiplayerClient>();
+    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
+    std::shared_ptr<RaceManager> race;
+  } first, second;
+  for (Racer* r : {&first, &second}) {
+    r->client->mPORT = server.Port();
+    r->race = MakeRace(r->client, r->screen);
+  }
+  auto frames = [&](const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      first.client->Update();
+      second.client->Update();
+      return done();
+    });
+  };
+  first.race->CreateQuickGame();
+  ASSERT_TRUE(frames([&] { return first.client->IsRoomConnected(); }));  // it joins first: it hosts
+  second.race->CreateQuickGame();
+  ASSERT_TRUE(frames([&] { return first.race->State() == State::Playing && second.race->State() == State::Playing; }));
+  EXPECT_TRUE(first.race->IamHost());
+  EXPECT_FALSE(second.race->IamHost());
+  EXPECT_EQ(first.screen->calls, (std::vector<std::string>{"init host 0", "start", "state ImReady " + second.client->UID()}));
+  EXPECT_EQ(second.screen->calls.front(), "init client 1");
+  EXPECT_EQ(first.screen->session->questions_ids, second.screen->session->questions_ids);
+
+  // Each sees the other's answers; the host's signal to continue reaches the other screen.
+  first.race->Report_PlayerGiveAnswer(0, 7, true, 0x26, 0x2526, host::TimeSpan::FromSeconds(2.5));
+  second.race->Report_PlayerGiveAnswer(1, 7, false, 0x25, 0, host::TimeSpan(0x26262626));
+  second.race->Report_State(1, EMessageGameState::ReportSetAnswersAndWait, 0);
+  ASSERT_TRUE(frames([&] { return !first.screen->moves.empty() && !second.screen->moves.empty() && first.screen->calls.size() >= 5; }));
+  EXPECT_EQ(second.screen->moves[0].first, 0);
+  EXPECT_EQ(second.screen->moves[0].second, (MessageGameMove{7, true, 0x26, 0x2526, host::TimeSpan::FromSeconds(2.5)}));
+  EXPECT_EQ(first.screen->moves[0].first, 1);
+  EXPECT_EQ(first.screen->moves[0].second.setAnswerTime.Ticks(), 0x26262626);
+  EXPECT_EQ(first.screen->calls.back(), "state ReportSetAnswersAndWait " + second.client->UID());
+  first.race->Report_State(0, EMessageGameState::ContinueGameAfterWait, 0);
+  ASSERT_TRUE(frames([&] { return second.screen->calls.back() == "state ContinueGameAfterWait " + first.client->UID(); }));
+
+  // The host vanishes: the other game ends DISCONNECTED.
+  first.client->LeaveRoom();
+  ASSERT_TRUE(frames([&] { return second.race->State() == State::Aborted; }));
+  EXPECT_EQ(second.screen->calls.back(), "game over DISCONNECTED");
+  second.client->LeaveRoom();
 }
