@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/relay_socket.h"
+#include "tests/servers/relay/loopback_socket.h"
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/relay_wire.h"
 #include "core/multiplayer/socket_messages.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using namespace vornix::multiplayer;
-using namespace relay_bench;
+using namespace relay_test;
 using Clock = std::chrono::steady_clock;
 
 std::vector<std::uint8_t> Move() {

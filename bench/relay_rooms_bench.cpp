@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/relay_socket.h"
+#include "tests/servers/relay/loopback_socket.h"
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/relay_wire.h"
 #include "core/multiplayer/socket_messages.h"
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   auto connectStart = Clock::now();
   for (int i = 0; i < players; i++) {
     Player& p = all[static_cast<std::size_t>(i)];
-    p.fd = relay_bench::ConnectLoopback(relay.Port());
-    relay_bench::SendAll(p.fd, "join");
+    p.fd = relay_test::ConnectLoopback(relay.Port());
+    relay_test::SendAll(p.fd, "join");
     fcntl(p.fd, F_SETFL, fcntl(p.fd, F_GETFL) | O_NONBLOCK);
     epoll_event ev{};
     ev.events = EPOLLIN;

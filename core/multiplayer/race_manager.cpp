@@ -184,6 +184,12 @@ void RaceManager::Toastr_Show(const std::string& text) {
   host::Log::Info(text);
 }
 
+QQuizServer* RaceManager::Server() {
+  if (!m_server) m_server = DependencyService::GetInstance<QQuizServer>();
+  if (!m_server) host::Log::Error("RaceManager > DependencyService require > QQuizServer");
+  return m_server.get();
+}
+
 std::shared_ptr<IRaceGameScreen> RaceManager::Game() {
   auto screen = m_game.lock();
   if (!screen) throw std::logic_error("RaceManager > the game screen is gone");
@@ -247,11 +253,7 @@ void RaceManager::Broadcast_CreateGameSession() {
   param.hostname = DisplayNameOf(*racers.front());
   for (auto& r : racers) param.participants.push_back(DisplayNameOf(*r));
   param.variant = 1;
-  if (!m_server) m_server = DependencyService::GetInstance<QQuizServer>();
-  if (!m_server) {
-    host::Log::Error("RaceManager > DependencyService require > QQuizServer");
-    return SetupFailed(kSessionFailedText);
-  }
+  if (!Server()) return SetupFailed(kSessionFailedText);
   std::weak_ptr<RaceManager> weak = weak_from_this();
   auto race = raceNumber_;
   auto players = static_cast<std::uint8_t>(std::min<std::size_t>(racers.size(), 255));
@@ -276,11 +278,7 @@ void RaceManager::Retrive_GameSession(MessageGameStartParam gameParam) {
   server_responses::Param_GetGameSession param;
   param.id = gameParam.gameSessionId;
   param.username = self ? DisplayNameOf(*self) : std::string();
-  if (!m_server) m_server = DependencyService::GetInstance<QQuizServer>();
-  if (!m_server) {
-    host::Log::Error("RaceManager > DependencyService require > QQuizServer");
-    return SetupFailed(kSessionFailedText);
-  }
+  if (!Server()) return SetupFailed(kSessionFailedText);
   std::weak_ptr<RaceManager> weak = weak_from_this();
   auto race = raceNumber_;
   m_server->GetGameSession(param).Then([weak, race](const std::shared_ptr<GameSessionWithQuestions>& session) {

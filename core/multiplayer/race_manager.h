@@ -129,6 +129,8 @@ class RaceManager : public IQRaceManager, public std::enable_shared_from_this<Ra
   void SetupFailed(std::string_view text);
   void Send(std::vector<std::uint8_t> bytes);
   std::shared_ptr<IRaceGameScreen> Game();
+  // Logged when missing.
+  QQuizServer* Server();
   bool IsRacer(const std::string& participantId);
   static std::string DisplayNameOf(const iigoogleplay::Participant& p);
 

@@ -4,33 +4,20 @@
 #include <map>
 #include <vector>
 
+#include "core/formats/nrbf/wire.h"
+
 namespace relay {
+
+namespace wire = vornix::nrbf::wire;
 
 namespace {
 
-// Record, member-type and primitive codes of the binary object format.
-enum Record : std::uint8_t {
-  Header = 0,
-  ClassWithId = 1,
-  SystemClassWithMembers = 2,
-  ClassWithMembers = 3,
-  SystemClassWithMembersAndTypes = 4,
-  ClassWithMembersAndTypes = 5,
-  BinaryObjectString = 6,
-  BinaryArray = 7,
-  MemberPrimitiveTyped = 8,
-  MemberReference = 9,
-  ObjectNull = 10,
-  MessageEnd = 11,
-  BinaryLibrary = 12,
-  ObjectNullMultiple256 = 13,
-  ObjectNullMultiple = 14,
-  ArraySinglePrimitive = 15,
-  ArraySingleObject = 16,
-  ArraySingleString = 17,
-};
+using wire::BinaryType;
+using wire::PrimitiveType;
+using wire::RecordType;
 
-enum Member : std::uint8_t { Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5, StringArray = 6, PrimitiveArray = 7 };
+constexpr std::uint8_t Code(RecordType t) { return static_cast<std::uint8_t>(t); }
+constexpr std::uint8_t Code(BinaryType t) { return static_cast<std::uint8_t>(t); }
 
 constexpr int kMaxNesting = 32;
 
@@ -52,14 +39,14 @@ class Scanner {
   std::size_t Message() {
     std::uint8_t command = U8();
     if (!IsMessageCommand(command)) Fail("command byte " + std::to_string(command) + " is not a race message", 0);
-    if (U8() != Header) Fail("no binary object stream after the command byte", 1);
+    if (U8() != Code(RecordType::SerializedStreamHeader)) Fail("no binary object stream after the command byte", 1);
     Skip(8);  // root and header ids
     if (I32() != 1 || I32() != 0) Fail("unsupported stream version", 10);
     for (;;) {
       std::size_t at = pos_;
       std::uint8_t type = U8();
-      if (type == MessageEnd) return pos_;
-      if (type == BinaryLibrary) {
+      if (type == Code(RecordType::MessageEnd)) return pos_;
+      if (type == Code(RecordType::BinaryLibrary)) {
         Library();
       } else {
         ObjectRecord(type, at, 0);
@@ -112,51 +99,44 @@ class Scanner {
     Text();
   }
 
-  void PrimitiveValue(std::uint8_t p) {
+  void PrimitiveValue(std::uint8_t code) {
     std::size_t at = pos_;
-    switch (p) {
-      case 1: case 2: case 10: Skip(1); return;                 // Boolean, Byte, SByte
-      case 7: case 14: Skip(2); return;                         // Int16, UInt16
-      case 8: case 11: case 15: Skip(4); return;                // Int32, Single, UInt32
-      case 6: case 9: case 12: case 13: case 16: Skip(8); return;  // Double, Int64, TimeSpan, DateTime, UInt64
-      case 5: Text(); return;                                   // Decimal, as text
-      case 3: {                                                 // Char, as UTF-8
-        std::uint8_t b = U8();
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
-        if (extra < 0) Fail("malformed char", at);
-        Skip(static_cast<std::size_t>(extra));
-        return;
-      }
-      default: Fail("primitive type " + std::to_string(p) + " is not a value", at);
-    }
+    auto p = static_cast<PrimitiveType>(code);
+    if (int n = wire::FixedSize(p); n > 0) return Skip(static_cast<std::size_t>(n));
+    if (p == PrimitiveType::Decimal) return Text();  // written as text
+    if (p != PrimitiveType::Char) Fail("primitive type " + std::to_string(code) + " is not a value", at);
+    std::uint8_t b = U8();  // a char as UTF-8
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
+    if (extra < 0) Fail("malformed char", at);
+    Skip(static_cast<std::size_t>(extra));
   }
 
-  std::uint8_t BinaryType() {
+  std::uint8_t MemberTypeCode() {
     std::size_t at = pos_;
     std::uint8_t b = U8();
-    if (b > PrimitiveArray) Fail("invalid member type " + std::to_string(b), at);
+    if (b > Code(BinaryType::PrimitiveArray)) Fail("invalid member type " + std::to_string(b), at);
     return b;
   }
   // What follows a member type: a primitive code, or the name of a class and its library.
   void AdditionalInfo(MemberType& t) {
-    if (t.binary == Primitive || t.binary == PrimitiveArray) {
+    if (t.binary == Code(BinaryType::Primitive) || t.binary == Code(BinaryType::PrimitiveArray)) {
       t.primitive = U8();
-    } else if (t.binary == SystemClass) {
+    } else if (t.binary == Code(BinaryType::SystemClass)) {
       Text();
-    } else if (t.binary == Class) {
+    } else if (t.binary == Code(BinaryType::Class)) {
       Text();
       I32();
     }
   }
   std::vector<MemberType> MemberTypes(std::size_t count, bool withLibrary) {
     std::vector<MemberType> types(count);
-    for (auto& t : types) t.binary = BinaryType();
+    for (auto& t : types) t.binary = MemberTypeCode();
     for (auto& t : types) AdditionalInfo(t);
     if (withLibrary) I32();
     return types;
   }
   MemberType ElementType() {
-    MemberType t{BinaryType(), 0};
+    MemberType t{MemberTypeCode(), 0};
     AdditionalInfo(t);
     return t;
   }
@@ -169,13 +149,13 @@ class Scanner {
     std::size_t count = Count("member count");
     for (std::size_t i = 0; i < count; i++) Text();
     // Kept before the values are read: the map's entries stay put while nested records add theirs.
-    const auto& types = metas_[id] = MemberTypes(count, type == ClassWithMembersAndTypes);
+    const auto& types = metas_[id] = MemberTypes(count, type == Code(RecordType::ClassWithMembersAndTypes));
     Members(types, depth);
   }
 
   void Members(const std::vector<MemberType>& types, int depth) {
     for (auto& t : types) {
-      if (t.binary == Primitive) {
+      if (t.binary == Code(BinaryType::Primitive)) {
         PrimitiveValue(t.primitive);
       } else {
         std::size_t nulls = 0;
@@ -190,15 +170,15 @@ class Scanner {
     for (;;) {
       std::size_t at = pos_;
       std::uint8_t type = U8();
-      switch (type) {
-        case BinaryLibrary: Library(); continue;
-        case ObjectNull: nulls = 1; return;
-        case MemberReference: I32(); return;
-        case MemberPrimitiveTyped: PrimitiveValue(U8()); return;
-        case ObjectNullMultiple256:
-        case ObjectNullMultiple: {
+      switch (static_cast<RecordType>(type)) {
+        case RecordType::BinaryLibrary: Library(); continue;
+        case RecordType::ObjectNull: nulls = 1; return;
+        case RecordType::MemberReference: I32(); return;
+        case RecordType::MemberPrimitiveTyped: PrimitiveValue(U8()); return;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple: {
           if (!inArray) Fail("a run of nulls outside an array", at);
-          nulls = type == ObjectNullMultiple256 ? U8() : Count("null count");
+          nulls = type == Code(RecordType::ObjectNullMultiple256) ? U8() : Count("null count");
           return;
         }
         default: ObjectRecord(type, at, depth + 1); return;
@@ -218,8 +198,8 @@ class Scanner {
 
   void ObjectRecord(std::uint8_t type, std::size_t at, int depth) {
     if (depth > kMaxNesting) Fail("objects nest too deep", at);
-    switch (type) {
-      case ClassWithId: {
+    switch (static_cast<RecordType>(type)) {
+      case RecordType::ClassWithId: {
         I32();
         std::size_t metaAt = pos_;
         auto it = metas_.find(I32());
@@ -227,26 +207,26 @@ class Scanner {
         Members(it->second, depth);
         return;
       }
-      case SystemClassWithMembersAndTypes:
-      case ClassWithMembersAndTypes: ClassRecord(type, depth); return;
-      case BinaryObjectString:
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithMembersAndTypes: ClassRecord(type, depth); return;
+      case RecordType::BinaryObjectString:
         I32();
         Text();
         return;
-      case ArraySinglePrimitive: {
+      case RecordType::ArraySinglePrimitive: {
         I32();
         std::size_t length = Count("array length");
         std::uint8_t p = U8();
         for (std::size_t i = 0; i < length; i++) PrimitiveValue(p);
         return;
       }
-      case ArraySingleObject:
-      case ArraySingleString: {
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString: {
         I32();
         Elements(Count("array length"), depth);
         return;
       }
-      case BinaryArray: {
+      case RecordType::BinaryArray: {
         I32();
         std::size_t shapeAt = pos_;
         std::uint8_t shape = U8();
@@ -254,15 +234,15 @@ class Scanner {
         if (shape != 0 || rank != 1) Fail("only single-dimensional arrays are relayed", shapeAt);
         std::size_t length = Count("array length");
         MemberType element = ElementType();
-        if (element.binary == Primitive) {
+        if (element.binary == Code(BinaryType::Primitive)) {
           for (std::size_t i = 0; i < length; i++) PrimitiveValue(element.primitive);
         } else {
           Elements(length, depth);
         }
         return;
       }
-      case SystemClassWithMembers:
-      case ClassWithMembers: Fail("class records without member types are not relayed", at);
+      case RecordType::SystemClassWithMembers:
+      case RecordType::ClassWithMembers: Fail("class records without member types are not relayed", at);
       default: Fail("unexpected record type " + std::to_string(type), at);
     }
   }

@@ -1,28 +1,18 @@
 // The socket client against the real relay on loopback.
 #include <gtest/gtest.h>
 
-#include "core/formats/nrbf/nrbf.h"
 #include "core/multiplayer/local_real_time_multiplayer_client.h"
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/socket_messages.h"
 #include "host/base/log.h"
 #include "servers/relay/relay_server.h"
 #include "tests/multiplayer/relay_client_fixtures.h"
+#include "tests/servers/relay/blob_message.h"
 
 using namespace vornix::multiplayer;
 using namespace relay_client_test;
 
 namespace {
-
-// A record longer than one read of the client.
-struct Blob {
-  static constexpr std::string_view kTypeName = "Vornix.Test.Blob";
-  std::string text;
-  template <class V>
-  void Visit(V& v) {
-    v("text", text);
-  }
-};
 
 class ClientAndRelay : public ::testing::Test {
  protected:
@@ -88,8 +78,7 @@ TEST_F(ClientAndRelay, MovesCrossTheRelayIntactBothWays) {
     b->SendMessageToAll(true, sent.back());
   }
   // Longer than one read of 4,096 bytes: the record is kept across reads.
-  Bytes big = vornix::nrbf::Serialize(Blob{std::string(7000, '&')});
-  big.insert(big.begin(), 11);
+  Bytes big = relay_test::BlobMessage(7000, '&');
   a->SendMessageToAll(true, big);
   ASSERT_TRUE(Until([&] { return la.messages.size() == 6 && lb.messages.size() == 7; }));
   for (int q = 0; q < 6; q++) {

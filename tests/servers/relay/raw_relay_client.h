@@ -1,13 +1,7 @@
 #pragma once
 // A bare TCP client for relay tests: sends exactly the bytes it is given and reads the relay's
 // records (cut at 0x26) with a time limit, so tests see the wire as it is.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,26 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/servers/relay/loopback_socket.h"
+
 namespace relay_test {
 
 class RawRelayClient {
  public:
   // receiveBuffer > 0 shrinks the socket's receive buffer before connecting (a slow reader).
-  explicit RawRelayClient(std::uint16_t port, int receiveBuffer = 0) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd_ < 0) throw std::runtime_error("socket: out of descriptors?");
-    if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(fd_);
-      throw std::runtime_error("connect failed");
-    }
-  }
+  explicit RawRelayClient(std::uint16_t port, int receiveBuffer = 0) : fd_(ConnectLoopback(port, receiveBuffer)) {}
   ~RawRelayClient() { Close(); }
   RawRelayClient(const RawRelayClient&) = delete;
   RawRelayClient& operator=(const RawRelayClient&) = delete;
@@ -49,15 +31,7 @@ class RawRelayClient {
   }
 
   // False when the relay has closed the connection.
-  bool Send(std::span<const std::uint8_t> bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      sent += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
+  bool Send(std::span<const std::uint8_t> bytes) { return TrySendAll(fd_, bytes); }
   bool Send(std::string_view text) { return Send(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())); }
 
   // The next record without its 0x26, or nothing once the time is up or the connection ended.

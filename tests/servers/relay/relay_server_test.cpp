@@ -4,14 +4,15 @@
 
 #include <thread>
 
-#include "core/formats/nrbf/nrbf.h"
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/relay_wire.h"
 #include "core/multiplayer/socket_messages.h"
 #include "host/base/log.h"
+#include "tests/servers/relay/blob_message.h"
 #include "tests/servers/relay/raw_relay_client.h"
 
 using namespace vornix::multiplayer;
+using relay_test::BlobMessage;
 using relay_test::RawRelayClient;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -20,21 +21,6 @@ namespace {
 // A message whose bytes hold both 0x25 and 0x26.
 Bytes Move(std::int32_t question) {
   return SocketMessages::ObjectToByteArray(MessageGameMove{question, true, 0x26, 0x25, host::TimeSpan(0x26252625)}, 12);
-}
-
-// A record as large as the test needs: a string member makes any size.
-struct Blob {
-  static constexpr std::string_view kTypeName = "Vornix.Test.Blob";
-  std::string text;
-  template <class V>
-  void Visit(V& v) {
-    v("text", text);
-  }
-};
-Bytes BlobMessage(std::size_t size) {
-  Bytes b = vornix::nrbf::Serialize(Blob{std::string(size, 'x')});
-  b.insert(b.begin(), 11);
-  return b;
 }
 
 // What the sender's message looks like once the receiver has unescaped it.
