@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <mutex>
 
 #include "core/content/download_progress.h"
@@ -21,8 +21,8 @@ struct DownloadState {
   std::string url;
   std::string fileName;
   fs::path target;
-  fs::path part;
-  std::ofstream out;
+  std::unique_ptr<files::AtomicFile> part;  // beside the target, created as a save's temporary is
+  bool written = true;
   DownloadProgress progress{DownloadProgress::Clock::now()};
   std::int64_t lastBytes = -1;
   std::function<void(int, std::int64_t)> onProgress;
@@ -58,11 +58,7 @@ void SaveLoad::Download(std::string url, std::string fileName, std::function<voi
     host::Log::Warning("Downloading File " + Named(*s) + " ... \n\n");
     s->target = PersistentPath(s->fileName);
     // The bytes go beside the target and replace it only once the download is complete.
-    s->part = s->target;
-    s->part += ".download";
-    fs::create_directories(s->target.parent_path());
-    s->out.open(s->part, std::ios::binary | std::ios::trunc);
-    if (!s->out) throw std::runtime_error("cannot write " + s->part.string());
+    s->part = std::make_unique<files::AtomicFile>(s->target);
 
     http::Request request;
     request.method = "GET";
@@ -70,18 +66,26 @@ void SaveLoad::Download(std::string url, std::string fileName, std::function<voi
     request.followRedirects = true;
     request.stallSeconds = 60;
     request.sink = [s](std::string_view piece) {
-      s->out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-      return static_cast<bool>(s->out);
+      try {
+        s->part->Write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+      } catch (const std::exception&) {
+        s->written = false;
+      }
+      return s->written;
     };
     request.progress = [s](std::int64_t received, std::int64_t expected) { s->Notify(received, expected); };
     http::Start(std::move(request), [s](http::Outcome outcome) {
-      s->out.close();
       long status = outcome.response.StatusCode;
-      bool transferred = outcome.ok && status >= 200 && status < 300 && s->out.good();
-      std::error_code ec;
-      if (transferred && s->progress.Complete()) fs::rename(s->part, s->target, ec);
-      bool complete = transferred && s->progress.Complete() && !ec;
-      if (!complete) fs::remove(s->part, ec);
+      bool transferred = outcome.ok && status >= 200 && status < 300 && s->written;
+      bool complete = false;
+      if (transferred && s->progress.Complete()) {
+        try {
+          s->part->Commit();
+          complete = true;
+        } catch (const std::exception&) {
+        }
+      }
+      s->part.reset();  // an uncommitted temporary is removed
       std::string failure = !outcome.ok ? outcome.error
                             : !transferred ? "HTTP status " + std::to_string(status)
                                            : "";

@@ -9,6 +9,7 @@
 //                           result is absent (nullptr)
 //
 // Calls may overlap freely: the object keeps nothing but BackedUrl.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,24 @@ class QServer {
   template <class T, class D>
   host::AsyncResult<std::shared_ptr<T>> Post(std::string_view path, const D& data) const {
     return PostRead<T>(path, BodyOf(data), nullptr);
+  }
+
+  // The same call as Post, completing with its failure instead of failing: nullptr when the
+  // server answered 200. For callers that must hear the outcome whatever it is, even while their
+  // routines are stopped.
+  template <class D>
+  host::AsyncResult<std::exception_ptr> PostSettled(std::string_view path, const D& data) const {
+    host::AsyncResult<std::exception_ptr> result;
+    Send(path, BodyOf(data), [result](http::Outcome outcome) {
+      std::exception_ptr failure;
+      try {
+        ResponseText(outcome);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      result.Post(failure);
+    });
+    return result;
   }
 
   static std::string BodyOf(std::string_view text) { return std::string(text); }
