@@ -112,6 +112,8 @@ TEST_F(RaceManagerTest, TheFirstRacerHostsOnEveryDevice) {
   EXPECT_EQ(b.race->GetParticipantProfile("aaaaaaaaaa")->id(), kA);
   EXPECT_EQ(b.race->GetMyParticipianProfile()->id(), kB);
   EXPECT_EQ(b.race->GetParticipantProfile("nobody"), nullptr);
+  // The host's session call ends before the test does.
+  EXPECT_TRUE(PumpUntil([&] { return !a.client->sent.empty(); }));
 }
 
 TEST_F(RaceManagerTest, AsksForARoomOnlyForASignedInPlayer) {
@@ -178,17 +180,16 @@ TEST_F(RaceManagerTest, MovesAndSignalsAreTakenOnlyFromThoseAllowedToSendThem) {
 }
 
 TEST_F(RaceManagerTest, TheScreenMayBroadcastOnlyItsOwnSignals) {
-  Device a = MakeDevice(kA);
-  a.race->OnRoomConnected(true);
-  a.client->sent.clear();
-  a.race->Report_State(0, EMessageGameState::ContinueGameAfterWait, 0);
-  a.race->Report_State(0, EMessageGameState::ImReady, 0);
-  EXPECT_EQ(a.client->SentStates(), (std::vector<std::string>{"43=0"}));
+  Device b = MakeDevice(kB);
+  b.race->OnRoomConnected(true);
+  b.race->Report_State(1, EMessageGameState::ContinueGameAfterWait, 0);
+  b.race->Report_State(1, EMessageGameState::ImReady, 0);
+  EXPECT_EQ(b.client->SentStates(), (std::vector<std::string>{"43=0"}));
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "EMessageGameState less than 30 now allowed for player initiative broadcast"));
 
-  a.race->Report_PlayerGiveAnswer(0, 7, true, 2, 900, host::TimeSpan::FromSeconds(2.5));
-  ASSERT_EQ(a.client->sent.size(), 2u);
-  EXPECT_EQ(a.client->sent[1], Move(7));
+  b.race->Report_PlayerGiveAnswer(1, 7, true, 2, 900, host::TimeSpan::FromSeconds(2.5));
+  ASSERT_EQ(b.client->sent.size(), 2u);
+  EXPECT_EQ(b.client->sent[1], Move(7));
 }
 
 TEST_F(RaceManagerTest, AFailedRoomLeavesOnceAndSaysSo) {
