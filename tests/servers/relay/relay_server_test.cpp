@@ -131,7 +131,10 @@ TEST_F(Relay, TellsTheOtherMemberWhenAPlayerVanishes) {
   RawRelayClient gone(Port());
   gone.Join();
   gone.Close();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The relay notices the closed connection on its own time; a loaded machine may take a while.
+  for (int i = 0; i < 500 && server->Stats().waiting != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(server->Stats().waiting, 0u);
   RawRelayClient e(Port()), f(Port());
   std::string ide = e.Join();
   std::string idf = f.Join();
