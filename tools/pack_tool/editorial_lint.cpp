@@ -285,6 +285,13 @@ bool SurnameAndFullName(const std::vector<std::u32string>& shortTokens, const st
   return Fold(shortTokens[0]) == Fold(longTokens.back());
 }
 
+// A question that asks for a person: «Кто…», «Чей…». Elsewhere a surname may name a unit (Кулон).
+bool AsksForPerson(const vornix::Question& q) {
+  auto words = Words(q.text);
+  static const std::set<std::u32string> starts = {U"кто", U"кого", U"кому", U"кем", U"чей", U"чья", U"чье", U"чьи", U"чьим", U"чьей"};
+  return !words.empty() && starts.count(words[0]);
+}
+
 }  // namespace
 
 void CheckAnswerForms(const std::vector<std::shared_ptr<vornix::Question>>& questions,
@@ -309,11 +316,13 @@ void CheckAnswerForms(const std::vector<std::shared_ptr<vornix::Question>>& ques
       auto& a = answers[i];
       auto& b = answers[j];
       bool variants = a.tokens.size() == 1 && b.tokens.size() == 1 && SpellingVariants(a.folded, b.folded);
-      // A surname alone may also name a city or a thing (Вашингтон): only within one field.
+      // A surname alone may also name a city, a unit or a thing (Вашингтон, Кулон): only people,
+      // within one field.
       bool sameField = std::any_of(a.question->list_tags.begin(), a.question->list_tags.end(), [&](auto& t) {
         return std::find(b.question->list_tags.begin(), b.question->list_tags.end(), t) != b.question->list_tags.end();
       });
-      bool names = sameField && (SurnameAndFullName(a.tokens, b.tokens) || SurnameAndFullName(b.tokens, a.tokens));
+      bool names = sameField && AsksForPerson(*a.question) && AsksForPerson(*b.question) &&
+                   (SurnameAndFullName(a.tokens, b.tokens) || SurnameAndFullName(b.tokens, a.tokens));
       if (variants || names)
         out.push_back({"answer-forms", where(*b.question),
                        "the right answer «" + b.text + "» is another form of «" + a.text + "» (" + where(*a.question) +
