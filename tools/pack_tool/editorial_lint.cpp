@@ -266,14 +266,15 @@ bool IsAdjective(const std::u32string& w) {
 bool Capitalized(const std::u32string& token) { return !token.empty() && text::ToLower(token[0]) != token[0]; }
 
 // «Туркмения» / «Туркменистан»: one word, the shorter one the longer's beginning but for at most
-// its last letter, the longer going on for a suffix. A noun and an adjective of one stem (Лимон,
+// its last letter, the longer going on for a short suffix (Метеоры and Метеорология are two
+// words). A noun and an adjective of one stem (Лимон,
 // Лимонная) are different words, and so are a name and a hyphenated compound of it (Колибри,
 // Колибри-пчёлка).
 bool SpellingVariants(const std::u32string& a, const std::u32string& b) {
   const auto& shortWord = a.size() <= b.size() ? a : b;
   const auto& longWord = a.size() <= b.size() ? b : a;
   std::size_t p = CommonPrefix(shortWord, longWord);
-  if (p < 6 || p + 1 < shortWord.size() || longWord.size() < p + 3) return false;
+  if (p < 6 || p + 1 < shortWord.size() || longWord.size() < p + 3 || longWord.size() > shortWord.size() + 4) return false;
   if (longWord.find(U'-', p > 0 ? p - 1 : 0) != std::u32string::npos) return false;
   return IsAdjective(shortWord) == IsAdjective(longWord);
 }
