@@ -256,8 +256,8 @@ void CheckLetterBoardWording(const vornix::Question& q, const std::string& where
 namespace {
 
 bool IsAdjective(const std::u32string& w) {
-  static const std::array<std::u32string_view, 10> endings = {U"ый", U"ий", U"ой", U"ая", U"яя",
-                                                              U"ое", U"ее", U"ые", U"ие", U"ого"};
+  static const std::array<std::u32string_view, 18> endings = {U"ый", U"ий", U"ой", U"ая", U"яя", U"ое", U"ее", U"ые", U"ие",
+                                                              U"ого", U"его", U"ому", U"ему", U"ую", U"юю", U"ых", U"их", U"ым"};
   return std::any_of(endings.begin(), endings.end(), [&](auto e) {
     return w.size() > e.size() && w.compare(w.size() - e.size(), e.size(), e) == 0;
   });
