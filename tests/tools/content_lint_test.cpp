@@ -68,6 +68,8 @@ TEST(ContentLint, CleanContentHasNoFindings) {
   auto stats = Stats(content);
   EXPECT_NE(stats.find("Столицы: 2 | 0 | 2* | 2*"), std::string::npos) << stats;
   EXPECT_NE(stats.find("pictures: 4"), std::string::npos);
+  EXPECT_NE(stats.find("difficulty per category (1 easy | 2 | 3 hard):\n  Столицы: 2 | 0 | 0"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("options that stand out: 0, of them the right answer: 0"), std::string::npos) << stats;
 }
 
 TEST(ContentLint, CatchesEachKindOfFault) {
