@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run demo test setup configure build bench asan fuzz clean
+.PHONY: run demo test setup configure build bench asan tsan fuzz clean
 
 # The window shows the host's showcase scene until the game's own scenes replace it.
 run: build
@@ -35,9 +35,15 @@ asan: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The suites under the thread sanitizer (build-tsan/).
+tsan: setup
+	@cmake --preset tsan > build-tsan-configure.log || (cat build-tsan-configure.log; exit 1)
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
 fuzz: setup
 	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz

@@ -15,6 +15,7 @@
 #include "core/multiplayer/message_game_start_param.h"
 #include "core/multiplayer/message_game_state.h"
 #include "core/multiplayer/socket_messages.h"
+#include "fuzz/seed_corpus.h"
 #include "tests/formats/nrbf/test_records.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +38,7 @@ Bytes FromHex(std::string_view hex) {
   return out;
 }
 
-struct Corpus {
-  fs::path dir;
-  int n = 0;
-  void Add(const Bytes& b) {
-    std::ofstream out(dir / ("seed-" + std::to_string(n++)), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
-};
+using fuzz::Corpus;
 
 Bytes Prefixed(std::uint8_t command, Bytes b) {
   b.insert(b.begin(), command);

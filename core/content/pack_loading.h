@@ -54,10 +54,10 @@ void Load(Pack& pack) {
 }
 
 template <class Pack, class Source>
-void Compile(Pack& pack) {
+bool Compile(Pack& pack) {
   auto response = Tools::XML<Source>(SaveLoad::Decrypt(SaveLoad::ReadXML(Pack::FileName)));
   pack.Assign(response);
-  SaveLoad::Save(pack, Pack::CompiledFileName, APPDIRsystem::ShippedAssets);
+  return SaveLoad::Save(pack, Pack::CompiledFileName, APPDIRsystem::ShippedAssets);
 }
 
 template <class Pack, class Source>

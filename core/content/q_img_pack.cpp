@@ -1,7 +1,8 @@
 #include "core/content/q_img_pack.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -20,19 +21,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WritePictureFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot create " + path.string());
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 std::shared_ptr<SavedGuidMapItem> MapItem(const std::string& key, const std::string& fileName) {
   auto item = std::make_shared<SavedGuidMapItem>();
   item->key = key;
   item->guidFileName = fileName;
   item->isPNG = fs::path(key).filename().extension().string().find("png") != std::string::npos;
   return item;
+}
+
+// Writes one picture of the pack into the image folder and returns its map item, or logs why
+// it cannot and returns none: one bad picture costs only itself.
+std::shared_ptr<SavedGuidMapItem> WritePicture(const fs::path& folder, const std::string& key, std::string_view base64) {
+  try {
+    auto name = QImgPack::HiddenFileName(key);
+    files::WriteNewFile(folder / name, cipher::Base64Decode(base64));
+    return MapItem(key, name);
+  } catch (const std::exception& e) {
+    host::Log::Error("QImgPack > skipped the picture \"" + key + "\": " + e.what());
+    return nullptr;
+  }
+}
+
+// Entries that name anything but a plain file of the image folder are refused.
+void DropUnsafeEntries(SavedGuidMap& map) {
+  std::erase_if(map.items, [](const std::shared_ptr<SavedGuidMapItem>& m) {
+    if (!m) return true;
+    if (files::IsPlainFileName(m->guidFileName)) return false;
+    host::Log::Error("QImgPack > the image map entry for \"" + m->key + "\" names no file of the image folder; refused");
+    return true;
+  });
 }
 
 }  // namespace
@@ -66,6 +83,7 @@ void QImgPack::Load() {
       host::Log::Warning(">>MAP images was Regenerated");
     }
     map = SaveLoad::LoadBin<std::shared_ptr<SavedGuidMap>>(mapFileName, APPDIRsystem::PersistentData);
+    if (map) DropUnsafeEntries(*map);
     if (!unpack && map) {
       for (auto& m : map->items) {
         if (!m) continue;
@@ -89,9 +107,9 @@ void QImgPack::UnpackStreaming(const std::string& compiledPath) {
   SImgPack header;
   xml::StreamDocument<SImgPack, SImgPackItem>(in, header, "items", [&](SImgPackItem& picture) {
     if (!IsValidItem(picture)) return;
-    auto name = HiddenFileName(picture.key);
-    WritePictureFile(folder / name, cipher::Base64Decode(picture.bytes));
-    newMap->items.push_back(MapItem(picture.key, name));
+    auto written = WritePicture(folder, picture.key, picture.bytes);
+    if (!written) return;
+    newMap->items.push_back(written);
     auto item = std::make_shared<QImgPackItem>();
     item->key = picture.key;
     unpacked.push_back(item);
@@ -99,13 +117,20 @@ void QImgPack::UnpackStreaming(const std::string& compiledPath) {
   date = header.date;
   uid = header.uid;
   items.insert(items.end(), unpacked.begin(), unpacked.end());
-  SaveLoad::Save(newMap, mapFileName, APPDIRsystem::PersistentData);
+  SaveMap(*newMap);
+}
+
+void QImgPack::SaveMap(const SavedGuidMap& newMap) {
+  // Without a map the next start unpacks again, which is what a run that wrote nothing wants.
+  if (newMap.items.empty()) throw std::runtime_error("no picture could be written; the next start tries again");
+  if (!SaveLoad::Save(newMap, mapFileName, APPDIRsystem::PersistentData))
+    throw std::runtime_error("the image map could not be written; the next start tries again");
 }
 
 void QImgPack::ClearImagesOnDisk() {
-  fs::path folder = ImageFolder();
-  fs::create_directories(folder);
-  for (auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+  // Links are removed, never followed: a link in the folder's place must not cost another
+  // folder its files.
+  files::MakeEmptyFolder(ImageFolder(), SaveLoad::PersistentPath(""));
 }
 
 void QImgPack::SaveImagesOnDisk() {
@@ -114,11 +139,9 @@ void QImgPack::SaveImagesOnDisk() {
   fs::create_directories(folder);
   for (auto& item : items) {
     if (!item) continue;
-    auto name = HiddenFileName(item->key);
-    newMap->items.push_back(MapItem(item->key, name));
-    WritePictureFile(folder / name, cipher::Base64Decode(item->bytes));
+    if (auto written = WritePicture(folder, item->key, item->bytes)) newMap->items.push_back(written);
   }
-  SaveLoad::Save(newMap, mapFileName, APPDIRsystem::PersistentData);
+  SaveMap(*newMap);
 }
 
 void QImgPack::ClearXml() {
@@ -169,20 +192,31 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> QImgPack::ReadFil
     const std::vector<std::string>& keys, const std::string& path) {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
   std::mutex mutex;
-  std::vector<std::future<void>> reads;
-  reads.reserve(keys.size());
-  for (auto& name : keys) {
-    reads.push_back(std::async(std::launch::async, [&, name] {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < keys.size(); i = next++) {
       try {
-        auto bytes = SaveLoad::ReadAllBytes(fs::path(path) / name);
+        if (!files::IsPlainFileName(keys[i])) throw std::runtime_error("\"" + keys[i] + "\" is no file of " + path);
+        auto bytes = SaveLoad::ReadAllBytes(fs::path(path) / keys[i]);
         std::lock_guard lock(mutex);
-        files.emplace_back(name, std::move(bytes));
+        files.emplace_back(keys[i], std::move(bytes));
       } catch (const std::exception& e) {
         host::Log::Error(std::string("QImgPack.ReadFilesParaller: ") + e.what());
       }
-    }));
+    }
+  };
+  // As many readers as the machine has cores, however many files are asked for.
+  std::size_t workers = std::min<std::size_t>(keys.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> readers;
+  readers.reserve(workers);
+  try {
+    for (std::size_t i = 0; i < workers; i++) readers.emplace_back(work);
+  } catch (const std::system_error& e) {
+    // Fewer threads than asked for still read every file; none at all reads them here.
+    host::Log::Warning(std::string("QImgPack.ReadFilesParaller: ") + e.what());
+    if (readers.empty()) work();
   }
-  for (auto& r : reads) r.get();
+  for (auto& r : readers) r.join();
   host::Log::Warning("Parallel >>> all complete!");
   return files;
 }
@@ -243,9 +277,9 @@ std::shared_ptr<host::Sprite> QImgPack::LoadSprite(const std::string& filepath) 
   }
 }
 
-void QImgPack::Compile() {
+bool QImgPack::Compile() {
   auto pack = Tools::XML<SImgPack>(SaveLoad::Decrypt(SaveLoad::ReadXML(FileName)));
-  SaveLoad::SaveFile(SaveLoad::ShippedPath(CompiledFileName).string(), pack, APPDIRsystem::ShippedAssets);
+  return SaveLoad::SaveFile(SaveLoad::ShippedPath(CompiledFileName).string(), pack, APPDIRsystem::ShippedAssets);
 }
 
 void QImgPack::LoadFromShippedAssets_() {

@@ -100,14 +100,16 @@ class QImgPack {
   std::vector<std::shared_ptr<QImgPackItem>> items;
 
   // Unpacks on the first start, after a content change and when the map is missing; then reads
-  // the map. Never raises: failures are logged and what was done stays.
+  // the map. Never raises: failures are logged and what was done stays. A picture that cannot
+  // be written is skipped; a map entry that names no plain file of the image folder is refused.
   void Load();
   // The picture for a key, or none (with the warning "Item key is null"). Built once, then kept.
   std::shared_ptr<host::Sprite> GetByUrl(std::string_view key);
 
   // Builds the pictures of the keys at once, reading their files on worker threads.
   void PreloadImages(const std::vector<std::string>& imagesKeysListForPreload);
-  // Reads the named files of a folder in parallel; (name, bytes) pairs in completion order.
+  // Reads the named files of a folder on a pool of one thread per core; (name, bytes) pairs in
+  // completion order.
   static std::vector<std::pair<std::string, std::vector<std::uint8_t>>> ReadFilesParaller(
       const std::vector<std::string>& keys, const std::string& path);
   void AssignSpritesFromBytes(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& files);
@@ -125,7 +127,8 @@ class QImgPack {
   static bool IsValidItem(const SImgPackItem& item) { return !item.key.empty(); }
 
   // Authoring: the enciphered source into the plain "imgPack1.compiled" of the shipped folder.
-  void Compile();
+  // Whether the compiled file was written (a failed write is logged).
+  bool Compile();
   void LoadFromShippedAssets_();
   void LoadFromShippedAssets();
   void LoadFromPersistentDataPath();
@@ -148,6 +151,8 @@ class QImgPack {
   // Unpacks the shipped pack straight from its file: each picture is written, and its Base64
   // text dropped, as soon as it has been read.
   void UnpackStreaming(const std::string& compiledPath);
+  // Writes the map of the pictures written; raises when there are none or it cannot be written.
+  static void SaveMap(const SavedGuidMap& newMap);
   std::shared_ptr<QImgPackItem> Find(std::string_view key) const;
   std::shared_ptr<SavedGuidMap> map;
 };

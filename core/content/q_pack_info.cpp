@@ -62,11 +62,11 @@ void QPackInfo::Load() {
   NeedRegenerate = false;
 }
 
-void QPackInfo::Compile() {
+bool QPackInfo::Compile() {
   auto text = SaveLoad::TryReadString(FileName, APPDIRsystem::ShippedAssets);
-  if (text.empty()) return;
+  if (text.empty()) return false;
   Assign(packStreaming, std::make_shared<SPackInfo>(Tools::XML<SPackInfo>(SaveLoad::Decrypt(text))));
-  if (packStreaming) SaveLoad::Save(packStreaming, CompiledFileName, APPDIRsystem::ShippedAssets);
+  return packStreaming && SaveLoad::Save(packStreaming, CompiledFileName, APPDIRsystem::ShippedAssets);
 }
 
 void QPackInfo::LoadFromShippedAssets() {

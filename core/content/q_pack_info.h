@@ -61,7 +61,8 @@ class QPackInfo {
   void SaveToPersistentDataPath();
 
   // Authoring: the enciphered source "packInfo" into "packInfo.compiled" in the shipped folder.
-  void Compile();
+  // Whether the compiled file was written (a failed write is logged).
+  bool Compile();
   void LoadFromShippedAssets();
   void LoadFromPersistentDataPath();
 

@@ -106,7 +106,7 @@ std::shared_ptr<QQuestionsPack> QQuestionsPack::Clone() const {
 
 void QQuestionsPack::Load() { pack_loading::Load(*this); }
 void QQuestionsPack::LoadFromResContent() { pack_loading::LoadFromResContent(*this); }
-void QQuestionsPack::Compile() { pack_loading::Compile<QQuestionsPack, JsonServerResponseClass>(*this); }
+bool QQuestionsPack::Compile() { return pack_loading::Compile<QQuestionsPack, JsonServerResponseClass>(*this); }
 void QQuestionsPack::LoadFromShippedAssets() { pack_loading::LoadFromShippedAssets<QQuestionsPack, JsonServerResponseClass>(*this); }
 void QQuestionsPack::LoadFromPersistentDataPath() { pack_loading::LoadFromPersistentDataPath(*this); }
 

@@ -50,7 +50,8 @@ class QQuestionsPack {
   void LoadFromResContent();
   void SaveToPersistentDataPath() const;
   // Authoring: the enciphered source "z1" converted into the compiled file of the shipped folder.
-  void Compile();
+  // Whether the compiled file was written (a failed write is logged).
+  bool Compile();
   void LoadFromShippedAssets();
   void LoadFromPersistentDataPath();
 

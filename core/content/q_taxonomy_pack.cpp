@@ -41,7 +41,7 @@ std::shared_ptr<TaxonomyItem> QTaxonomyPack::FindById(int id) const {
 
 void QTaxonomyPack::Load() { pack_loading::Load(*this); }
 void QTaxonomyPack::LoadFromResContent() { pack_loading::LoadFromResContent(*this); }
-void QTaxonomyPack::Compile() { pack_loading::Compile<QTaxonomyPack, QTaxonomyPack>(*this); }
+bool QTaxonomyPack::Compile() { return pack_loading::Compile<QTaxonomyPack, QTaxonomyPack>(*this); }
 void QTaxonomyPack::LoadFromShippedAssets() { pack_loading::LoadFromShippedAssets<QTaxonomyPack, QTaxonomyPack>(*this); }
 void QTaxonomyPack::LoadFromPersistentDataPath() { pack_loading::LoadFromPersistentDataPath(*this); }
 

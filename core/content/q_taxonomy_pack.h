@@ -38,7 +38,8 @@ class QTaxonomyPack {
   void LoadFromResContent();
   void SaveToPersistentDataPath() const;
   // Authoring: the enciphered source "cat" into the compiled file of the shipped folder.
-  void Compile();
+  // Whether the compiled file was written (a failed write is logged).
+  bool Compile();
   void LoadFromShippedAssets();
   void LoadFromPersistentDataPath();
 

@@ -1,11 +1,6 @@
 #include "core/content/save_load.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
-#include <fstream>
+#include <set>
 
 #include "core/formats/cipher/cipher.h"
 #include "core/services/settings.h"
@@ -21,6 +16,9 @@ struct State {
   std::mutex mutex;
   StorageRoots roots;
   std::vector<std::function<void()>> onAppFirstRun;
+  // Files that could not be read at start-up: kept as they are until the next run.
+  std::set<std::string, std::less<>> held;
+  UserDataLoad lastUserDataLoad;
 };
 
 State& state() {
@@ -41,6 +39,8 @@ std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes, bool bigEndian) {
 void SaveLoad::Configure(StorageRoots roots) {
   std::lock_guard lock(state().mutex);
   state().roots = std::move(roots);
+  state().held.clear();
+  state().lastUserDataLoad = {};
 }
 
 StorageRoots SaveLoad::RootsFromSettings(const Settings& settings, const fs::path& shippedAssets) {
@@ -54,15 +54,34 @@ StorageRoots SaveLoad::RootsFromSettings(const Settings& settings, const fs::pat
   return roots;
 }
 
-const StorageRoots& SaveLoad::Roots() { return state().roots; }
+StorageRoots SaveLoad::Roots() {
+  std::lock_guard lock(state().mutex);
+  return state().roots;
+}
 
-fs::path SaveLoad::PersistentPath(std::string_view fileName) { return Roots().persistentData / fs::path(fileName); }
-fs::path SaveLoad::ShippedPath(std::string_view fileName) { return Roots().shippedAssets / fs::path(fileName); }
+fs::path SaveLoad::PersistentPath(std::string_view fileName) {
+  std::lock_guard lock(state().mutex);
+  return state().roots.persistentData / fs::path(fileName);
+}
+
+fs::path SaveLoad::ShippedPath(std::string_view fileName) {
+  std::lock_guard lock(state().mutex);
+  return state().roots.shippedAssets / fs::path(fileName);
+}
 
 fs::path SaveLoad::RootPath(std::string_view fileName, APPDIRsystem sys) {
   if (sys == APPDIRsystem::PersistentData) return PersistentPath(fileName);
   if (IsAndroid()) throw std::runtime_error("the shipped assets are read-only on Android");
   return ShippedPath(fileName);
+}
+
+fs::path SaveLoad::WritablePath(std::string_view fileName, APPDIRsystem sys) {
+  if (sys == APPDIRsystem::PersistentData) {
+    std::lock_guard lock(state().mutex);
+    if (state().held.count(fileName))
+      throw std::runtime_error("not written: the file there could not be read at start-up and is kept as it is");
+  }
+  return RootPath(fileName, sys);
 }
 
 fs::path SaveLoad::ResolvePath(std::string_view path, APPDIRsystem sys) {
@@ -90,73 +109,15 @@ void SaveLoad::RaiseAppFirstRun() {
   for (auto& h : handlers) h();
 }
 
-std::vector<std::uint8_t> SaveLoad::ReadAllBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path.string());
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) throw std::runtime_error("cannot read " + path.string());
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw std::runtime_error("cannot read " + path.string());
-  return bytes;
+std::vector<std::uint8_t> SaveLoad::ReadAllBytes(const fs::path& path) { return files::ReadRegularFile(path); }
+
+void SaveLoad::WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, files::Access access) {
+  files::WriteAtomic(path, bytes, access);
 }
 
-void SaveLoad::WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  static std::atomic<unsigned> counter{0};
-  fs::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + temp.string());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      fs::remove(temp);
-      throw std::runtime_error("cannot write " + temp.string());
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    fs::remove(temp);
-    throw std::runtime_error("cannot flush " + temp.string());
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp);
-    throw std::runtime_error("cannot replace " + path.string() + ": " + ec.message());
-  }
-}
-
-void SaveLoad::WriteTextAtomic(const fs::path& path, const std::function<void(std::ostream&)>& write) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  static std::atomic<unsigned> counter{0};
-  fs::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  try {
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("cannot create " + temp.string());
-      write(out);
-      out.flush();
-      if (!out) throw std::runtime_error("cannot write " + temp.string());
-    }
-    int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-    fs::rename(temp, path);
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(temp, ec);
-    throw;
-  }
+void SaveLoad::WriteTextAtomic(const fs::path& path, const std::function<void(std::ostream&)>& write,
+                               files::Access access) {
+  files::WriteTextAtomic(path, write, access);
 }
 
 std::string SaveLoad::DecodeText(std::span<const std::uint8_t> b) {
@@ -168,23 +129,42 @@ std::string SaveLoad::DecodeText(std::span<const std::uint8_t> b) {
 }
 
 std::string SaveLoad::AndroidUnzip(std::string_view fileName, std::string_view unzip_postfix) {
-  std::string url = "jar:file://" + Roots().apkPath.string() + "!/assets/" + std::string(fileName);
-  auto bytes = host::WebReader::ReadAll(url);
+  // The package path is escaped: the reader decodes it, and "%41" must not open another file.
+  std::string url = "jar:" + host::WebReader::FileUrlFromPath(fs::absolute(Roots().apkPath).string()) + "!/assets/" +
+                    std::string(fileName);
   auto target = PersistentPath(std::string(fileName) + std::string(unzip_postfix));
-  WriteFileAtomic(target, bytes);
+  // Streamed into the copy: an entry is never held whole, and one larger than any file the
+  // game reads is refused before the copy replaces anything.
+  files::AtomicFile copy(target);
+  std::size_t total = 0;
+  host::WebReader::ReadTo(url, [&](std::span<const std::uint8_t> piece) {
+    total += piece.size();
+    if (total > files::kMaxFileBytes)
+      throw host::WebReadError("the shipped " + std::string(fileName) + " is larger than any file the game reads");
+    copy.Write(piece);
+  });
+  copy.Commit();
   return target.string();
 }
 
+namespace {
+// A path whose status cannot be read (a loop of links, no access) does not exist for the game.
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+}  // namespace
+
 bool SaveLoad::FileExist(std::string_view fileName, APPDIRsystem sys) {
-  if (sys == APPDIRsystem::PersistentData) return fs::exists(PersistentPath(fileName));
+  if (sys == APPDIRsystem::PersistentData) return Exists(PersistentPath(fileName));
   if (IsAndroid()) {
     try {
-      return fs::exists(AndroidUnzip(fileName, "_unzipped"));
+      return Exists(AndroidUnzip(fileName, "_unzipped"));
     } catch (const std::exception&) {
       return false;
     }
   }
-  return fs::exists(ShippedPath(fileName));
+  return Exists(ShippedPath(fileName));
 }
 
 std::string SaveLoad::ReadXML(std::string_view filename) {
@@ -202,25 +182,88 @@ std::string SaveLoad::Decrypt(std::string_view text) {
   return cipher::DecryptPackSource(text, Roots().cipherKey);
 }
 
-bool SaveLoad::SavedDataExist() { return fs::exists(PersistentPath(saveFileName2)); }
+bool SaveLoad::SavedDataExist() { return Exists(PersistentPath(saveFileName2)); }
 
 void SaveLoad::DoDirForFile(std::string_view path) {
   fs::path p(path);
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
 }
 
-void SaveLoad::MoveAsideDamaged(std::string_view fileName) {
-  auto path = PersistentPath(fileName);
-  auto aside = path;
-  aside += std::string(damagedSuffix);
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) {
-    host::Log::Error("SaveLoad > could not keep the damaged " + path.string() + ": " + ec.message());
-  } else {
-    host::Log::Warning("SaveLoad > " + path.string() + " is unreadable; kept as " + aside.string() +
-                       " and starting with fresh progress");
+void SaveLoad::RemoveStaleTemporaries() {
+  auto folder = PersistentPath("");
+  if (int n = files::RemoveStaleTemporaries(folder))
+    host::Log::Warning("SaveLoad > removed " + std::to_string(n) + " unfinished save(s) from " + folder.string());
+}
+
+SaveLoad::UserDataFile SaveLoad::ReadUserDataFile() {
+  try {
+    // A link in the file's place is never followed: the file is the player's alone.
+    return {UserDataLoadStatus::Loaded, files::ReadRegularFile(PersistentPath(userDataName), files::Links::Refuse), {}};
+  } catch (const files::ReadError& e) {
+    if (e.Failure() == files::ReadFailure::Missing) return {UserDataLoadStatus::FirstRun, {}, {}};
+    return {UserDataLoadStatus::Unreadable, {}, e.what()};
+  } catch (const std::exception& e) {
+    return {UserDataLoadStatus::Unreadable, {}, e.what()};
   }
+}
+
+UserDataLoad SaveLoad::KeepDamaged(const std::string& reason) {
+  auto path = PersistentPath(userDataName);
+  host::Log::Error("SaveLoad.Load " + path.string() + ": " + reason);
+  // The first free numbered copy; when all are taken, the oldest one gives way.
+  std::vector<fs::path> copies;
+  for (int n = 1; n <= maxDamagedCopies; n++) {
+    auto copy = path;
+    copy += std::string(damagedSuffix) + (n == 1 ? "" : "." + std::to_string(n));
+    copies.push_back(copy);
+  }
+  fs::path aside;
+  auto oldest = fs::file_time_type::max();
+  for (auto& copy : copies) {
+    std::error_code ec;
+    auto status = fs::symlink_status(copy, ec);
+    if (!fs::exists(status)) {
+      aside = copy;
+      break;
+    }
+    if (!fs::is_regular_file(status)) continue;
+    auto written = fs::last_write_time(copy, ec);
+    if (!ec && written < oldest) {
+      oldest = written;
+      aside = copy;
+    }
+  }
+  std::error_code ec;
+  if (!aside.empty()) fs::rename(path, aside, ec);
+  if (aside.empty() || ec) {
+    host::Log::Error("SaveLoad > could not keep the damaged " + path.string() + (ec ? ": " + ec.message() : ""));
+    return HoldUnreadable(reason);
+  }
+  host::Log::Warning("SaveLoad > " + path.string() + " is damaged; kept as " + aside.string() +
+                     " and starting with fresh progress");
+  return {UserDataLoadStatus::Damaged, aside, reason};
+}
+
+UserDataLoad SaveLoad::HoldUnreadable(const std::string& reason) {
+  auto path = PersistentPath(userDataName);
+  {
+    std::lock_guard lock(state().mutex);
+    state().held.insert(std::string(userDataName));
+  }
+  host::Log::Error("SaveLoad > " + path.string() + " could not be read (" + reason +
+                   "); it is left as it is and not overwritten until the next start, and this run starts with "
+                   "fresh progress");
+  return {UserDataLoadStatus::Unreadable, {}, reason};
+}
+
+void SaveLoad::RememberUserDataLoad(const UserDataLoad& result) {
+  std::lock_guard lock(state().mutex);
+  state().lastUserDataLoad = result;
+}
+
+UserDataLoad SaveLoad::LastUserDataLoad() {
+  std::lock_guard lock(state().mutex);
+  return state().lastUserDataLoad;
 }
 
 }  // namespace vornix

@@ -3,8 +3,9 @@
 // application package on Android) and the persistent data folder.
 //
 // Binary object files are MS-NRBF streams of one record. Saves are atomic: the bytes go to a
-// temporary file beside the target, are flushed, and replace the target by a rename, so a crash
-// mid-save never leaves a half-written file.
+// temporary file beside the target (created exclusively, never through a link), are flushed,
+// and replace the target by a rename, so a crash mid-save never leaves a half-written file.
+// Reads take regular files only, up to files::kMaxFileBytes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content/safe_files.h"
 #include "core/formats/nrbf/nrbf.h"
 #include "core/formats/xml/xml_document.h"
 #include "host/base/log.h"
@@ -25,6 +27,25 @@ namespace vornix {
 enum class APPDIRsystem : std::int32_t { ShippedAssets = 0, PersistentData = 1 };
 
 class Settings;
+
+// How the start-up's read of the player's progress went.
+enum class UserDataLoadStatus {
+  Loaded,      // the stored progress is in use
+  FirstRun,    // there was no file
+  Damaged,     // read whole and not a progress record: moved aside as keptAs, fresh progress
+  Unreadable,  // could not be read (no descriptor, not a regular file, ...): left as it is and
+               // not overwritten during this run; fresh progress until the next start
+};
+
+struct UserDataLoad {
+  UserDataLoadStatus status = UserDataLoadStatus::FirstRun;
+  std::filesystem::path keptAs;  // the damaged file's copy
+  std::string reason;            // what went wrong, for the log
+  // The player starts without the stored progress although a file was there.
+  bool ProgressSetAside() const {
+    return status == UserDataLoadStatus::Damaged || status == UserDataLoadStatus::Unreadable;
+  }
+};
 
 // Where the two roots are and how the shipped one is reached.
 struct StorageRoots {
@@ -41,12 +62,16 @@ class SaveLoad {
   static constexpr std::string_view saveFileName2 = "savedGames.gd";
   static constexpr std::string_view userDataName = "userData.gd";
   static constexpr std::string_view damagedSuffix = ".bad";
+  // Damaged copies kept: "userData.gd.bad", then ".bad.2" and on; the oldest gives way.
+  static constexpr int maxDamagedCopies = 5;
 
+  // Also starts a new run for the files held back by LoadUserData.
   static void Configure(StorageRoots roots);
   // From the run settings: platform, apk_path, persistent_folder (default: the desktop data
   // folder), the content cipher key; the shipped folder is given by the caller.
   static StorageRoots RootsFromSettings(const Settings& settings, const std::filesystem::path& shippedAssets);
-  static const StorageRoots& Roots();
+  // A copy: the roots may be configured from another thread.
+  static StorageRoots Roots();
   static bool IsAndroid() { return Roots().android; }
   static std::filesystem::path PersistentPath(std::string_view fileName);
   static std::filesystem::path ShippedPath(std::string_view fileName);
@@ -55,13 +80,17 @@ class SaveLoad {
   static void SubscribeAppFirstRun(std::function<void()> handler);
   static void ClearAppFirstRun();
 
-  // Writes the record as a binary object file; failures are logged, never raised.
+  // Writes the record as a binary object file; failures are logged, never raised. Returns
+  // whether the file was written.
   template <class T>
-  static void Save(const T& objectToSave, std::string_view fileName, APPDIRsystem sys) {
+  static bool Save(const T& objectToSave, std::string_view fileName, APPDIRsystem sys) {
     try {
-      WriteFileAtomic(RootPath(fileName, sys), nrbf::Serialize(objectToSave));
+      auto target = WritablePath(fileName, sys);
+      WriteFileAtomic(target, nrbf::Serialize(objectToSave), AccessOf(sys));
+      return true;
     } catch (const std::exception& e) {
       host::Log::Error("SaveLoad.Save " + std::string(fileName) + ": " + e.what());
+      return false;
     }
   }
 
@@ -71,13 +100,11 @@ class SaveLoad {
   static bool Load(T& toLoadObjectTarget, std::string_view fileName) {
     auto path = PersistentPath(fileName);
     try {
-      if (!std::filesystem::exists(path)) return false;
-      T loaded = nrbf::Deserialize<T>(ReadAllBytes(path));
-      if constexpr (requires { loaded == nullptr; }) {
-        if (loaded == nullptr) throw formats::FormatError("the file holds no object");
-      }
-      toLoadObjectTarget = std::move(loaded);
+      toLoadObjectTarget = ParseRecord<T>(files::ReadRegularFile(path));
       return true;
+    } catch (const files::ReadError& e) {
+      if (e.Failure() != files::ReadFailure::Missing) host::Log::Error("SaveLoad.Load " + path.string() + ": " + e.what());
+      return false;
     } catch (const std::exception& e) {
       host::Log::Error("SaveLoad.Load " + path.string() + ": " + e.what());
       return false;
@@ -96,7 +123,7 @@ class SaveLoad {
   static bool SaveFile(std::string_view path, const T& data, APPDIRsystem sys) {
     auto target = ResolvePath(path, sys);
     try {
-      WriteTextAtomic(target, [&](std::ostream& out) { xml::WriteDocument(out, data); });
+      WriteTextAtomic(target, [&](std::ostream& out) { xml::WriteDocument(out, data); }, AccessOf(sys));
       host::Log::Info(target.string() + " saved!");
       return true;
     } catch (const std::exception& e) {
@@ -140,27 +167,62 @@ class SaveLoad {
   static bool SavedDataExist();
   static void DoDirForFile(std::string_view path);
 
+  // Downloads url into persistent/fileName on the HTTP transfer thread; the callbacks run on the
+  // main thread. Progress (percent, bytes) is reported past 512 KiB at most about once a second,
+  // and at every notification from 99 percent on. A download that ends below 100 percent or
+  // 512 KiB, fails, or is answered with an error status calls onError and leaves an existing file
+  // as it was; otherwise the file is replaced whole and onComplete gets its size.
+  // (save_load_download.cpp, library vornix_content_web)
+  static void Download(std::string url, std::string fileName, std::function<void(int, std::int64_t)> onProgress,
+                       std::function<void()> onError, std::function<void(std::int64_t)> onComplete);
+
   template <class T>
-  static void SaveUserData(const T& userData) {
-    Save(userData, userDataName, APPDIRsystem::PersistentData);
+  static bool SaveUserData(const T& userData) {
+    return Save(userData, userDataName, APPDIRsystem::PersistentData);
   }
 
-  // A first start (no file) keeps the caller's fresh object and raises the first-run event. An
-  // unreadable file keeps it too, and is moved aside as "userData.gd.bad" (replacing an older
-  // one) so that the next save cannot destroy what may still be recovered.
+  // Reads the player's progress at start-up, after removing what crashed saves left behind.
+  // A first start (no file) keeps the caller's fresh object and raises the first-run event. A
+  // file read whole that holds no progress record is damaged: it is moved aside to a numbered
+  // ".bad" copy (earlier copies stay). A file that could not be read at all is left as it is and
+  // not overwritten during this run. Either way the caller's fresh object stays; the result,
+  // also kept for LastUserDataLoad, says which of these happened.
   template <class T>
-  static void LoadUserData(T& userData) {
-    bool existed = std::filesystem::exists(PersistentPath(userDataName));
-    bool loaded = Load(userData, userDataName);
-    if (existed && !loaded) MoveAsideDamaged(userDataName);
-    if (!existed) RaiseAppFirstRun();
+  static UserDataLoad LoadUserData(T& userData) {
+    RemoveStaleTemporaries();
+    auto read = ReadUserDataFile();
+    UserDataLoad result;
+    if (read.status == UserDataLoadStatus::Loaded) {
+      try {
+        userData = ParseRecord<T>(read.bytes);
+        result.status = UserDataLoadStatus::Loaded;
+      } catch (const formats::FormatError& e) {
+        result = KeepDamaged(e.what());
+      } catch (const std::exception& e) {
+        result = HoldUnreadable(e.what());
+      }
+    } else if (read.status == UserDataLoadStatus::FirstRun) {
+      result.status = UserDataLoadStatus::FirstRun;
+    } else {
+      result = HoldUnreadable(read.reason);
+    }
+    RememberUserDataLoad(result);
+    if (result.status == UserDataLoadStatus::FirstRun) RaiseAppFirstRun();
+    return result;
   }
+  // The outcome of the last LoadUserData since the roots were configured.
+  static UserDataLoad LastUserDataLoad();
 
-  // Low-level pieces, also used by the image cache.
+  // Removes the temporaries of earlier saves that never finished from the persistent folder.
+  static void RemoveStaleTemporaries();
+
+  // Low-level pieces, also used by the image cache and the tools.
   static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
-  static void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  static void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              files::Access access = files::Access::OwnerOnly);
   // The same for a writer that streams its text.
-  static void WriteTextAtomic(const std::filesystem::path& path, const std::function<void(std::ostream&)>& write);
+  static void WriteTextAtomic(const std::filesystem::path& path, const std::function<void(std::ostream&)>& write,
+                              files::Access access = files::Access::OwnerOnly);
   static std::string DecodeText(std::span<const std::uint8_t> bytes);
   // persistent/path with PersistentData, else the path unchanged.
   static std::filesystem::path ResolvePath(std::string_view path, APPDIRsystem sys);
@@ -168,7 +230,28 @@ class SaveLoad {
  private:
   // root(sys)/fileName; the shipped root cannot be written on Android.
   static std::filesystem::path RootPath(std::string_view fileName, APPDIRsystem sys);
-  static void MoveAsideDamaged(std::string_view fileName);
+  // RootPath, refusing a file held back by LoadUserData.
+  static std::filesystem::path WritablePath(std::string_view fileName, APPDIRsystem sys);
+  static files::Access AccessOf(APPDIRsystem sys) {
+    return sys == APPDIRsystem::PersistentData ? files::Access::OwnerOnly : files::Access::Shared;
+  }
+  template <class T>
+  static T ParseRecord(std::span<const std::uint8_t> bytes) {
+    T loaded = nrbf::Deserialize<T>(bytes);
+    if constexpr (requires { loaded == nullptr; }) {
+      if (loaded == nullptr) throw formats::FormatError("the file holds no object");
+    }
+    return loaded;
+  }
+  struct UserDataFile {
+    UserDataLoadStatus status;  // Loaded (bytes read whole), FirstRun (none) or Unreadable
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+  };
+  static UserDataFile ReadUserDataFile();
+  static UserDataLoad KeepDamaged(const std::string& reason);
+  static UserDataLoad HoldUnreadable(const std::string& reason);
+  static void RememberUserDataLoad(const UserDataLoad& result);
   static void RaiseAppFirstRun();
 };
 

@@ -26,8 +26,9 @@
 //     fields is written once and read back as one object)
 //   R by value when R::kIsValueType
 //
-// A derived record's Visit calls its base's Visit first. Field types are static: a field
-// declared as std::shared_ptr<R> holds exactly an R.
+// A derived record's Visit lists its own fields first and then calls its base's Visit: the
+// order in which the runtime's binary formatter writes members. Field types are static: a
+// field declared as std::shared_ptr<R> holds exactly an R.
 //
 // Visit is not const so one description serves readers and writers; writers only read.
 #include <concepts>

@@ -39,15 +39,16 @@ class BrainoryGameSave_v1 : public QuizGameSave {
         IsMultiplayer(isMultiplayer),
         IsPlayWithBot(isPlayWithBot) {}
 
+  // Own members first, then the inherited ones, as the runtime's binary formatter writes them.
   template <class V>
   void Visit(V& v) {
-    QuizGameSave::Visit(v);
     v("Score", Score);
     v("LevelIndex", LevelIndex);
     v("Stars", Stars);
     v("Variant", Variant);
     v("IsMultiplayer", IsMultiplayer);
     v("IsPlayWithBot", IsPlayWithBot);
+    QuizGameSave::Visit(v);
   }
 };
 

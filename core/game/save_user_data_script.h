@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "core/game/brainory_game_save_v1.h"
@@ -12,5 +13,8 @@ namespace vornix::game {
 // one save.
 void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevelOpenSystem* levelOpenSystem,
                       UserData& userData);
+
+// total + score, held at the 32-bit limits.
+std::int32_t AddScore(std::int32_t total, std::int32_t score);
 
 }  // namespace vornix::game

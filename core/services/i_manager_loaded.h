@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "host/scene/object.h"
+#include "host/scene/social.h"
 
 namespace vornix {
 
 class QScreen;
 class QNavigator;
 class IGameManager;
-namespace multiplayer {
-struct PlayGamesUserProfile;
-}
 
 // Implemented by components that must wait until the whole application is loaded.
 class IManagerLoaded {
@@ -28,7 +26,7 @@ class IGameManager {
   virtual ~IGameManager() = default;
   virtual std::vector<host::Ref<QScreen>>& Screens() = 0;
   virtual QNavigator* Navigator() = 0;
-  virtual std::shared_ptr<multiplayer::PlayGamesUserProfile> GetMyUserProfile() = 0;
+  virtual std::shared_ptr<host::IUserProfile> GetMyUserProfile() = 0;
 };
 
 // Calls ManagerLoaded once on each of the given objects that implements IManagerLoaded, in the

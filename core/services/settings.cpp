@@ -15,6 +15,23 @@ std::string EnvName(std::string_view name) {
   return env;
 }
 
+// Where a parse failed, without the text around it: the file holds the cipher key, and the
+// parser's own message quotes the token it was reading.
+std::string ParseErrorPlace(const std::string& text, std::size_t byte, const std::string& lastKey) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); i++) {
+    if (text[i] == '\n') {
+      line++;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      column++;
+    }
+  }
+  std::string place = "line " + std::to_string(line) + ", column " + std::to_string(column);
+  if (!lastKey.empty()) place += ", at or after the setting \"" + lastKey + "\"";
+  return place;
+}
+
 }  // namespace
 
 std::optional<std::string> Settings::ProcessEnvironment(const std::string& name) {
@@ -23,12 +40,17 @@ std::optional<std::string> Settings::ProcessEnvironment(const std::string& name)
 }
 
 Settings Settings::Load(const std::filesystem::path& settingsFile, const std::vector<std::string>& args,
-                        const EnvLookup& env) {
+                        const EnvLookup& env, const std::vector<std::string>& envNames) {
   Settings s;
-  std::ifstream in(settingsFile);
+  std::ifstream in(settingsFile, std::ios::binary);
   if (in) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string lastKey;
     try {
-      auto json = nlohmann::json::parse(in);
+      auto json = nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string()) lastKey = parsed.get<std::string>();
+        return true;
+      });
       if (!json.is_object()) throw std::runtime_error("the top level is not an object");
       for (auto& [key, value] : json.items()) {
         if (value.is_string()) {
@@ -37,12 +59,15 @@ Settings Settings::Load(const std::filesystem::path& settingsFile, const std::ve
           s.values_[key] = value.dump();
         }
       }
-    } catch (const std::exception& e) {
-      host::Log::Error("Settings > " + settingsFile.string() + " is not valid JSON and is ignored: " + e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+      host::Log::Error("Settings > " + settingsFile.string() + " is not valid JSON (" +
+                       ParseErrorPlace(text, e.byte, lastKey) + ") and is ignored");
+    } catch (const std::exception&) {
+      host::Log::Error("Settings > " + settingsFile.string() + " is not a settings object and is ignored");
     }
   }
   // The environment may override any name the file or the flags know.
-  std::vector<std::string> names;
+  std::vector<std::string> names = envNames;
   for (auto& [name, value] : s.values_) names.push_back(name);
   for (auto& arg : args) {
     if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) names.push_back(arg.substr(2, arg.find('=') - 2));

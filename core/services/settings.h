@@ -20,8 +20,9 @@ class Settings {
 
   // Reads the JSON object in the file (a missing file is no error; a malformed one is logged and
   // ignored), then the environment, then the flags. Unknown flags stay unknown; they are not errors.
+  // The environment may set any name of the file, of the flags and of `envNames`.
   static Settings Load(const std::filesystem::path& settingsFile, const std::vector<std::string>& args = {},
-                       const EnvLookup& env = ProcessEnvironment);
+                       const EnvLookup& env = ProcessEnvironment, const std::vector<std::string>& envNames = {});
   static std::optional<std::string> ProcessEnvironment(const std::string& name);
 
   std::string Get(std::string_view name, std::string_view fallback = "") const;

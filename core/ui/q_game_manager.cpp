@@ -1,6 +1,5 @@
 #include "core/ui/q_game_manager.h"
 
-#include "core/multiplayer/play_games_user_profile.h"
 #include "core/services/dependency_service.h"
 #include "core/ui/q_navigator.h"
 #include "host/base/log.h"
@@ -56,18 +55,15 @@ host::GameObject* QGameManager::GetCurrentScreen() const {
   return active ? active->Owner() : nullptr;
 }
 
-std::shared_ptr<multiplayer::PlayGamesUserProfile> QGameManager::GetMyUserProfile() {
+std::shared_ptr<host::IUserProfile> QGameManager::GetMyUserProfile() {
   host::Log::Warning("REQUIRE override this method!");
   return OfflineUserProfile();
 }
 
-std::shared_ptr<multiplayer::PlayGamesUserProfile> QGameManager::OfflineUserProfile() const {
-  auto profile = std::make_shared<multiplayer::PlayGamesUserProfile>();
-  profile->userName = "user-" + std::to_string(_randomInstanceNumber);
-  profile->id = deviceUniqueIdentifier + std::to_string(_randomInstanceNumber);
-  profile->isFriend = false;
-  profile->state = multiplayer::UserState::Offline;
-  return profile;
+std::shared_ptr<host::IUserProfile> QGameManager::OfflineUserProfile() const {
+  return std::make_shared<host::UserProfile>("user-" + std::to_string(_randomInstanceNumber),
+                                             deviceUniqueIdentifier + std::to_string(_randomInstanceNumber),
+                                             false, host::UserState::Offline);
 }
 
 void QGameManager::ExitApp() { host::Application::Quit(); }

@@ -24,7 +24,7 @@ class QGameManager : public host::Component, public IGameManager {
   QNavigator* Navigator() override { return navigator_.get(); }
   QNavigator* Navigator() const { return navigator_.get(); }
   // The local player's profile; this base version warns and gives the offline profile.
-  std::shared_ptr<multiplayer::PlayGamesUserProfile> GetMyUserProfile() override;
+  std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
 
   virtual std::string BackendUrl() const { return {}; }
   // 1..99,998, drawn by Initialize; -1 before.
@@ -71,7 +71,7 @@ class QGameManager : public host::Component, public IGameManager {
 
  protected:
   // "user-{n}" with the device id followed by n; offline, not a friend, the default picture.
-  std::shared_ptr<multiplayer::PlayGamesUserProfile> OfflineUserProfile() const;
+  std::shared_ptr<host::IUserProfile> OfflineUserProfile() const;
 
  private:
   std::vector<host::Ref<QScreen>> screens_;

@@ -115,20 +115,48 @@ TimeSpan DateTime::LocalOffsetAtUtc(std::int64_t utcTicks) {
   return TimeSpan(static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
 }
 
+namespace {
+
+// No clock change moves the clocks by more than this.
+constexpr std::int64_t kLongestShift = 3 * TimeSpan::TicksPerHour;
+
+// The local time of the instant, marked when the instant is the first of two that show it.
+DateTime LocalOf(std::int64_t utc) {
+  std::int64_t offset = DateTime::LocalOffsetAtUtc(utc).Ticks();
+  // The clocks go back soon after when a later, smaller offset shows this very local time again.
+  std::int64_t later = DateTime::LocalOffsetAtUtc(utc + kLongestShift).Ticks();
+  bool repeated = later < offset && DateTime::LocalOffsetAtUtc(utc + (offset - later)).Ticks() == later;
+  return DateTime(utc + offset, DateTimeKind::Local, repeated);
+}
+
+}  // namespace
+
 DateTime DateTime::UtcNow() { return DateTime(UnixNowTicks(), DateTimeKind::Utc); }
 
-DateTime DateTime::Now() {
-  std::int64_t utc = UnixNowTicks();
-  return DateTime(utc + LocalOffsetAtUtc(utc).Ticks(), DateTimeKind::Local);
-}
+DateTime DateTime::Now() { return LocalOf(UnixNowTicks()); }
 
 DateTime DateTime::ToLocalTime() const {
   if (kind_ == DateTimeKind::Local) return *this;
-  return DateTime(ticks_ + LocalOffsetAtUtc(ticks_).Ticks(), DateTimeKind::Local);
+  return LocalOf(ticks_);
 }
 
 DateTime DateTime::ToUniversalTime() const {
   if (kind_ == DateTimeKind::Utc) return *this;
+  if (ambiguousDaylight_) {
+    // The earlier of the instants that show this local time: the one with the larger offset.
+    std::int64_t best = 0;
+    bool found = false;
+    std::int64_t around = ticks_ - LocalOffsetAtUtc(ticks_).Ticks();
+    for (std::int64_t near : {around - kLongestShift, around, around + kLongestShift}) {
+      std::int64_t offset = LocalOffsetAtUtc(near).Ticks();  // an offset in force about then
+      std::int64_t utc = ticks_ - offset;
+      if (LocalOffsetAtUtc(utc).Ticks() == offset && (!found || utc < best)) {
+        best = utc;
+        found = true;
+      }
+    }
+    if (found) return DateTime(best, DateTimeKind::Utc);
+  }
   // The offset is looked up at the approximate instant; exact except in the hour of a switch.
   std::int64_t guess = ticks_ - LocalOffsetAtUtc(ticks_).Ticks();
   return DateTime(ticks_ - LocalOffsetAtUtc(guess).Ticks(), DateTimeKind::Utc);

@@ -67,6 +67,10 @@ class DateTime {
 
   constexpr DateTime() = default;
   constexpr DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {}
+  // A local time in the repeated hour after the clocks go back, as the first of its two
+  // instants (still on daylight time); without the flag a local time there is the second.
+  constexpr DateTime(std::int64_t ticks, DateTimeKind kind, bool ambiguousDaylight)
+      : ticks_(ticks), kind_(kind), ambiguousDaylight_(ambiguousDaylight && kind == DateTimeKind::Local) {}
   // Throws std::out_of_range for a date or time outside the calendar.
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
            DateTimeKind kind = DateTimeKind::Unspecified);
@@ -79,6 +83,9 @@ class DateTime {
 
   constexpr std::int64_t Ticks() const { return ticks_; }
   constexpr DateTimeKind Kind() const { return kind_; }
+  // The first instant of a repeated local hour (see the constructor); kept through the binary
+  // object files, as the runtime keeps it in its kind bits.
+  constexpr bool IsAmbiguousDaylightSavingTime() const { return ambiguousDaylight_; }
   int Year() const;
   int Month() const;
   int Day() const;
@@ -90,6 +97,7 @@ class DateTime {
   int SubSecondTicks() const { return static_cast<int>(ticks_ % TimeSpan::TicksPerSecond); }
 
   // Conversions through the machine's time zone; a Utc value stays Utc under ToUniversalTime.
+  // Now and ToLocalTime mark a time in the repeated hour that is still daylight time.
   DateTime ToLocalTime() const;
   DateTime ToUniversalTime() const;
   // Offset of local time from UTC at this instant (as a UTC value).
@@ -108,8 +116,8 @@ class DateTime {
   // instant, none gives Unspecified. Returns nothing for malformed text.
   static std::optional<DateTime> ParseIso(std::string_view text);
 
-  DateTime operator+(TimeSpan span) const { return DateTime(ticks_ + span.Ticks(), kind_); }
-  DateTime operator-(TimeSpan span) const { return DateTime(ticks_ - span.Ticks(), kind_); }
+  DateTime operator+(TimeSpan span) const { return DateTime(ticks_ + span.Ticks(), kind_, ambiguousDaylight_); }
+  DateTime operator-(TimeSpan span) const { return DateTime(ticks_ - span.Ticks(), kind_, ambiguousDaylight_); }
   TimeSpan operator-(const DateTime& o) const { return TimeSpan(ticks_ - o.ticks_); }
   // Comparison ignores the kind, as the runtime does.
   bool operator==(const DateTime& o) const { return ticks_ == o.ticks_; }
@@ -118,6 +126,7 @@ class DateTime {
  private:
   std::int64_t ticks_ = 0;
   DateTimeKind kind_ = DateTimeKind::Unspecified;
+  bool ambiguousDaylight_ = false;
 };
 
 }  // namespace host

@@ -9,7 +9,7 @@ namespace {
 
 struct Schemes {
   std::mutex mutex;
-  std::map<std::string, WebReader::Handler> handlers;
+  std::map<std::string, WebReader::StreamHandler> handlers;
 };
 
 Schemes& schemes() {
@@ -17,18 +17,28 @@ Schemes& schemes() {
   return s;
 }
 
-std::vector<std::uint8_t> ReadFileUrl(std::string_view url) {
+void ReadFileUrl(std::string_view url, const WebReader::Sink& sink) {
   std::string path = WebReader::FileUrlToPath(url);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw WebReadError("cannot open " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> piece(64 * 1024);
+  while (in) {
+    in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+    if (in.gcount() > 0) sink(std::span<const std::uint8_t>(piece.data(), static_cast<std::size_t>(in.gcount())));
+  }
   if (in.bad()) throw WebReadError("cannot read " + path);
-  return bytes;
 }
 
 }  // namespace
 
 void WebReader::RegisterScheme(std::string scheme, Handler handler) {
+  RegisterStreamScheme(std::move(scheme), [handler = std::move(handler)](std::string_view url, const Sink& sink) {
+    auto bytes = handler(url);
+    sink(bytes);
+  });
+}
+
+void WebReader::RegisterStreamScheme(std::string scheme, StreamHandler handler) {
   auto& s = schemes();
   std::lock_guard lock(s.mutex);
   s.handlers[std::move(scheme)] = std::move(handler);
@@ -41,19 +51,43 @@ void WebReader::UnregisterScheme(const std::string& scheme) {
 }
 
 std::vector<std::uint8_t> WebReader::ReadAll(std::string_view url) {
+  std::vector<std::uint8_t> bytes;
+  ReadTo(url, [&](std::span<const std::uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
+  return bytes;
+}
+
+void WebReader::ReadTo(std::string_view url, const Sink& sink) {
   auto colon = url.find(':');
   if (colon == std::string_view::npos) throw WebReadError("not a URL: " + std::string(url));
   std::string scheme(url.substr(0, colon));
-  Handler handler;
+  StreamHandler handler;
   {
     auto& s = schemes();
     std::lock_guard lock(s.mutex);
     auto it = s.handlers.find(scheme);
     if (it != s.handlers.end()) handler = it->second;
   }
-  if (handler) return handler(url);
-  if (scheme == "file") return ReadFileUrl(url);
+  if (handler) return handler(url, sink);
+  if (scheme == "file") return ReadFileUrl(url, sink);
   throw WebReadError("no reader for the scheme \"" + scheme + "\"");
+}
+
+std::string WebReader::FileUrlFromPath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (char c : path) {
+    auto u = static_cast<unsigned char>(c);
+    bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
+                 u == '_' || u == '~' || u == '/';
+    if (plain) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[u >> 4];
+      url += kHex[u & 0xF];
+    }
+  }
+  return url;
 }
 
 std::string WebReader::FileUrlToPath(std::string_view url) {

@@ -11,13 +11,13 @@ namespace host {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
-
 bool LooksLikePngOrJpeg(std::span<const std::uint8_t> b) {
   static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (b.size() >= 8 && std::memcmp(b.data(), png, 8) == 0) return true;
   return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
+
+std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 
 // A write-only RWops that appends to a vector.
 struct Sink {
@@ -81,14 +81,29 @@ std::optional<Texture> DecodePicture(std::span<const std::uint8_t> bytes) {
     Log::Warning("DecodePicture: the bytes are neither PNG nor JPEG");
     return std::nullopt;
   }
+  // The decoder allocates what the header claims, so the claim is checked first.
+  auto claimed = ReadPictureSize(bytes);
+  if (!claimed) {
+    Log::Warning("DecodePicture: the picture's header declares no size");
+    return std::nullopt;
+  }
+  if (!WithinPictureBudget(*claimed)) {
+    Log::Warning("DecodePicture: refused a picture of " + SizeText(claimed->width, claimed->height) +
+                 " before decoding it (at most " + std::to_string(kMaxPicturePixels) + " pixels)");
+    return std::nullopt;
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    Log::Warning("DecodePicture: the file is too large");
+    return std::nullopt;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!raw) {
     Log::Warning(std::string("DecodePicture: ") + IMG_GetError());
     return std::nullopt;
   }
-  if (raw->w <= 0 || raw->h <= 0 || raw->w > kMaxSide || raw->h > kMaxSide) {
-    Log::Warning("DecodePicture: refused an image of " + std::to_string(raw->w) + " x " + std::to_string(raw->h));
+  if (raw->w <= 0 || raw->h <= 0 || !WithinPictureBudget({raw->w, raw->h})) {
+    Log::Warning("DecodePicture: refused an image of " + SizeText(raw->w, raw->h));
     SDL_FreeSurface(raw);
     return std::nullopt;
   }

@@ -432,6 +432,20 @@ struct SdlPlatform::Impl {
   }
 };
 
+namespace {
+
+// Whether the video driver SDL chose puts a window on a screen. The offscreen and dummy drivers
+// do not; they count only when asked for by name.
+bool ShowsAWindow(const char* driver) {
+  if (!driver) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  return chosen && name == chosen;
+}
+
+}  // namespace
+
 SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>()) {
   auto& m = *impl_;
   m.options = options;
@@ -452,6 +466,12 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
       return;
     }
     m.videoInit = true;
+    if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
+      // SDL falls back to drivers that draw nowhere; a window nobody sees would run forever.
+      Log::Error("No display to open a window on (no X11 or Wayland display is set); draw offscreen with "
+                 "--offscreen, or set SDL_VIDEODRIVER to choose a video driver");
+      return;
+    }
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {

@@ -9,8 +9,7 @@
 namespace platform {
 namespace {
 
-// Entries larger than this are refused rather than read into memory.
-constexpr zip_uint64_t kMaxEntryBytes = 512ull * 1024 * 1024;
+constexpr std::size_t kPiece = 64 * 1024;
 
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
@@ -22,10 +21,11 @@ struct FileCloser {
 }  // namespace
 
 std::string JarAssetUrl(std::string_view packagePath, std::string_view assetName) {
-  return "jar:file://" + std::string(packagePath) + "!/assets/" + std::string(assetName);
+  return "jar:" + host::WebReader::FileUrlFromPath(packagePath) + "!/assets/" + std::string(assetName);
 }
 
-std::vector<std::uint8_t> ReadJarUrl(std::string_view url) {
+void StreamJarUrl(std::string_view url, const std::function<void(std::span<const std::uint8_t>)>& sink,
+                  std::uint64_t maxBytes) {
   constexpr std::string_view prefix = "jar:";
   if (url.substr(0, prefix.size()) != prefix) throw host::WebReadError("not a jar URL: " + std::string(url));
   auto bang = url.find("!/");
@@ -47,17 +47,37 @@ std::vector<std::uint8_t> ReadJarUrl(std::string_view url) {
   zip_stat_init(&st);
   if (zip_stat(archive.get(), entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     throw host::WebReadError("no entry " + entry + " in " + packagePath);
-  if (st.size > kMaxEntryBytes) throw host::WebReadError("entry " + entry + " is too large");
+  if (st.size > maxBytes)
+    throw host::WebReadError("entry " + entry + " claims " + std::to_string(st.size) + " bytes, more than the " +
+                             std::to_string(maxBytes) + " allowed");
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(archive.get(), entry.c_str(), 0));
   if (!file) throw host::WebReadError("cannot open entry " + entry + ": " + zip_strerror(archive.get()));
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.size));
-  zip_int64_t got = bytes.empty() ? 0 : zip_fread(file.get(), bytes.data(), st.size);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-    throw host::WebReadError("damaged entry " + entry + " in " + packagePath);
+  std::vector<std::uint8_t> piece(kPiece);
+  std::uint64_t total = 0;
+  for (;;) {
+    zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
+    if (got < 0) throw host::WebReadError("damaged entry " + entry + " in " + packagePath + ": " + zip_file_strerror(file.get()));
+    if (got == 0) break;
+    total += static_cast<std::uint64_t>(got);
+    // The header may lie: what actually inflates counts.
+    if (total > st.size || total > maxBytes)
+      throw host::WebReadError("entry " + entry + " in " + packagePath + " inflates beyond what it claims");
+    sink(std::span<const std::uint8_t>(piece.data(), static_cast<std::size_t>(got)));
+  }
+  if (total != st.size) throw host::WebReadError("damaged entry " + entry + " in " + packagePath + ": it ends early");
+}
+
+std::vector<std::uint8_t> ReadJarUrl(std::string_view url) {
+  std::vector<std::uint8_t> bytes;
+  StreamJarUrl(url, [&](std::span<const std::uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
   return bytes;
 }
 
-void RegisterJarScheme() { host::WebReader::RegisterScheme("jar", ReadJarUrl); }
+void RegisterJarScheme() {
+  host::WebReader::RegisterStreamScheme("jar", [](std::string_view url, const host::WebReader::Sink& sink) {
+    StreamJarUrl(url, sink);
+  });
+}
 
 void WritePackage(const std::string& path, const std::map<std::string, std::vector<std::uint8_t>>& entries) {
   int error = 0;

@@ -1,5 +1,10 @@
 #include "host/base/date_time.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 using host::DateTime;
@@ -67,4 +72,48 @@ TEST(DateTime, NowIsLocalAndNearUtcNow) {
   EXPECT_EQ(local.Kind(), DateTimeKind::Local);
   auto diff = local.ToUniversalTime() - DateTime::UtcNow();
   EXPECT_LT(std::abs(diff.TotalSeconds()), 5.0);
+}
+
+namespace {
+
+// The machine's time zone for one test.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) old_ = tz;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedZone() {
+    if (old_) {
+      setenv("TZ", old_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(DateTime, TheRepeatedHourIsMarkedOnItsFirstPass) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data";
+  // Berlin leaves daylight time at 03:00 on 2024-10-27: the hour from 02:00 is lived twice.
+  ScopedZone berlin("Europe/Berlin");
+  DateTime firstUtc(2024, 10, 27, 0, 30, 0, 0, DateTimeKind::Utc), secondUtc(2024, 10, 27, 1, 30, 0, 0, DateTimeKind::Utc);
+  auto first = firstUtc.ToLocalTime(), second = secondUtc.ToLocalTime();
+  EXPECT_EQ(first.Ticks(), 638655930000000000);  // 02:30, the runtime's own value
+  EXPECT_EQ(second.Ticks(), first.Ticks());
+  EXPECT_TRUE(first.IsAmbiguousDaylightSavingTime());
+  EXPECT_FALSE(second.IsAmbiguousDaylightSavingTime());
+  EXPECT_EQ(first.ToUniversalTime().Ticks(), firstUtc.Ticks());
+  EXPECT_EQ(second.ToUniversalTime().Ticks(), secondUtc.Ticks());
+  EXPECT_TRUE((first + TimeSpan::FromSeconds(1)).IsAmbiguousDaylightSavingTime());
+  // Nothing else is marked: the hour before, the spring change, a time given as local.
+  EXPECT_FALSE(DateTime(2024, 10, 26, 23, 30, 0, 0, DateTimeKind::Utc).ToLocalTime().IsAmbiguousDaylightSavingTime());
+  EXPECT_FALSE(DateTime(2024, 3, 31, 1, 30, 0, 0, DateTimeKind::Utc).ToLocalTime().IsAmbiguousDaylightSavingTime());
+  EXPECT_FALSE(DateTime(2024, 10, 27, 2, 30, 0, 0, DateTimeKind::Local).IsAmbiguousDaylightSavingTime());
 }

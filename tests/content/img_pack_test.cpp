@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "core/content/q_pack_info.h"
 #include "core/content/save_load.h"
@@ -145,6 +147,111 @@ TEST_F(ImageCache, AndroidUnpacksFromThePackageAndRemovesItsCopy) {
   EXPECT_EQ(FilesIn(Folder()).size(), 3u);
   EXPECT_FALSE(fs::exists(dir / "persistent" / "imgPack1.compiled"));
   EXPECT_TRUE(images->GetByUrl("noext"));
+}
+
+TEST_F(ImageCache, MapEntriesNamingAnythingButAFileOfTheFolderAreRefused) {
+  auto first = Start(true);
+  ASSERT_TRUE(first->Map());
+  // A readable picture outside the image folder, and map entries that point at it or at the folder.
+  auto outside = dir / "persistent" / "outside.png";
+  auto png = cipher::Base64Decode(PngBase64(4, 4));
+  fixtures::WriteText(outside, std::string(png.begin(), png.end()));
+  SavedGuidMap tampered;
+  auto entry = [&](std::string key, std::string file) {
+    auto m = std::make_shared<SavedGuidMapItem>();
+    m->key = std::move(key);
+    m->guidFileName = std::move(file);
+    tampered.items.push_back(m);
+  };
+  entry("absolute", outside.string());
+  entry("up", "../outside.png");
+  entry("deeper", "x/../../outside.png");
+  entry("empty", "");
+  entry("dot", ".");
+  for (auto& m : first->Map()->items) entry(m->key, m->guidFileName);
+  SaveLoad::Save(tampered, "imgMap.bf", APPDIRsystem::PersistentData);
+
+  auto images = Start(false);
+  for (auto key : {"absolute", "up", "deeper", "empty", "dot"}) EXPECT_EQ(images->GetByUrl(key), nullptr) << key;
+  images->PreloadImages({"absolute", "up"});
+  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "preImgFiles.Count = 0"));
+  EXPECT_TRUE(log.Contains(host::LogLevel::Error, "names no file of the image folder"));
+  EXPECT_TRUE(images->GetByUrl("flag_fr.png"));  // the sound entries still work
+  EXPECT_EQ(images->items.size(), 3u);
+}
+
+TEST_F(ImageCache, ClearingTheCacheNeverFollowsALink) {
+  for (std::string linked : {"base/images", "base"}) {
+    SCOPED_TRACE(linked);
+    fs::remove_all(dir / "persistent");
+    auto elsewhere = dir / ("elsewhere-" + std::to_string(linked.size()));
+    fixtures::WriteText(elsewhere / "images" / "keep.txt", "someone else's");
+    fixtures::WriteText(elsewhere / "keep.txt", "someone else's");
+    fs::create_directories((dir / "persistent" / linked).parent_path());
+    fs::create_directory_symlink(linked == "base" ? elsewhere : elsewhere / "images", dir / "persistent" / linked);
+    Start(true);
+    EXPECT_TRUE(fs::exists(elsewhere / "images" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(elsewhere / "keep.txt"));
+    EXPECT_FALSE(fs::is_symlink(dir / "persistent" / linked));
+    EXPECT_EQ(FilesIn(Folder()).size(), 3u);
+  }
+  // A link inside the folder goes as a link.
+  fixtures::WriteText(dir / "target" / "keep.txt", "someone else's");
+  fs::create_directory_symlink(dir / "target", Folder() / "link");
+  Start(true);
+  EXPECT_TRUE(fs::exists(dir / "target" / "keep.txt"));
+  EXPECT_EQ(FilesIn(Folder()).size(), 3u);
+}
+
+TEST_F(ImageCache, ABadPictureIsSkippedAndTheRestAreKept) {
+  auto bad = [&](std::string key, std::string bytes) {
+    auto item = std::make_shared<SImgPackItem>();
+    item->key = std::move(key);
+    item->bytes = std::move(bytes);
+    pack.items.insert(pack.items.begin() + 1, item);
+  };
+  bad("broken.png", "this is not base64!");
+  bad("long." + std::string(300, 'x'), PngBase64(1, 1));  // no file system takes such a name
+  auto first = Start(true);
+  EXPECT_EQ(FilesIn(Folder()).size(), 3u);
+  ASSERT_TRUE(first->Map());
+  EXPECT_EQ(first->Map()->items.size(), 3u);
+  EXPECT_TRUE(first->GetByUrl("flag_fr.png"));
+  EXPECT_EQ(first->GetByUrl("broken.png"), nullptr);
+  EXPECT_TRUE(log.Contains(host::LogLevel::Error, "skipped the picture \"broken.png\""));
+
+  log.Clear();
+  auto second = Start(false);  // what was written is kept: no unpacking on the next start
+  EXPECT_FALSE(log.Contains(">>MAP images was Regenerated"));
+  EXPECT_EQ(second->items.size(), 3u);
+
+  // Nothing written at all: no map, so the next start tries again.
+  for (auto& item : pack.items) item->bytes = "%%%";
+  fs::remove(dir / "persistent" / "imgMap.bf");
+  auto none = Start(false);
+  EXPECT_TRUE(none->items.empty());
+  EXPECT_FALSE(fs::exists(dir / "persistent" / "imgMap.bf"));
+}
+
+TEST(ImagePreload, ReadsOnAPoolOfOneThreadPerCore) {
+  fixtures::TempFolder dir;
+  fixtures::WriteText(dir / "a.hide", "A");
+  fixtures::WriteText(dir / "b.hide", "B");
+  std::vector<std::string> names = {"a.hide", "b.hide"};
+  for (int i = 0; i < 30000; i++) names.push_back("missing-" + std::to_string(i));
+  std::mutex mutex;
+  std::set<std::thread::id> readers;
+  host::LogCapture quiet;
+  auto sink = host::Log::AddSink([&](host::LogLevel, std::string_view text) {
+    if (text.find("ReadFilesParaller") == std::string_view::npos) return;
+    std::lock_guard lock(mutex);
+    readers.insert(std::this_thread::get_id());
+  });
+  auto files = QImgPack::ReadFilesParaller(names, dir.path().string());
+  host::Log::RemoveSink(sink);
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_GE(readers.size(), 1u);
+  EXPECT_LE(readers.size(), std::max(1u, std::thread::hardware_concurrency()));
 }
 
 TEST(ImageFileNames, FollowTheKeysExtension) {

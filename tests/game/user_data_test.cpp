@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/content/save_load.h"
 #include "core/game/save_user_data_script.h"
 #include "tests/support/content_fixtures.h"
@@ -89,6 +91,79 @@ TEST_F(Progress, SavedProgressReadsBackWithSharedRecordsAndKeepsGrowing) {
   SaveLoad::LoadUserData(again);
   EXPECT_EQ(again->m_levels.size(), 2u);
   EXPECT_EQ(again->Score, 17000);
+}
+
+TEST_F(Progress, TheTotalScoreStaysAtTheLimits) {
+  userData->Score = std::numeric_limits<std::int32_t>::max() - 10;
+  SaveFinishedGame(Game(EGameOverType::COMPLETE, 5000, 1, {1}), &levels, *userData);
+  EXPECT_EQ(userData->Score, std::numeric_limits<std::int32_t>::max());
+  userData->Score = std::numeric_limits<std::int32_t>::min() + 10;
+  SaveFinishedGame(Game(EGameOverType::FAIL, -5000, 0, {1}), &levels, *userData);
+  EXPECT_EQ(userData->Score, std::numeric_limits<std::int32_t>::min());
+}
+
+namespace {
+
+// The game record and the progress as files written before kept them: inherited members first.
+struct BaseFirstGameSave : QuizGameSave {
+  static constexpr std::string_view kTypeName = BrainoryGameSave_v1::kTypeName;
+  static constexpr std::string_view kLibraryName = BrainoryGameSave_v1::kLibraryName;
+  std::int32_t Score = 0, LevelIndex = 0, Stars = 0, Variant = 0;
+  bool IsMultiplayer = false, IsPlayWithBot = false;
+  template <class V>
+  void Visit(V& v) {
+    QuizGameSave::Visit(v);
+    v("Score", Score);
+    v("LevelIndex", LevelIndex);
+    v("Stars", Stars);
+    v("Variant", Variant);
+    v("IsMultiplayer", IsMultiplayer);
+    v("IsPlayWithBot", IsPlayWithBot);
+  }
+};
+
+struct BaseFirstUserData {
+  static constexpr std::string_view kTypeName = UserData::kTypeName;
+  std::int32_t Score = 0;
+  bool playGameMusic = false;
+  std::vector<std::shared_ptr<BaseFirstGameSave>> games;
+  std::vector<std::shared_ptr<QOpenLevel>> m_levels;
+  template <class V>
+  void Visit(V& v) {
+    v("Score", Score);
+    v("playGameMusic", playGameMusic);
+    v("games", games);
+    v("m_levels", m_levels);
+  }
+};
+
+}  // namespace
+
+TEST_F(Progress, GamesListTheirOwnMembersFirstAndEarlierFilesStillRead) {
+  // As the runtime's binary formatter lays out a derived class.
+  auto bytes = nrbf::Serialize(*Game(EGameOverType::COMPLETE, 5, 1, {1}));
+  std::string text(bytes.begin(), bytes.end());
+  auto own = text.find("\x05Score\x0aLevelIndex\x05Stars\x07Variant\x0dIsMultiplayer\x0dIsPlayWithBot\x04guid");
+  EXPECT_NE(own, std::string::npos);
+
+  BaseFirstUserData earlier;
+  earlier.Score = 31;
+  auto game = std::make_shared<BaseFirstGameSave>();
+  game->guid = "before";
+  game->taxonomy = category;
+  game->Hearts = 2;
+  game->Score = 31;
+  game->Stars = 3;
+  game->IsPlayWithBot = true;
+  earlier.games.push_back(game);
+  ASSERT_TRUE(SaveLoad::Save(earlier, "userData.gd", APPDIRsystem::PersistentData));
+  auto loaded = std::make_shared<UserData>();
+  EXPECT_EQ(SaveLoad::LoadUserData(loaded).status, UserDataLoadStatus::Loaded);
+  ASSERT_EQ(loaded->games.size(), 1u);
+  EXPECT_EQ(loaded->games[0]->guid, "before");
+  EXPECT_EQ(loaded->games[0]->taxonomy->name, "Столицы");
+  EXPECT_EQ(loaded->games[0]->Stars, 3);
+  EXPECT_TRUE(loaded->games[0]->IsPlayWithBot);
 }
 
 TEST_F(Progress, ClearProgressForgetsLevelsOnly) {

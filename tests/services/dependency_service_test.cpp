@@ -98,7 +98,7 @@ struct FakeManager : vornix::IGameManager {
   std::vector<host::Ref<vornix::QScreen>> screens;
   std::vector<host::Ref<vornix::QScreen>>& Screens() override { return screens; }
   vornix::QNavigator* Navigator() override { return nullptr; }
-  std::shared_ptr<vornix::multiplayer::PlayGamesUserProfile> GetMyUserProfile() override { return nullptr; }
+  std::shared_ptr<host::IUserProfile> GetMyUserProfile() override { return nullptr; }
 };
 
 }  // namespace

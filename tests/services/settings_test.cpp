@@ -50,6 +50,29 @@ TEST(Settings, BadFilesAndValuesFallBackWithALogLine) {
   EXPECT_FALSE(Settings::Load("/nonexistent/settings.json", {}, Env({})).Has("platform"));
 }
 
+TEST(Settings, AMalformedFileIsReportedWithoutItsValues) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* place;
+  } cases[] = {
+      {"a tab inside the key's value", "{\n  \"platform\": \"desktop\",\n  \"content_cipher_key\": \"r2tu6w\tyhe3gxms9c\"\n}",
+       "line 3"},
+      {"a missing closing quote", "{\n  \"content_cipher_key\": \"r2tu6wyhe3gxms9c,\n  \"relay_port\": 7777\n}", "line 2"},
+      {"a missing opening quote", "{\n  \"content_cipher_key\": r2tu6wyhe3gxms9c\"\n}", "line 2"},
+  };
+  for (auto& c : cases) {
+    host::LogCapture log;
+    auto s = Settings::Load(WriteFile("settings-leak.json", c.text), {}, Env({}));
+    EXPECT_FALSE(s.Has("content_cipher_key")) << c.what;
+    auto errors = log.Texts(host::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_EQ(errors[0].find("r2tu"), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_NE(errors[0].find("content_cipher_key"), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_NE(errors[0].find(c.place), std::string::npos) << c.what << ": " << errors[0];
+  }
+}
+
 TEST(Settings, SecretsAreMaskedInTheirDescription) {
   Settings s;
   s.Set("content_cipher_key", "r2tu");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/multiplayer/play_games_user_profile.h"
+#include "host/scene/social.h"
 #include "tests/ui/ui_fixture.h"
 
 using ui_test::UiScene;
@@ -93,11 +93,11 @@ TEST_F(GameManager, TheBaseProfileIsTheOfflineOneAndAsksToBeOverridden) {
   manager->Initialize();
   auto profile = manager->GetMyUserProfile();
   std::string n = std::to_string(manager->randomInstanceNumber());
-  EXPECT_EQ(profile->userName, "user-" + n);
-  EXPECT_EQ(profile->id, "abc" + n);
-  EXPECT_FALSE(profile->isFriend);
-  EXPECT_EQ(profile->state, vornix::multiplayer::UserState::Offline);
-  EXPECT_EQ(profile->image, nullptr);
+  EXPECT_EQ(profile->userName(), "user-" + n);
+  EXPECT_EQ(profile->id(), "abc" + n);
+  EXPECT_FALSE(profile->isFriend());
+  EXPECT_EQ(profile->state(), host::UserState::Offline);
+  EXPECT_EQ(profile->image(), nullptr);
   EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "REQUIRE override this method!"));
 }
 

@@ -15,7 +15,8 @@ std::string ReadTextFile(const fs::path& path) {
 }
 
 void WriteTextFile(const fs::path& path, const std::string& text) {
-  vornix::SaveLoad::WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  vornix::SaveLoad::WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                    vornix::files::Access::Shared);
 }
 
 std::vector<fs::path> QuestionFiles(const fs::path& contentDir) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "core/services/settings.h"
+#include "core/services/command_line.h"
 #include "host/base/log.h"
 #include "tools/pack_tool/content_lint.h"
 #include "tools/pack_tool/pack_build.h"
@@ -14,11 +14,10 @@ namespace {
 
 // The key comes from a settings file (or BRAINORY_CONTENT_CIPHER_KEY), never from the
 // command line, where other users could read it.
-std::string CipherKey(const std::string& settingsFile) {
-  auto settings = vornix::Settings::Load(settingsFile);
-  auto key = settings.Get(vornix::Settings::ContentCipherKey);
-  if (auto env = vornix::Settings::ProcessEnvironment("BRAINORY_CONTENT_CIPHER_KEY")) key = *env;
-  if (key.empty()) throw std::runtime_error("no content cipher key: set content_cipher_key in " + settingsFile);
+std::string CipherKey(const vornix::SettingsFlags& flags) {
+  auto key = flags.Load().Get(vornix::Settings::ContentCipherKey);
+  if (key.empty())
+    throw std::runtime_error("no content cipher key: set content_cipher_key in " + flags.SettingsFile().string());
   return key;
 }
 
@@ -27,8 +26,7 @@ std::string CipherKey(const std::string& settingsFile) {
 int main(int argc, char** argv) {
   CLI::App app{"brainory-pack: the content packs of Brainory"};
   app.require_subcommand(1);
-  std::string settingsFile = "assets/settings.json";
-  app.add_option("--settings", settingsFile, "settings file holding content_cipher_key")->capture_default_str();
+  vornix::SettingsFlags settingsFlags(app, "assets/settings.json");
   bool quiet = false;
   app.add_flag("-q,--quiet", quiet, "only errors and findings");
 
@@ -63,15 +61,15 @@ int main(int argc, char** argv) {
   if (quiet) host::Log::SetConsoleEnabled(false);
   try {
     if (*encipher) {
-      packtool::EncipherFile(in, out, CipherKey(settingsFile));
+      packtool::EncipherFile(in, out, CipherKey(settingsFlags));
     } else if (*decipher) {
-      packtool::DecipherFile(in, out, CipherKey(settingsFile));
+      packtool::DecipherFile(in, out, CipherKey(settingsFlags));
     } else if (*sources) {
-      packtool::WriteSources(contentDir, assetsDir, CipherKey(settingsFile));
+      packtool::WriteSources(contentDir, assetsDir, CipherKey(settingsFlags));
     } else if (*compile) {
-      packtool::CompileSources(assetsDir, CipherKey(settingsFile));
+      packtool::CompileSources(assetsDir, CipherKey(settingsFlags));
     } else if (*build) {
-      auto key = CipherKey(settingsFile);
+      auto key = CipherKey(settingsFlags);
       packtool::WriteSources(contentDir, assetsDir, key);
       packtool::CompileSources(assetsDir, key);
     } else if (*lint) {

@@ -59,16 +59,20 @@ void CompileSources(const fs::path& assetsDir, const std::string& key) {
   roots.persistentData = assetsDir / ".persistent-unused";
   roots.cipherKey = key;
   vornix::SaveLoad::Configure(roots);
+  // The packs log a failed write and go on; for the tool it is a failed command.
+  auto check = [&](bool written, std::string_view compiledFile) {
+    if (!written) throw std::runtime_error("could not write " + (assetsDir / fs::path(compiledFile)).string());
+  };
   try {
     vornix::QPackInfo info;
-    info.Compile();
+    check(info.Compile(), vornix::QPackInfo::CompiledFileName);
     vornix::QTaxonomyPack taxonomy;
-    taxonomy.Compile();
+    check(taxonomy.Compile(), vornix::QTaxonomyPack::CompiledFileName);
     vornix::QQuestionsPack questions;
-    questions.Compile();
+    check(questions.Compile(), vornix::QQuestionsPack::CompiledFileName);
     if (fs::exists(assetsDir / vornix::QImgPack::FileName)) {
       vornix::QImgPack images;
-      images.Compile();
+      check(images.Compile(), vornix::QImgPack::CompiledFileName);
     }
   } catch (...) {
     vornix::SaveLoad::Configure(previous);

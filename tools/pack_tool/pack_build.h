@@ -19,7 +19,8 @@ void WriteSources(const std::filesystem::path& contentDir, const std::filesystem
 // in name order; date and uid from the pack info's "images" item.
 std::string ImagePackDocument(const std::filesystem::path& contentDir);
 
-// Compiles the sources found in assetsDir into their ".compiled" files beside them.
+// Compiles the sources found in assetsDir into their ".compiled" files beside them; throws when
+// one of them cannot be written.
 void CompileSources(const std::filesystem::path& assetsDir, const std::string& key);
 
 }  // namespace packtool

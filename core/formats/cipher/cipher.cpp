@@ -231,7 +231,14 @@ std::string EncipherPackSource(std::string_view xmlDocument, std::string_view ke
   static constexpr std::string_view kLeadInChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::array<std::uint8_t, 20> random{};
   if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) throw CipherError("cipher: no random bytes");
-  std::size_t length = 8 + random[0] % 12;  // 8 to 19
+  // 8 to 19 characters, and long enough that the deciphered text has at least 20: a reader of
+  // the platform refuses a shorter one. The garbage block may decode to as few as 3 characters,
+  // so lead-in and document make 25 where the window for the "<" allows it.
+  constexpr std::size_t kShortestGarbage = 3;
+  const std::size_t docLength = host::text::Length(doc);
+  const std::size_t wanted = kDocumentWithin + kBlock - kShortestGarbage;
+  const std::size_t shortest = std::clamp<std::size_t>(wanted > docLength ? wanted - docLength : 0, kBlock, 19);
+  std::size_t length = shortest + random[0] % (20 - shortest);
   std::string source;
   source.reserve(length + doc.size());
   for (std::size_t i = 0; i < length; i++) source += kLeadInChars[random[i + 1] % kLeadInChars.size()];

@@ -52,7 +52,8 @@ std::string Decrypt(std::string_view fromDecrypt, std::string_view key, bool use
 std::string DecryptPackSource(std::string_view text, std::string_view key);
 
 // A pack source DecryptPackSource reads back exactly: a random lead-in of 8 to 19 letters and
-// digits, then the document, through Encrypt (key, no hashing, Base64). The document must begin
+// digits (long enough that the deciphered text keeps at least 20 characters), then the
+// document, through Encrypt (key, no hashing, Base64). The document must begin
 // with "<" (a UTF-8 byte-order mark and white space before it are dropped); otherwise throws
 // CipherError.
 std::string EncipherPackSource(std::string_view xmlDocument, std::string_view key);

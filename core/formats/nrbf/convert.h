@@ -110,9 +110,9 @@ inline Stored StorePrimitive(Kind kind, void* field, wire::PrimitiveType p, std:
       auto ticks = static_cast<std::int64_t>(bits & 0x3FFFFFFFFFFFFFFFull);
       if (ticks > host::DateTime::MaxTicks) return Stored::DateOutOfRange;
       auto k = bits >> 62;
-      // 3 is a local time in the repeated hour of a clock change: still local.
+      // 3 is a local time in the repeated hour of a clock change, still on daylight time.
       auto dateKind = k == 0 ? host::DateTimeKind::Unspecified : k == 1 ? host::DateTimeKind::Utc : host::DateTimeKind::Local;
-      *static_cast<host::DateTime*>(field) = host::DateTime(ticks, dateKind);
+      *static_cast<host::DateTime*>(field) = host::DateTime(ticks, dateKind, k == 3);
       return Stored::Ok;
     }
     case Kind::TimeSpan:

@@ -8,7 +8,11 @@
 //  - a library record precedes the first record that needs it; a class whose metadata was
 //    written before is a ClassWithId;
 //  - List<T> is its fields _items (the whole capacity array, grown 4, 8, 16... as by Add),
-//    _size and _version; runs of nulls are compressed.
+//    _size and _version; runs of nulls are compressed;
+//  - a derived record's own members come before the inherited ones (its Visit lists them so);
+//  - a local time in the repeated hour of a clock change keeps its kind bits 3.
+// One difference stays: the runtime writes every empty list of one element type with one
+// shared empty array; this writer gives each empty list its own. Readers take both.
 #include <cstring>
 #include <deque>
 #include <string>
@@ -61,7 +65,7 @@ std::uint64_t DateTimeBits(const host::DateTime& d) {
   if (d.Ticks() < 0 || d.Ticks() > host::DateTime::MaxTicks) Fail("date-time ticks " + std::to_string(d.Ticks()) + " out of range");
   std::uint64_t kind = 0;
   if (d.Kind() == host::DateTimeKind::Utc) kind = 1;
-  if (d.Kind() == host::DateTimeKind::Local) kind = 2;
+  if (d.Kind() == host::DateTimeKind::Local) kind = d.IsAmbiguousDaylightSavingTime() ? 3 : 2;
   return static_cast<std::uint64_t>(d.Ticks()) | (kind << 62);
 }
 

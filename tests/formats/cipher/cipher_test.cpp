@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "host/base/text.h"
+
 namespace vornix::cipher {
 namespace {
 
@@ -191,6 +193,22 @@ TEST(PackSource, TextsThatAreNotSources) {
       ADD_FAILURE() << "accepted";
     } catch (const CipherError& e) {
       EXPECT_THAT(e.what(), testing::HasSubstr(c.message));
+    }
+  }
+}
+
+TEST(PackSource, TheLeadInOfAShortDocumentMakesUpTwentyCharacters) {
+  // A reader of the platform refuses a deciphered text under 20 characters.
+  Bytes key = KeyMaterial(Key(), false);
+  for (std::string doc : {"<a/>", "<SPackInfo/>", "<r>ёжик</r>", "<document>longer than the window</document>"}) {
+    for (int round = 0; round < 200; round++) {
+      auto source = EncipherPackSource(doc, Key());
+      auto plain = DecryptBytes(Base64Decode(source), key, RandomIv());
+      std::size_t leadIn = plain.size() - doc.size();  // the lead-in is ASCII
+      ASSERT_GE(leadIn, 8u) << doc;
+      ASSERT_LE(leadIn, 19u) << doc;
+      ASSERT_GE(leadIn + host::text::Length(doc), 20u) << doc << " round " << round;
+      ASSERT_EQ(DecryptPackSource(source, Key()), doc);
     }
   }
 }

@@ -199,6 +199,66 @@ TEST(NrbfDirect, AgreesWithTheGraphReaderOnChangedStreams) {
   }
 }
 
+namespace {
+
+// Saves as the writer laid them out before: the inherited members first.
+struct BaseFirstSave : SaveBase {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Save";
+  std::int32_t Score = 0;
+  bool IsMultiplayer = false;
+  template <class V>
+  void Visit(V& v) {
+    SaveBase::Visit(v);
+    v("Score", Score);
+    v("IsMultiplayer", IsMultiplayer);
+  }
+};
+
+struct BaseFirstProgress {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Progress";
+  std::int32_t Score = 0;
+  std::vector<std::shared_ptr<BaseFirstSave>> games;
+  template <class V>
+  void Visit(V& v) {
+    v("Score", Score);
+    v("games", games);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, BothReadersReadDerivedRecordsInEitherOrder) {
+  BaseFirstProgress old;
+  old.Score = 9;
+  for (int i = 0; i < 2; i++) {
+    auto s = std::make_shared<BaseFirstSave>();
+    s->guid = "g" + std::to_string(i);
+    s->Hearts = i + 1;
+    s->Score = 100 + i;
+    s->IsMultiplayer = i == 1;
+    old.games.push_back(s);
+  }
+  Bytes oldBytes = Serialize(old);
+  for (bool direct : {true, false}) {
+    Progress p;
+    if (direct) {
+      ReadDirect(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true});
+    } else {
+      ReadWithGraph(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true}, false);
+    }
+    ASSERT_EQ(p.games.size(), 2u) << direct;
+    EXPECT_EQ(p.games[1]->guid, "g1") << direct;
+    EXPECT_EQ(p.games[1]->Hearts, 2) << direct;
+    EXPECT_EQ(p.games[1]->Score, 101) << direct;
+    EXPECT_TRUE(p.games[1]->IsMultiplayer) << direct;
+  }
+  // And the other way round: the writer's order read into the earlier layout.
+  auto back = vornix::nrbf::Deserialize<BaseFirstProgress>(Serialize(TwoGames()));
+  ASSERT_EQ(back.games.size(), 2u);
+  EXPECT_EQ(back.games[1]->guid, "g1");
+  EXPECT_EQ(back.games[1]->Score, 1);
+}
+
 TEST(NrbfDirect, OtherOrdersAreReadThroughTheGraph) {
   // The featured question is written right after the pack, before the list that holds it
   // refers back to it: a reference backwards to a record.

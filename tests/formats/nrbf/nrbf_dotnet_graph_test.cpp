@@ -144,13 +144,17 @@ TEST(NrbfDotNetGraph, WritesTheRuntimesBytes) {
   EXPECT_EQ(nrbf_test::ToHex(Serialize(r)), nrbf_test::ToHex(WithoutListNull(DotNetGraph())));
 }
 
-// Kind bits 3 mark a local time in the hour a clock change repeats (the runtime's own value for
-// 2024-10-27 02:30 in Berlin): still a local time.
-TEST(NrbfDotNetGraph, LocalTimeInARepeatedHourReadsAsLocal) {
+// Kind bits 3 mark a local time in the hour a clock change repeats, still on daylight time (the
+// runtime's own value for 2024-10-27 02:30 in Berlin): a local time that keeps its mark, so that
+// a .NET reader places it at the right instant.
+TEST(NrbfDotNetGraph, LocalTimeInARepeatedHourKeepsItsMark) {
   Bytes b = DotNetGraph();
   const std::uint8_t ambiguous[] = {0x00, 0xc4, 0x58, 0x41, 0x2f, 0xf6, 0xdc, 0xc8};
   std::copy(std::begin(ambiguous), std::end(ambiguous), b.begin() + 0x410);  // dtLocal
   RootClass r = Deserialize<RootClass>(b);
   EXPECT_EQ(r.dtLocal.Kind(), host::DateTimeKind::Local);
   EXPECT_EQ(r.dtLocal.Ticks(), 638655930000000000);
+  EXPECT_TRUE(r.dtLocal.IsAmbiguousDaylightSavingTime());
+  r.withListNull = false;
+  EXPECT_EQ(nrbf_test::ToHex(Serialize(r)), nrbf_test::ToHex(WithoutListNull(b)));
 }

@@ -220,7 +220,7 @@ TEST(NrbfRoundTrip, EveryFieldKindAtItsLimits) {
   EXPECT_EQ(back.sparse[299]->text, "y");
 }
 
-TEST(NrbfRoundTrip, DerivedRecordCarriesItsBaseFieldsFirst) {
+TEST(NrbfRoundTrip, DerivedRecordCarriesItsOwnFieldsFirst) {
   auto q = std::make_shared<Question>();
   q->text = "общий";
   Progress p;
@@ -236,7 +236,7 @@ TEST(NrbfRoundTrip, DerivedRecordCarriesItsBaseFieldsFirst) {
   }
   Bytes bytes = Serialize(p);
   std::string text(bytes.begin(), bytes.end());
-  EXPECT_NE(text.find("\x04guid\x08question\x06Hearts\x05Score\x0dIsMultiplayer"), std::string::npos);
+  EXPECT_NE(text.find("\x05Score\x0dIsMultiplayer\x04guid\x08question\x06Hearts"), std::string::npos);
 
   Progress back = Deserialize<Progress>(bytes);
   ASSERT_EQ(back.games.size(), 2u);

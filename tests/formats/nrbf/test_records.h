@@ -118,9 +118,9 @@ struct Save : SaveBase {
   bool IsMultiplayer = false;
   template <class V>
   void Visit(V& v) {
-    SaveBase::Visit(v);
     v("Score", Score);
     v("IsMultiplayer", IsMultiplayer);
+    SaveBase::Visit(v);
   }
 };
 

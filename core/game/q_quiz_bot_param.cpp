@@ -1,0 +1,23 @@
+#include "core/game/q_quiz_bot_param.h"
+
+#include <string>
+
+#include "core/game/q_generator.h"
+#include "host/base/guid.h"
+#include "host/base/random.h"
+
+namespace vornix::game {
+
+QQuizBot_param QQuizBot_param::RandomProfile(bool useNormalUserName) {
+  std::string name = useNormalUserName ? QGenerator::GetRandomUserName()
+                                       : "bot-" + std::to_string(host::Random::Range(0, 12));
+  QQuizBot_param bot;
+  bot.rightAnswerRatePercent = host::Random::Range(50, 70);
+  // The id comes from the GUID source, not the shared one: a seeded run must still give every
+  // bot an id of its own.
+  bot.profile = std::make_shared<QBotProfile>(std::move(name), host::Guid::NewGuid().ToString(),
+                                              host::UserState::Playing, false, nullptr);
+  return bot;
+}
+
+}  // namespace vornix::game

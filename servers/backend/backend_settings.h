@@ -1,0 +1,24 @@
+#pragma once
+// The backend's own settings (beside the run settings every program takes), read like the
+// game's: the settings file, then BRAINORY_<NAME>, then --name=value.
+#include <filesystem>
+#include <vector>
+
+#include "core/services/command_line.h"
+#include "servers/backend/backend_server.h"
+
+namespace brainory::backend {
+
+struct BackendSetup {
+  BackendOptions server;
+  StorageOptions storage;
+  std::filesystem::path questionPack;
+};
+
+const std::vector<vornix::SettingHelp>& BackendSettings();
+
+// Defaults: loopback, port 3055, an SQLite file in the desktop data folder, the question pack of
+// the shipped assets folder. Throws std::invalid_argument for a malformed number.
+BackendSetup SetupFromSettings(const vornix::Settings& settings);
+
+}  // namespace brainory::backend

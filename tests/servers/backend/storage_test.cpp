@@ -1,0 +1,130 @@
+// The backend's storage, the same cases on SQLite and on PostgreSQL.
+#include "servers/backend/storage.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/servers/backend/storage_backends.h"
+
+namespace {
+
+using brainory::backend::Letter;
+using brainory::backend::StorageError;
+using brainory::backend::StoredSession;
+using fixtures::StorageKind;
+
+const std::string kInjection = "Robert'); DROP TABLE game_sessions; --";
+
+StoredSession Session(std::vector<std::string> racers, std::vector<std::int32_t> ids, std::int64_t createdMs) {
+  StoredSession s;
+  s.hostname = racers.front();
+  s.participants = std::move(racers);
+  s.variant = 1;
+  s.questionIds = std::move(ids);
+  s.createdMs = createdMs;
+  return s;
+}
+
+class StorageTest : public ::testing::TestWithParam<StorageKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(db.Problem(), "");
+    storage = db.Open();
+  }
+  fixtures::TestDatabase db{GetParam()};
+  std::unique_ptr<brainory::backend::Storage> storage;
+};
+
+TEST_P(StorageTest, ASessionComesBackAsStoredWithTextsVerbatim) {
+  auto first = storage->AddSession(Session({"Аня", kInjection, "O'Brien \"quoted\""}, {7, 3, 9}, 1000));
+  auto second = storage->AddSession(Session({"B"}, {1}, 1000));
+  EXPECT_NE(first, second);
+  auto s = storage->GetSession(first, 0);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->id, first);
+  EXPECT_EQ(s->hostname, "Аня");
+  EXPECT_EQ(s->participants, (std::vector<std::string>{"Аня", kInjection, "O'Brien \"quoted\""}));
+  EXPECT_EQ(s->questionIds, (std::vector<std::int32_t>{7, 3, 9}));
+  EXPECT_EQ(s->variant, 1);
+  EXPECT_EQ(s->createdMs, 1000);
+  EXPECT_TRUE(storage->GetSession(second, 0)) << "the text in a name changed what SQL did";
+  EXPECT_FALSE(storage->GetSession(second + 1000, 0));
+}
+
+TEST_P(StorageTest, ExpiredSessionsAreNotServedAndTheirIdsNeverReturn) {
+  auto old = storage->AddSession(Session({"A"}, {1}, 1000));
+  auto fresh = storage->AddSession(Session({"A"}, {2}, 5000));
+  EXPECT_FALSE(storage->GetSession(old, 2000));
+  EXPECT_TRUE(storage->GetSession(fresh, 2000));
+  EXPECT_EQ(storage->Expire(2000, 0), 1);
+  EXPECT_FALSE(storage->GetSession(old, 0));
+  EXPECT_EQ(storage->Expire(9000, 0), 1);  // now the newest one is gone too
+  auto next = storage->AddSession(Session({"A"}, {3}, 9000));
+  EXPECT_GT(next, fresh);
+}
+
+TEST_P(StorageTest, OnlineCountsDistinctPlayersSeenInTheWindow) {
+  EXPECT_EQ(storage->ReportOnline("A", 1000, 0), 1);
+  EXPECT_EQ(storage->ReportOnline("A", 2000, 0), 1);
+  EXPECT_EQ(storage->ReportOnline(kInjection, 3000, 0), 2);
+  EXPECT_EQ(storage->ReportOnline("B", 10'000, 2500), 2);  // A was last seen at 2000
+  storage->Expire(0, 5000);
+  EXPECT_EQ(storage->ReportOnline("B", 11'000, 0), 1);
+}
+
+TEST_P(StorageTest, LettersAreKeptVerbatimNewestFirst) {
+  storage->AddLetter({"brainory", 2, "Вопрос 12: ответ неверный'; DELETE FROM letters; --", "me@example.org", 100});
+  storage->AddLetter({"brainory", 0, "second", "", 200});
+  auto letters = storage->Letters(10);
+  ASSERT_EQ(letters.size(), 2u);
+  EXPECT_EQ(letters[0].message, "second");
+  EXPECT_EQ(letters[1].message, "Вопрос 12: ответ неверный'; DELETE FROM letters; --");
+  EXPECT_EQ(letters[1].topic, 2);
+  EXPECT_EQ(letters[1].email, "me@example.org");
+  EXPECT_EQ(letters[1].createdMs, 100);
+  EXPECT_EQ(storage->Letters(1).size(), 1u);
+}
+
+TEST_P(StorageTest, ReopeningKeepsTheDataAndTheSchema) {
+  auto id = storage->AddSession(Session({"A", "B"}, {4, 5}, 1000));
+  storage->AddLetter({"brainory", 1, "kept", "", 1});
+  storage.reset();
+  auto again = db.Open();
+  ASSERT_TRUE(again->GetSession(id, 0));
+  EXPECT_EQ(again->GetSession(id, 0)->questionIds, (std::vector<std::int32_t>{4, 5}));
+  EXPECT_EQ(again->Letters(10).size(), 1u);
+  EXPECT_NE(again->Describe().find(GetParam() == StorageKind::Sqlite ? "SQLite" : "PostgreSQL"), std::string::npos);
+}
+
+TEST_P(StorageTest, ADatabaseOfANewerSchemaIsRefused) {
+  storage.reset();
+  ASSERT_TRUE(db.Exec("INSERT INTO schema_version (version) VALUES (99)"));
+  try {
+    db.Open();
+    ADD_FAILURE() << "opened a database of schema 99";
+  } catch (const StorageError& e) {
+    EXPECT_NE(std::string(e.what()).find("schema version 99"), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StorageTest, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
+                         fixtures::StorageKindName);
+
+TEST(StorageOptions, PasswordsNeverShowAndBadDatabasesFailClearly) {
+  EXPECT_EQ(brainory::backend::WithoutPassword("postgresql://user:s3cret@db.example.org:5432/brainory"),
+            "postgresql://user:***@db.example.org:5432/brainory");
+  EXPECT_EQ(brainory::backend::WithoutPassword("postgresql://user@host/db"), "postgresql://user@host/db");
+  EXPECT_EQ(brainory::backend::WithoutPassword("/var/lib/b.sqlite"), "/var/lib/b.sqlite");
+
+  brainory::backend::StorageOptions o;
+  o.database = "postgresql://user:s3cret@/nodb?host=/nonexistent-socket-dir";
+  try {
+    brainory::backend::OpenStorage(o);
+    ADD_FAILURE() << "connected to nothing";
+  } catch (const StorageError& e) {
+    EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+  }
+  o.database = "";
+  EXPECT_THROW(brainory::backend::OpenStorage(o), StorageError);
+}
+
+}  // namespace
