@@ -213,12 +213,13 @@ class Session : public std::enable_shared_from_this<Session> {
   void Join() {
     state_ = State::Joined;
     id_ = server_.ids.Next();
-    Deliver(MakeRecord(wire::CommandRecord(wire::kUid, id_)));
-    if (state_ == State::Closed) return;
     std::string peerId;
     std::weak_ptr<Session> peer;
     asio::any_io_executor peerExecutor;
+    bool paired = false;
     {
+      // Taken before the player hears its id: a player who has its id is already in line, so a
+      // later joiner never overtakes it.
       std::lock_guard guard(server_.matchLock);
       // While the partner waits here it is still in its shard's map, so the strong reference
       // taken under the lock is never the last one.
@@ -228,12 +229,16 @@ class Session : public std::enable_shared_from_this<Session> {
         peerExecutor = partner->socket_.get_executor();
         server_.waiting.reset();
         server_.waitingCount--;
+        paired = true;
       } else {
         server_.waiting = weak_from_this();
         server_.waitingCount++;
-        return;
       }
     }
+    // A pairing made on another thread reaches this session through its own executor, after
+    // this call: the id always comes first.
+    Deliver(MakeRecord(wire::CommandRecord(wire::kUid, id_)));
+    if (!paired) return;
     auto room = std::make_shared<Room>();
     room->members.push_back({peerId, peer, peerExecutor});
     room->members.push_back({id_, weak_from_this(), socket_.get_executor()});
