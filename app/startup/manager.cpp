@@ -196,7 +196,7 @@ void Manager::Register(const char* name, std::shared_ptr<T> instance) {
 
 void Manager::NotThereYet(const char* service, const char* comesWith) {
   missing_.emplace_back(service);
-  host::Log::Info(std::string("Manager: ") + service + " is not there yet (" + comesWith + ")");
+  host::Log::Info(std::string("Manager: ") + service + " is not registered yet (" + comesWith + ")");
 }
 
 void Manager::InitStore() {
@@ -218,18 +218,20 @@ void Manager::InitStore() {
   Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
   Register("QLevelOpenSystem", globalStore->levelOpenSysem);
   Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());
-  NotThereYet("QBotService", "the bots");
+  NotThereYet("QBotService", "comes with the bots");
 }
 
+// The race manager is bound to the game screen that plays races, which is still to come; the
+// socket client and the social platform are activated with it.
 void Manager::PlayGamesPlatform_Activate() {
-  NotThereYet("IQRealTimeMultiplayerClient", "the race's socket client");
-  NotThereYet("social platform", "the phone services");
-  NotThereYet("IQRaceManager", "the race");
+  NotThereYet("IQRealTimeMultiplayerClient", "activated with the race's game screen");
+  NotThereYet("social platform", "comes with the phone services");
+  NotThereYet("IQRaceManager", "bound to the race's game screen, still to come");
 }
 
 void Manager::SignInToPlayGames() {
   // Without the Play Games services there is no sign-in to report: no toast, no event.
-  NotThereYet("Play Games sign-in", "the phone services");
+  NotThereYet("Play Games sign-in", "comes with the phone services");
 }
 
 void Manager::ShowStartupNotices() {

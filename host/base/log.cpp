@@ -76,15 +76,14 @@ struct LogCapture::State {
   std::vector<Line> lines;
 };
 
-LogCapture::LogCapture(bool muteConsole) : state_(new State) {
+LogCapture::LogCapture(bool muteConsole) : state_(std::make_shared<State>()) {
   {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     restoreConsole_ = r.console;
     if (muteConsole) r.console = false;
   }
-  State* s = state_;
-  id_ = Log::AddSink([s](LogLevel level, std::string_view text) {
+  id_ = Log::AddSink([s = state_](LogLevel level, std::string_view text) {
     std::lock_guard lock(s->mutex);
     s->lines.push_back({level, std::string(text)});
   });
@@ -93,7 +92,6 @@ LogCapture::LogCapture(bool muteConsole) : state_(new State) {
 LogCapture::~LogCapture() {
   Log::RemoveSink(id_);
   Log::SetConsoleEnabled(restoreConsole_);
-  delete state_;
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {

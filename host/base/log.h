@@ -1,6 +1,7 @@
 #pragma once
 // The process log: three levels and pluggable sinks. Safe from any thread.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,8 @@ class LogCapture {
 
  private:
   struct State;
-  State* state_;
+  // Shared with the sink: a worker thread's Write may still run the sink after it was removed.
+  std::shared_ptr<State> state_;
   Log::SinkId id_;
   bool restoreConsole_;
 };

@@ -54,7 +54,7 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
                                       "QQuizServer", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy"}));
   for (const char* later : {"QBotService", "IQRealTimeMultiplayerClient", "IQRaceManager"})
-    EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not there yet")) << later;
+    EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not registered yet")) << later;
   EXPECT_EQ(DependencyService::GetInstance<vornix::QTaxonomyPack>(), scene.manager->globalStore->taxonomy);
   EXPECT_NE(DependencyService::GetInstance<vornix::game::ICalcScoreStrategy>(), nullptr);
   EXPECT_EQ(DependencyService::GetInstance<vornix::QQuizServer>()->BackedUrl, "http://127.0.0.1:9");

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/base/log.h"
+#include "tools/pack_tool/editorial_lint.h"
 #include "tests/support/temp_folder.h"
 
 using namespace packtool;
@@ -19,11 +20,14 @@ std::string Category(const std::string& name, const std::string& tag, const std:
 }
 
 std::string Question(int id, const std::string& text, const std::string& answers, const std::string& tags,
-                     const std::string& pictures = "", const std::string& img1 = "") {
+                     const std::string& pictures = "", const std::string& img1 = "",
+                     const std::string& desc = "Пояснение к ответу.", int difficult = 1) {
   std::string q = "<JsonServerQuestion><id>" + std::to_string(id) + "</id><text>" + text + "</text>";
   if (!answers.empty()) q += "<answers>" + answers + "</answers>";
   if (!pictures.empty()) q += "<img_answers>" + pictures + "</img_answers>";
   if (!img1.empty()) q += "<img1>" + img1 + "</img1>";
+  q += "<difficult>" + std::to_string(difficult) + "</difficult>";
+  if (!desc.empty()) q += "<desc>" + desc + "</desc>";
   return q + "<list_tags>" + tags + "</list_tags></JsonServerQuestion>";
 }
 
@@ -64,6 +68,8 @@ TEST(ContentLint, CleanContentHasNoFindings) {
   auto stats = Stats(content);
   EXPECT_NE(stats.find("Столицы: 2 | 0 | 2* | 2*"), std::string::npos) << stats;
   EXPECT_NE(stats.find("pictures: 4"), std::string::npos);
+  EXPECT_NE(stats.find("difficulty per category (1 easy | 2 | 3 hard):\n  Столицы: 2 | 0 | 0"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("options that stand out: 0, of them the right answer: 0"), std::string::npos) << stats;
 }
 
 TEST(ContentLint, CatchesEachKindOfFault) {
@@ -96,4 +102,105 @@ TEST(ContentLint, LetterBoardAnswers) {
                {"Рио-де-Жанейро", true}, {"Достопримечательность", false}, {"Три слова тут", false},
                {"Paris", false},         {"42", false},           {" Лима", false},         {"", false}};
   for (auto& c : cases) EXPECT_EQ(FitsLetterBoard(c.answer), c.fits) << c.answer;
+}
+
+// Each editor's check against the smallest content that shows its fault: a clean pair of
+// questions in one text and letter-board category, with one question swapped for the broken one.
+TEST(ContentLint, EditorsChecksEachCatchTheirFault) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> broken;  // questions added to the clean pair
+    const char* kind;
+    const char* fragment;
+    bool warning;
+  } cases[] = {
+      {"the stem of the answer in the text",
+       {Question(3, "Книга, где по алфавиту объяснены слова", "Словарь|Атлас|Задачник|Дневник", "cap")},
+       "names-answer", "«слова» and «словарь» share a stem", false},
+      {"a compound answer named by its first part",
+       {Question(3, "Какую столицу образовали города Буда и Пешт?", "Будапешт|Вена|Белград|Прага", "cap")},
+       "names-answer", "«буда»", false},
+      {"a text pointing at options the board does not show",
+       {Question(3, "Какой из этих зверей — не грызун?", "Кролик|Белка|Бобр|Хомяк", "cap")}, "letters",
+       "points at options («из этих", false},
+      {"a phrase for a board answer",
+       {Question(3, "Где растёт ананас?", "На земле|На пальме|На дереве|На лиане", "cap")}, "letters",
+       "«На земле» is a phrase", false},
+      {"a right answer that stands out by its length",
+       {Question(3, "Кто первым полетел в космос?", "Юрий Гагарин|Титов|Леонов|Армстронг", "cap")}, "odd-option",
+       "the right answer «Юрий Гагарин» stands out: 2 words, the others 1", true},
+      {"a wrong option that stands out by its digits",
+       {Question(3, "Какая гора выше всех?", "Эверест|Макалу|К2|Лхоцзе", "cap")}, "odd-option",
+       "the option «К2» stands out: digits", true},
+      {"one country spelled two ways",
+       {Question(3, "Столица какой страны — Ашхабад?", "Туркмения|Казахстан|Киргизия|Таджикистан", "cap"),
+        Question(4, "Где вывели ахалтекинцев?", "Туркменистан|Казахстан|Киргизия|Таджикистан", "cap")},
+       "answer-forms", "«Туркменистан» is another form of «Туркмения»", false},
+      {"a surname alone and the full name in one field",
+       {Question(3, "Кто написал «Снежную королеву»?", "Андерсен|Гауф|Перро|Гофман", "cap"),
+        Question(4, "Кто написал «Русалочку»?", "Ханс Андерсен|Эрнст Гофман|Вильгельм Гауф|Якоб Гримм",
+                 "cap")},
+       "answer-forms", "another form of «Андерсен»", false},
+      {"straight quotes",
+       {Question(3, "Кто написал \"Мёртвые души\"?", "Гоголь|Пушкин|Чехов|Толстой", "cap")}, "typography",
+       "a straight quote", false},
+      {"a hyphen for a dash", {Question(3, "Лима - столица какой страны?", "Перу|Чили|Боливии|Эквадора", "cap")},
+       "typography", "a hyphen used as a dash", false},
+      {"a Latin letter in a Russian word",
+       {Question(3, "Столица Pоссии?", "Москва|Казань|Самара|Тверь", "cap")}, "typography",
+       "Latin letters inside the Russian word «Pоссии»", false},
+      {"no explanation", {Question(3, "Столица Мали?", "Бамако|Дакар|Ниамей|Конакри", "cap", "", "", "")},
+       "explanation", "no explanation", false},
+      {"a difficulty outside 1-3",
+       {Question(3, "Столица Мали?", "Бамако|Дакар|Ниамей|Конакри", "cap", "", "", "Пояснение.", 5)}, "difficulty",
+       "difficulty 5", false},
+  };
+  for (auto& c : cases) {
+    fixtures::TempFolder dir;
+    std::vector<std::string> questions = {Question(1, "Столица Перу?", "Лима|Куско|Арекипа|Трухильо", "cap"),
+                                          Question(2, "Столица Чили?", "Сантьяго|Вальпараисо|Консепсьон|Икике", "cap")};
+    questions.insert(questions.end(), c.broken.begin(), c.broken.end());
+    WriteContent(dir, {Category("Столицы", "cap", "text,letters")}, {questions});
+    host::LogCapture quiet;
+    auto findings = Lint(LoadContentFolder(dir.path()));
+    auto text = FormatFindings(findings);
+    ASSERT_EQ(findings.size(), 1u) << c.name << "\n" << text;
+    EXPECT_EQ(findings[0].kind, c.kind) << c.name;
+    EXPECT_EQ(findings[0].warning, c.warning) << c.name;
+    EXPECT_NE(findings[0].message.find(c.fragment), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(Fails(findings, false), !c.warning) << c.name;
+    EXPECT_TRUE(Fails(findings, true)) << c.name;
+  }
+}
+
+TEST(ContentLint, StemsAndOddOptions) {
+  struct StemCase {
+    const char* a;
+    const char* b;
+    bool shared;
+  } stems[] = {{"слова", "Словарь", true},     {"скворцов", "Скворечник", true}, {"Буда", "Будапешт", true},
+               {"снега", "Снеговик", true},     {"ЁЖИКИ", "ежик", true},          {"Канада", "Канарские", false},
+               {"кита", "Китовый", false},      {"утки", "Утконос", false},        {"жил", "жила", false}};
+  for (auto& c : stems) EXPECT_EQ(SharesStem(c.a, c.b), c.shared) << c.a << " / " << c.b;
+
+  struct OddCase {
+    std::vector<std::string> options;
+    int odd;  // -1: none
+  } odds[] = {
+      {{"Юрий Гагарин", "Герман Титов", "Алексей Леонов", "Нил Армстронг"}, -1},
+      {{"Пеле", "Диего Марадона", "Роналдо", "Зико"}, 1},
+      {{"988", "862", "1054", "Никогда"}, 3},
+      {{"Pixar", "DreamWorks", "Laika", "Союзмультфильм"}, 3},
+      {{"Раз в 4 года", "Раз в 2 года", "Раз в 3 года", "Каждый год"}, 3},
+      {{"В Афинах", "В Париже", "В Риме", "На Крите"}, -1},
+      {{"В Афинах", "В Париже", "Риме", "В Лондоне"}, 2},
+      {{"Пётр I", "Иван IV", "Павел I", "Николай II"}, -1},
+      {{"Мир", "Салют", "Алмаз", "Заря"}, -1},
+      {{"Анды", "Гималаи", "Скалистые горы", "Уральские горы"}, -1},
+      {{"42 км 195 м", "41 км 195 м", "43 км 195 м", "40 км 195 м"}, -1},
+  };
+  for (auto& c : odds) {
+    auto odd = FindOddOption(c.options);
+    EXPECT_EQ(odd ? static_cast<int>(odd->index) : -1, c.odd) << c.options[0];
+  }
 }

@@ -59,7 +59,7 @@ TEST(ShippedContent, LintsClean) {
   auto content = packtool::LoadContentFolder(fixtures::SourceDir() / "content");
   auto findings = packtool::Lint(content);
   EXPECT_TRUE(findings.empty()) << packtool::FormatFindings(findings);
-  EXPECT_GE(content.questions->questions.size(), 700u);
+  EXPECT_GE(content.questions->questions.size(), 2000u);
   EXPECT_GE(content.imageKeys.size(), 200u);
 }
 

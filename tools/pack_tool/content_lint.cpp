@@ -7,6 +7,7 @@
 
 #include "core/game/questions_select_strategy_default.h"
 #include "host/base/text.h"
+#include "tools/pack_tool/editorial_lint.h"
 
 namespace packtool {
 namespace {
@@ -110,6 +111,7 @@ std::vector<Finding> Lint(const ContentSet& content) {
     for (auto* key : {&q->img1, &q->img2})
       if (!key->empty() && !resolves(*key)) add("picture", where, "no picture " + *key);
     if (q->list_tags.empty()) add("category", where, "no tags: no category can select it");
+    CheckQuestionWording(*q, where, findings);
 
     std::vector<std::string> answers;
     for (auto& a : q->answers) answers.push_back(a->text + "\x1f" + a->imgKey);
@@ -119,7 +121,11 @@ std::vector<Finding> Lint(const ContentSet& content) {
       add("duplicate-question", where, "the same question as question " + std::to_string(it->second));
   }
 
+  CheckAnswerForms(content.questions->questions, [&](const vornix::Question& q) { return QuestionWhere(content, q); },
+                   findings);
+
   vornix::game::QuestionsSelectStrategyDefault selection;
+  std::set<int> boardChecked;
   for (auto& item : content.taxonomy->items) {
     auto where = CategoryWhere(*item);
     if (!item->img.empty() && !resolves(item->img)) add("picture", where, "no picture " + item->img);
@@ -145,6 +151,7 @@ std::vector<Finding> Lint(const ContentSet& content) {
           add("letters", QuestionWhere(content, *q) + " in " + where,
               "the right answer «" + (right ? right->text : std::string()) + "» cannot be spelled: " +
                   (right ? why : std::string("no right answer")));
+        if (boardChecked.insert(q->id).second) CheckLetterBoardWording(*q, QuestionWhere(content, *q) + " in " + where, findings);
       }
     }
   }
@@ -153,9 +160,19 @@ std::vector<Finding> Lint(const ContentSet& content) {
 
 std::string FormatFindings(const std::vector<Finding>& findings) {
   std::ostringstream out;
-  for (auto& f : findings) out << f.kind << ": " << f.where << ": " << f.message << "\n";
-  out << findings.size() << (findings.size() == 1 ? " finding\n" : " findings\n");
+  std::size_t warnings = 0;
+  for (auto& f : findings) {
+    warnings += f.warning;
+    out << f.kind << (f.warning ? " (warning)" : "") << ": " << f.where << ": " << f.message << "\n";
+  }
+  out << findings.size() << (findings.size() == 1 ? " finding" : " findings");
+  if (warnings) out << " (" << warnings << (warnings == 1 ? " warning)" : " warnings)");
+  out << "\n";
   return out.str();
+}
+
+bool Fails(const std::vector<Finding>& findings, bool strict) {
+  return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) { return strict || !f.warning; });
 }
 
 std::string Stats(const ContentSet& content) {
@@ -174,6 +191,32 @@ std::string Stats(const ContentSet& content) {
     }
     out << "\n";
   }
+
+  // How hard each category plays, and whether the right answer is the option that stands out
+  // more often than chance (one in the number of options).
+  out << "difficulty per category (1 easy | 2 | 3 hard):\n";
+  for (auto& item : content.taxonomy->items) {
+    int spread[4] = {0, 0, 0, 0};
+    for (auto& q : content.questions->QuestionsByTax(*item)) spread[q->difficult >= 1 && q->difficult <= 3 ? q->difficult : 0]++;
+    out << (item->sub ? "    " : "  ") << item->name << ": " << spread[1] << " | " << spread[2] << " | " << spread[3];
+    if (spread[0]) out << " (" << spread[0] << " outside 1-3)";
+    out << "\n";
+  }
+  int odd = 0, oddRight = 0;
+  for (auto& q : content.questions->questions) {
+    std::vector<std::string> options;
+    int right = -1;
+    for (auto& a : q->answers) {
+      if (a->text.empty()) continue;
+      if (a->isRightAnswer && right < 0) right = static_cast<int>(options.size());
+      options.push_back(a->text);
+    }
+    if (auto o = FindOddOption(options)) {
+      odd++;
+      oddRight += static_cast<int>(o->index) == right;
+    }
+  }
+  out << "options that stand out: " << odd << ", of them the right answer: " << oddRight << "\n";
   return out.str();
 }
 

@@ -9,9 +9,11 @@ namespace packtool {
 
 struct Finding {
   std::string kind;   // "answers", "duplicate-id", "duplicate-question", "picture", "category", "pool",
-                      // "letters", "taxonomy"
+                      // "letters", "taxonomy", and the editor's: "names-answer", "odd-option",
+                      // "answer-forms", "typography", "explanation", "difficulty"
   std::string where;  // "question 1042 (text_capitals.xml)", "category 3 «Флаги стран»"
   std::string message;
+  bool warning = false;  // a matter of judgement; the content still builds
 };
 
 // The answer inputs a category is meant for, from its type ("images,text,letters"): the game
@@ -24,7 +26,9 @@ bool FitsLetterBoard(const std::string& answer, std::string* why = nullptr);
 
 std::vector<Finding> Lint(const ContentSet& content);
 std::string FormatFindings(const std::vector<Finding>& findings);
-// Categories, questions per category and input, pictures.
+// Whether the findings should fail the check: any error, or any warning too when strict.
+bool Fails(const std::vector<Finding>& findings, bool strict);
+// Categories, questions per category and input, their difficulty, pictures.
 std::string Stats(const ContentSet& content);
 
 }  // namespace packtool

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   auto* lint = app.add_subcommand("lint", "check the content; exit status 1 on findings");
   lint->add_option("content", contentDir, "content folder")->check(CLI::ExistingDirectory)->capture_default_str();
   lint->add_flag("--stats", stats, "also print categories, questions per category and input, pictures");
+  bool strict = false;
+  lint->add_flag("--strict", strict, "warnings fail the check too");
 
   CLI11_PARSE(app, argc, argv);
   if (quiet) host::Log::SetConsoleEnabled(false);
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
       auto findings = packtool::Lint(content);
       std::cout << packtool::FormatFindings(findings);
       if (stats) std::cout << packtool::Stats(content);
-      return findings.empty() ? 0 : 1;
+      return packtool::Fails(findings, strict) ? 1 : 0;
     }
   } catch (const std::exception& e) {
     std::cerr << "brainory-pack: " << e.what() << "\n";

@@ -182,8 +182,9 @@ TEST(PackSource, TextsThatAreNotSources) {
       {"nothing after the first block", encipher("ABCDEFGH"), "too short"},
       {"lead-in too long", encipher("ABCDEFGHIJKLMNOPQRSTUVWXY<doc/>"), "20"},
       {"no document at all", encipher("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "20"},
+      // A fixed IV: with a random one, about one wrong key in 256 happens to decipher to valid padding.
       {"another key", Base64Encode(EncryptBytes(Of("ABCDEFGHIJ<doc>some text here</doc>"),
-                                                KeyMaterial("another-key-1234", false), RandomIv())),
+                                                KeyMaterial("another-key-1234", false), Bytes(8, 0))),
        "padding"},
   };
   for (const auto& c : cases) {

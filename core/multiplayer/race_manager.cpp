@@ -1,0 +1,402 @@
+#include "core/multiplayer/race_manager.h"
+
+#include <stdexcept>
+
+#include "core/multiplayer/message_game_state.h"
+#include "core/server/q_quiz_server.h"
+#include "core/services/dependency_service.h"
+#include "core/ui/q_game_manager.h"
+#include "core/ui/q_toastr_manager.h"
+#include "host/base/log.h"
+#include "host/scene/time.h"
+
+namespace vornix::multiplayer {
+
+using iigoogleplay::IQRealTimeMultiplayerClient;
+using iigoogleplay::Participant;
+using iigoogleplay::ParticipantList;
+using server_responses::GameSessionWithQuestions;
+
+#ifdef NDEBUG
+bool RaceManager::DebugToasts = false;
+#else
+bool RaceManager::DebugToasts = true;
+#endif
+
+const char* ToString(RaceManager::RaceState state) {
+  switch (state) {
+    case RaceManager::RaceState::SettingUp: return "SettingUp";
+    case RaceManager::RaceState::SyncQuestions: return "SyncQuestions";
+    case RaceManager::RaceState::Playing: return "Playing";
+    case RaceManager::RaceState::Finished: return "Finished";
+    case RaceManager::RaceState::SetupFailed: return "SetupFailed";
+    case RaceManager::RaceState::Aborted: return "Aborted";
+  }
+  return "?";
+}
+
+RaceManager::RaceManager(std::weak_ptr<IRaceGameScreen> game) : m_game(std::move(game)) {
+  auto manager = DependencyService::GetInstance<IGameManager>();
+  m_manager = manager;
+  m_server = DependencyService::GetInstance<QQuizServer>();
+  if (!m_toastr)
+    if (auto* gm = dynamic_cast<QGameManager*>(manager.get()); gm && gm->Owner())
+      m_toastr = gm->Owner()->GetComponent<QToastrManager>();
+  __provider = DependencyService::GetInstance<IQRealTimeMultiplayerClient>();
+  mRoomSetupStartTime = host::Time::TimeSinceStart();
+  if (auto screen = m_game.lock()) {
+    // The race ends with the game; DISCONNECTED has set Aborted before it gets here.
+    gameOverToken_ = screen->RaceGameOverEvent().Subscribe([this] {
+      if (mRaceState == RaceState::Playing) mRaceState = RaceState::Finished;
+    });
+  }
+}
+
+RaceManager::~RaceManager() {
+  if (auto screen = m_game.lock()) screen->RaceGameOverEvent().Unsubscribe(gameOverToken_);
+}
+
+std::shared_ptr<IQRealTimeMultiplayerClient> RaceManager::Provider() {
+  if (auto p = __provider.lock()) return p;
+  auto p = DependencyService::GetInstance<IQRealTimeMultiplayerClient>();
+  if (!p) {
+    host::Log::Warning("RaceManager > DependencyService require > IQRealTimeMultiplayerClient");
+    return nullptr;
+  }
+  __provider = p;
+  return p;
+}
+
+std::shared_ptr<host::ISocialPlatform> RaceManager::SocialPlatform() {
+  if (auto p = __socialPlatform.lock()) return p;
+  auto p = DependencyService::GetInstance<host::ISocialPlatform>();
+  if (!p) {
+    host::Log::Error("RaceManager > DependencyService require > ISocialPlatform");
+    return nullptr;
+  }
+  __socialPlatform = p;
+  return p;
+}
+
+float RaceManager::RoomSetupProgress() const {
+  float waited = static_cast<float>(host::Time::TimeSinceStart() - mRoomSetupStartTime) * FakeProgressSpeed;
+  return std::min(mRoomSetupProgress + std::min(waited, MaxFakeProgress), 99.0f);
+}
+
+void RaceManager::CreateQuickGame() {
+  auto social = SocialPlatform();
+  if (!social || !social->localUser().authenticated()) return;
+  auto provider = Provider();
+  if (!provider) return;
+  // A new search: its progress starts again.
+  mRaceState = RaceState::SettingUp;
+  mRoomSetupProgress = 0;
+  mRoomSetupStartTime = host::Time::TimeSinceStart();
+  provider->CreateQuickGame(MinOpponents, QuickGameOpponents, GameVariant, this);
+}
+
+void RaceManager::CreateWithInvitationScreen() {
+  if (auto provider = Provider()) provider->CreateWithInvitationScreen(MinOpponents, MaxOpponents, GameVariant, this);
+}
+
+void RaceManager::AcceptFromInbox() {
+  if (auto provider = Provider()) provider->AcceptFromInbox(this);
+}
+
+void RaceManager::AcceptInvitation(const std::string& invitationId) {
+  if (auto provider = Provider()) provider->AcceptInvitation(invitationId, this);
+}
+
+void RaceManager::CleanUp() {
+  if (auto provider = __provider.lock()) provider->LeaveRoom();
+  mRaceState = RaceState::Aborted;
+}
+
+std::shared_ptr<Participant> RaceManager::GetSelf() {
+  auto provider = __provider.lock();
+  return provider ? provider->GetSelf() : nullptr;
+}
+
+ParticipantList RaceManager::GetRacers() {
+  auto provider = __provider.lock();
+  return provider ? provider->GetConnectedParticipants() : ParticipantList{};
+}
+
+std::shared_ptr<Participant> RaceManager::GetParticipant(const std::string& participantId) {
+  auto provider = __provider.lock();
+  return provider ? provider->GetParticipant(participantId) : nullptr;
+}
+
+int RaceManager::GetMyParticipianId() {
+  auto racers = GetRacers();
+  for (std::size_t i = 0; i < racers.size(); i++)
+    if (racers[i]->ParticipantId() == mMyParticipantId) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<host::IUserProfile> RaceManager::GetParticipantProfile(const std::string& username) {
+  for (auto& p : GetRacers())
+    if (p->Player() && p->Player()->userName() == username) return p->Player();
+  return nullptr;
+}
+
+std::shared_ptr<host::IUserProfile> RaceManager::GetParticipantProfileById(const std::string& participantId) {
+  for (auto& p : GetRacers())
+    if (p->Player() && p->Player()->id() == participantId) return p->Player();
+  return nullptr;
+}
+
+std::shared_ptr<host::IUserProfile> RaceManager::GetMyParticipianProfile() { return GetParticipantProfileById(mMyParticipantId); }
+
+std::optional<std::string> RaceManager::PlayerUsername() {
+  auto social = SocialPlatform();
+  if (!social || !social->localUser().authenticated()) return std::nullopt;
+  return social->localUser().userName();
+}
+
+void RaceManager::Report_PlayerGiveAnswer(int, int question_id, bool isCorrectAnswer, int answerId, int score,
+                                          host::TimeSpan setAnswerTime) {
+  Toastr_Show(">report_player_move;");
+  Broadcast_Message(ERootMessageCommand::GameMove, MessageGameMove{question_id, isCorrectAnswer, answerId, score, setAnswerTime});
+}
+
+void RaceManager::Report_State(int, EMessageGameState message, int value) {
+  if (static_cast<std::int32_t>(message) < static_cast<std::int32_t>(EMessageGameState::Custom)) {
+    host::Log::Error("EMessageGameState less than 30 now allowed for player initiative broadcast");
+    return;
+  }
+  Broadcast_Message(message, value);
+}
+
+void RaceManager::Broadcast_Message(EMessageGameState message, int value) {
+  Broadcast_Message(ERootMessageCommand::GameState, MessageGameState{static_cast<std::int32_t>(message), value});
+}
+
+void RaceManager::Send(std::vector<std::uint8_t> bytes) {
+  auto provider = __provider.lock();
+  if (!provider) throw std::logic_error("RaceManager > no multiplayer client to send through");
+  provider->SendMessageToAll(true, bytes);
+}
+
+void RaceManager::Toastr_Show(const std::string& text) {
+  if (!DebugToasts) return;
+  if (auto* t = m_toastr.get()) t->Show(text);
+  host::Log::Info(text);
+}
+
+QQuizServer* RaceManager::Server() {
+  if (!m_server) m_server = DependencyService::GetInstance<QQuizServer>();
+  if (!m_server) host::Log::Error("RaceManager > DependencyService require > QQuizServer");
+  return m_server.get();
+}
+
+std::shared_ptr<IRaceGameScreen> RaceManager::Game() {
+  auto screen = m_game.lock();
+  if (!screen) throw std::logic_error("RaceManager > the game screen is gone");
+  return screen;
+}
+
+std::string RaceManager::DisplayNameOf(const Participant& p) { return p.Player() ? p.Player()->userName() : p.DisplayName(); }
+
+bool RaceManager::IsRacer(const std::string& participantId) {
+  for (auto& p : GetRacers())
+    if (p->ParticipantId() == participantId) return true;
+  return false;
+}
+
+void RaceManager::OnRoomConnected(bool success) {
+  if (success) {
+    Toastr_Show("Setup success");
+    mRaceState = RaceState::SyncQuestions;
+    SetupTrack();
+  } else {
+    mRaceState = RaceState::SetupFailed;
+    Toastr_Show("Setup Failed");
+    CleanUp();
+  }
+  eOnRoomConnected(success);
+}
+
+void RaceManager::SetupTrack() {
+  raceNumber_++;
+  readyParticipants_.clear();
+  started_ = false;
+  try {
+    auto self = GetSelf();
+    auto racers = GetRacers();
+    if (!self) throw std::runtime_error("RaceManager > SetupTrack: no local participant");
+    if (racers.empty()) throw std::runtime_error("RaceManager > SetupTrack: no racers");
+    mMyParticipantId = self->ParticipantId();
+    _hostId = racers.front()->ParticipantId();
+    _IamHost = _hostId == self->ParticipantId();
+    std::string names;
+    for (auto& r : racers) names += (names.empty() ? "" : ",") + r->DisplayName();
+    Toastr_Show("game started! " + names);
+    Game()->SetIsMultiplayer(true);
+    if (_IamHost) {
+      Broadcast_CreateGameSession();
+      Toastr_Show("Iam HOST: " + std::to_string(racers.size()));
+      Toastr_Show("Pending sync...");
+    } else {
+      Toastr_Show("Iam CLIENT: " + std::to_string(racers.size()));
+      Toastr_Show("Wait host...");
+    }
+  } catch (const std::exception& e) {
+    host::Log::Error(e.what());
+    Toastr_Show(e.what());
+  }
+}
+
+void RaceManager::Broadcast_CreateGameSession() {
+  auto racers = GetRacers();
+  server_responses::Param_AddGameSession param;
+  param.hostname = DisplayNameOf(*racers.front());
+  for (auto& r : racers) param.participants.push_back(DisplayNameOf(*r));
+  param.variant = 1;
+  if (!Server()) return SetupFailed(kSessionFailedText);
+  std::weak_ptr<RaceManager> weak = weak_from_this();
+  auto race = raceNumber_;
+  auto players = static_cast<std::uint8_t>(std::min<std::size_t>(racers.size(), 255));
+  m_server->AddGameSessionAndGet(param).Then([weak, race, players](const std::shared_ptr<GameSessionWithQuestions>& session) {
+    auto self = weak.lock();
+    if (!self || self->raceNumber_ != race || self->mRaceState != RaceState::SyncQuestions) return;
+    if (!session) return self->SetupFailed(kSessionFailedText);
+    try {
+      MessageGameStartParam start{static_cast<std::int32_t>(session->questions.size()), players, session->id};
+      self->Game()->MP_Init_forHost(session, self->GetMyParticipianId());
+      self->Broadcast_Message(ERootMessageCommand::QuiestionsSetup, start);
+      self->Toastr_Show("Im send board position");
+    } catch (const std::exception& e) {
+      host::Log::Error(std::string("RaceManager > Broadcast_CreateGameSession: ") + e.what());
+    }
+  });
+}
+
+void RaceManager::Retrive_GameSession(MessageGameStartParam gameParam) {
+  host::Log::Warning(">Retrive_GameSession");
+  auto self = GetSelf();
+  server_responses::Param_GetGameSession param;
+  param.id = gameParam.gameSessionId;
+  param.username = self ? DisplayNameOf(*self) : std::string();
+  if (!Server()) return SetupFailed(kSessionFailedText);
+  std::weak_ptr<RaceManager> weak = weak_from_this();
+  auto race = raceNumber_;
+  m_server->GetGameSession(param).Then([weak, race](const std::shared_ptr<GameSessionWithQuestions>& session) {
+    auto me = weak.lock();
+    if (!me || me->raceNumber_ != race || me->mRaceState != RaceState::SyncQuestions) return;
+    if (!session) return me->SetupFailed(kSessionFailedText);
+    try {
+      me->Game()->MP_Init_forClient(session, me->GetMyParticipianId());
+      me->readyParticipants_.insert(me->mMyParticipantId);
+      me->Broadcast_Message(EMessageGameState::ImReady, 0);
+    } catch (const std::exception& e) {
+      host::Log::Error(std::string("RaceManager > Retrive_GameSession: ") + e.what());
+    }
+  });
+}
+
+void RaceManager::SetupFailed(std::string_view text) {
+  host::Log::Error("RaceManager > the race could not be set up: " + std::string(text));
+  if (auto* t = m_toastr.get()) t->Show(std::string(text));
+  CleanUp();
+  eOnRaceSetupFailed();
+}
+
+void RaceManager::OnRealTimeMessageReceived(bool, const std::string& senderId, std::span<const std::uint8_t> data) {
+  try {
+    if (data.empty()) throw formats::FormatError("an empty message");
+    switch (data[0]) {
+      case static_cast<std::uint8_t>(ERootMessageCommand::QuiestionsSetup): {
+        auto param = SocketMessages::FromBytes<MessageGameStartParam>(data, 1);
+        if (senderId != _hostId) {
+          host::Log::Warning("RaceManager > a session announcement from " + senderId + ", who does not host: dropped");
+        } else if (mRaceState == RaceState::SyncQuestions && !_IamHost) {
+          Toastr_Show("Im get game session Id");
+          Retrive_GameSession(param);
+        } else {
+          Toastr_Show("Error: I give SyncPosition but I'am host or [State != sync pos]");
+        }
+        return;
+      }
+      case static_cast<std::uint8_t>(ERootMessageCommand::GameMove): {
+        auto move = SocketMessages::FromBytes<MessageGameMove>(data, 1);
+        auto racers = GetRacers();
+        int number = -1;
+        for (std::size_t i = 0; i < racers.size(); i++)
+          if (racers[i]->ParticipantId() == senderId) number = static_cast<int>(i);
+        if (number < 0) {
+          host::Log::Warning("RaceManager > a move from " + senderId + ", who is not racing: dropped");
+          return;
+        }
+        Game()->MP_RemotePlayerMove(number, senderId, move);
+        return;
+      }
+      case static_cast<std::uint8_t>(ERootMessageCommand::GameState): {
+        auto state = SocketMessages::FromBytes<MessageGameState>(data, 1);
+        auto key = static_cast<EMessageGameState>(state.key);
+        Toastr_Show(ToString(key));
+        bool hostOnly = key == EMessageGameState::GameStart || key == EMessageGameState::ContinueGameAfterWait;
+        if (hostOnly ? senderId != _hostId : !IsRacer(senderId)) {
+          host::Log::Warning("RaceManager > " + ToString(key) + " from " + senderId +
+                             (hostOnly ? ", who does not host" : ", who is not racing") + ": dropped");
+          return;
+        }
+        OnRealTimeMessageRecived_GameState(key, state.value, senderId);
+        return;
+      }
+      default: return;
+    }
+  } catch (const std::exception& e) {
+    host::Log::Error(std::string("RaceManager > message from ") + senderId + ": " + e.what());
+    Toastr_Show(e.what());
+  }
+}
+
+void RaceManager::OnRealTimeMessageRecived_GameState(EMessageGameState key, int value, const std::string& senderId) {
+  if (key == EMessageGameState::GameStart) {
+    mRaceState = RaceState::Playing;
+    Game()->MP_ReadyAndStart();
+  } else if (key == EMessageGameState::ImReady) {
+    host::Log::Warning(">Iam Ready!!!");
+    readyParticipants_.insert(senderId);
+    if (_IamHost) StartRace();
+  }
+  Game()->MP_OnReciveStateMessage(key, value, senderId);
+}
+
+void RaceManager::StartRace() {
+  if (started_) return;
+  for (auto& r : GetRacers())
+    if (r->ParticipantId() != mMyParticipantId && !readyParticipants_.count(r->ParticipantId())) return;
+  started_ = true;
+  Broadcast_Message(EMessageGameState::GameStart, 1);
+  Toastr_Show("I set command GameStart");
+  mRaceState = RaceState::Playing;
+  Game()->MP_ReadyAndStart();
+}
+
+void RaceManager::OnRoomSetupProgress(float percent) {
+  mRoomSetupProgress = percent;
+  Toastr_Show("progress: " + std::to_string(static_cast<int>(percent)));
+}
+
+void RaceManager::OnParticipantLeft(std::shared_ptr<Participant>) {}
+
+void RaceManager::OnPeersConnected(const std::vector<std::string>& participantIds) { eOnPeersConnected(participantIds); }
+
+void RaceManager::OnPeersDisconnected(const std::vector<std::string>& participantIds) {
+  bool alone = GetRacers().size() <= 1;
+  if (mRaceState == RaceState::Playing && alone) {
+    mRaceState = RaceState::Aborted;
+    if (auto screen = m_game.lock()) screen->MP_Game_OnGameOver(game::EGameOverType::DISCONNECTED, participantIds);
+  } else if (mRaceState == RaceState::SyncQuestions && alone) {
+    SetupFailed(kPeerLeftText);
+  }
+  eOnPeersDisconnected(participantIds);
+}
+
+void RaceManager::OnLeftRoom() {
+  if (mRaceState != RaceState::Finished) mRaceState = RaceState::Aborted;
+}
+
+}  // namespace vornix::multiplayer

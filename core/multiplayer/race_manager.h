@@ -1,0 +1,159 @@
+#pragma once
+// RaceManager runs one race at a time from the room's side: it asks the registered room client
+// for a room, elects the first racer as host, lets the host create the game session on the
+// backend and announce it, lets the others fetch it, starts the game on every device and hands
+// every message that arrives to the game screen. One instance serves the whole run; every entry
+// point runs on the frame loop.
+//
+// Who may say what: the session announcement, the start and the signal to continue after a wait
+// come only from the host; moves and every other state signal only from a racer. Anything else
+// is logged and dropped.
+//
+// When the session cannot be set up (the backend fails, or the other players leave before the
+// race starts) the player sees a toast, the room is left and eOnRaceSetupFailed is raised: the
+// game layer returns to the main page there.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/multiplayer/e_root_message_command.h"
+#include "core/multiplayer/i_q_race_manager.h"
+#include "core/multiplayer/i_q_real_time_multiplayer_client.h"
+#include "core/multiplayer/i_race_game_screen.h"
+#include "core/multiplayer/message_game_start_param.h"
+#include "core/multiplayer/socket_messages.h"
+#include "host/base/event.h"
+#include "host/scene/object.h"
+#include "host/scene/social.h"
+
+namespace vornix {
+class IGameManager;
+class QQuizServer;
+class QToastrManager;
+}  // namespace vornix
+
+namespace vornix::multiplayer {
+
+using Event_PeersChanged = host::Event<std::vector<std::string>>;
+using Event_RoomConnected = host::Event<bool>;
+
+class RaceManager : public IQRaceManager, public std::enable_shared_from_this<RaceManager> {
+ public:
+  static constexpr std::uint32_t QuickGameOpponents = 1;
+  static constexpr std::uint32_t GameVariant = 0;
+  static constexpr std::uint32_t MinOpponents = 1;
+  static constexpr std::uint32_t MaxOpponents = 3;
+  static constexpr float FakeProgressSpeed = 1.0f;
+  static constexpr float MaxFakeProgress = 30.0f;
+
+  // What the player reads when the race cannot be set up.
+  static constexpr std::string_view kSessionFailedText = "Не удалось начать игру: сервер не отвечает. Попробуйте ещё раз";
+  static constexpr std::string_view kPeerLeftText = "Соперник покинул игру";
+
+  enum class RaceState { SettingUp = 0, SyncQuestions = 1, Playing = 2, Finished = 3, SetupFailed = 4, Aborted = 5 };
+
+  // Shared by every instance.
+  static inline Event_PeersChanged eOnPeersConnected;
+  static inline Event_PeersChanged eOnPeersDisconnected;
+  static inline Event_RoomConnected eOnRoomConnected;
+  // The race could not be set up; the room is already left.
+  static inline host::Event<> eOnRaceSetupFailed;
+  // The developer toasts (debug builds by default).
+  static bool DebugToasts;
+
+  // The game manager, the quiz server, the toast manager and the room client are taken from the
+  // registry here; the client and the social platform also later, while missing.
+  explicit RaceManager(std::weak_ptr<IRaceGameScreen> game);
+  ~RaceManager() override;
+
+  const std::string& MyParticipantId() const { return mMyParticipantId; }
+  const std::string& HostId() const { return _hostId; }
+  bool IamHost() const override { return _IamHost; }
+  RaceState State() const { return mRaceState; }
+  std::shared_ptr<iigoogleplay::IQRealTimeMultiplayerClient> Provider();
+  std::shared_ptr<host::ISocialPlatform> SocialPlatform();
+  // Reported progress plus a second of waiting per point, the waiting share capped at 30; at most 99.
+  float RoomSetupProgress() const;
+
+  // Only for a signed-in local user: a room of exactly two.
+  void CreateQuickGame();
+  void CreateWithInvitationScreen();
+  void AcceptFromInbox();
+  void AcceptInvitation(const std::string& invitationId);
+  // Leaves the room; the race is Aborted.
+  void CleanUp();
+
+  std::shared_ptr<iigoogleplay::Participant> GetSelf();
+  iigoogleplay::ParticipantList GetRacers();
+  std::shared_ptr<iigoogleplay::Participant> GetParticipant(const std::string& participantId);
+  // The local player's number: its place among the racers, -1 when absent.
+  int GetMyParticipianId();
+  std::shared_ptr<host::IUserProfile> GetParticipantProfile(const std::string& username) override;
+  std::shared_ptr<host::IUserProfile> GetParticipantProfileById(const std::string& participantId);
+  std::shared_ptr<host::IUserProfile> GetMyParticipianProfile() override;
+  std::optional<std::string> PlayerUsername();
+
+  void Report_PlayerGiveAnswer(int player_id, int question_id, bool isCorrectAnswer, int answerId, int score,
+                               host::TimeSpan setAnswerTime) override;
+  // Only signals of 30 and above: the lower ones are the race's own handshake.
+  void Report_State(int player_id, EMessageGameState message, int value) override;
+
+  // Throws std::logic_error without a room client.
+  template <formats::Record T>
+  void Broadcast_Message(ERootMessageCommand msg_type, const T& message) {
+    Send(SocketMessages::ObjectToByteArray(message, static_cast<std::uint8_t>(msg_type)));
+  }
+  void Broadcast_Message(EMessageGameState message, int value);
+
+  // The room's events.
+  void OnRoomSetupProgress(float percent) override;
+  void OnRoomConnected(bool success) override;
+  void OnLeftRoom() override;
+  void OnParticipantLeft(std::shared_ptr<iigoogleplay::Participant> participant) override;
+  void OnPeersConnected(const std::vector<std::string>& participantIds) override;
+  void OnPeersDisconnected(const std::vector<std::string>& participantIds) override;
+  void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId, std::span<const std::uint8_t> data) override;
+
+ private:
+  void Toastr_Show(const std::string& text);
+  void SetupTrack();
+  void Broadcast_CreateGameSession();
+  void Retrive_GameSession(MessageGameStartParam gameParam);
+  void OnRealTimeMessageRecived_GameState(EMessageGameState key, int value, const std::string& senderId);
+  // The host starts once every other racer is ready.
+  void StartRace();
+  void SetupFailed(std::string_view text);
+  void Send(std::vector<std::uint8_t> bytes);
+  std::shared_ptr<IRaceGameScreen> Game();
+  // Logged when missing.
+  QQuizServer* Server();
+  bool IsRacer(const std::string& participantId);
+  static std::string DisplayNameOf(const iigoogleplay::Participant& p);
+
+  std::weak_ptr<IGameManager> m_manager;
+  std::shared_ptr<QQuizServer> m_server;
+  host::Ref<QToastrManager> m_toastr;
+  std::weak_ptr<iigoogleplay::IQRealTimeMultiplayerClient> __provider;
+  std::weak_ptr<host::ISocialPlatform> __socialPlatform;
+  RaceState mRaceState = RaceState::SettingUp;
+  std::string mMyParticipantId;
+  float mRoomSetupProgress = 0;
+  double mRoomSetupStartTime = 0;
+  bool _IamHost = false;
+  std::string _hostId;
+  std::weak_ptr<IRaceGameScreen> m_game;
+  host::Event<>::Token gameOverToken_ = 0;
+  // Racers that reported ready in this race.
+  std::set<std::string> readyParticipants_;
+  bool started_ = false;
+  // Counts races, so a backend answer that arrives after its race ended is dropped.
+  std::uint64_t raceNumber_ = 0;
+};
+
+const char* ToString(RaceManager::RaceState state);
+
+}  // namespace vornix::multiplayer

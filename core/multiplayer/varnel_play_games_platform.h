@@ -1,0 +1,39 @@
+#pragma once
+// The game's own minimal social platform: a local user that is always signed in, for the race's
+// sign-in test. Everything else is the real platform's job and raises std::logic_error.
+#include <memory>
+
+#include "core/multiplayer/device_local_user.h"
+#include "host/scene/social.h"
+
+namespace vornix {
+class QGameManager;
+}
+
+namespace vornix::multiplayer {
+
+class VarnelPlayGamesPlatform : public host::ISocialPlatform {
+ public:
+  static const std::shared_ptr<VarnelPlayGamesPlatform>& Instance();
+
+  // Made on first use with the game manager's instance number and device identifier.
+  host::ILocalUser& localUser() override;
+  // The registered game manager when it is a QGameManager; looked up until one is found.
+  QGameManager* manager();
+
+  void Authenticate(host::ILocalUser& user, std::function<void(bool)> callback) override;
+  void Authenticate(host::ILocalUser& user, std::function<void(bool, std::string)> callback) override;
+  void LoadFriends(host::ILocalUser& user, std::function<void(bool)> callback) override;
+  void LoadUsers(const std::vector<std::string>& userIds,
+                 std::function<void(std::vector<std::shared_ptr<host::IUserProfile>>)> callback) override;
+  void ReportScore(std::int64_t score, const std::string& board, std::function<void(bool)> callback) override;
+  void ReportProgress(const std::string& achievementId, double progress, std::function<void(bool)> callback) override;
+  void ShowAchievementsUI() override;
+  void ShowLeaderboardUI() override;
+
+ private:
+  std::weak_ptr<QGameManager> mManager;
+  std::unique_ptr<DeviceLocalUser> mLocalUser;
+};
+
+}  // namespace vornix::multiplayer

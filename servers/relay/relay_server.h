@@ -1,0 +1,68 @@
+#pragma once
+// The race relay: players connect and send "join", are paired into rooms of two in the order
+// their joins arrive, and every race message a player sends goes to the other member of its
+// room. One io_context per thread serves every connection; no thread per client.
+//
+// What a client hears: "$uid|<its id>&" after joining; "$onpeerconnected|<other id>&" and
+// "$onroomconnected|<host id>,<other id>&" once paired (the earlier joiner hosts);
+// "@<sender id>|<message, escaped>&" for each relayed message; "$onpeerdisconnected|<id>&" when
+// the other member's connection ends.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace relay {
+
+struct RelayLimits {
+  std::size_t maxMessageBytes = 8 * 1024;
+  // Sustained rate; bursts of twice as many pass.
+  double messagesPerSecond = 20;
+  // To send "join" after connecting.
+  double handshakeSeconds = 10;
+  // Without a byte from the client, after it joined.
+  double idleSeconds = 300;
+  // Bytes waiting to be sent to one client; a reader that falls further behind is dropped.
+  std::size_t maxQueuedBytes = 64 * 1024;
+};
+
+struct RelayConfig {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 8000;  // 0: any free port
+  int threads = 0;            // 0: one per core
+  RelayLimits limits;
+};
+
+struct RelayStats {
+  std::uint64_t connections = 0;  // open now
+  std::uint64_t rooms = 0;        // with both members still connected
+  std::uint64_t waiting = 0;      // joined, not yet paired
+  std::uint64_t relayed = 0;      // messages delivered to a peer's queue
+  std::uint64_t dropped = 0;      // clients closed for breaking a rule
+};
+
+class RelayServer {
+ public:
+  explicit RelayServer(RelayConfig config);
+  ~RelayServer();
+  RelayServer(const RelayServer&) = delete;
+  RelayServer& operator=(const RelayServer&) = delete;
+
+  // Binds and starts serving; throws std::system_error when the address cannot be bound.
+  void Start();
+  // Closes every connection and waits for the threads.
+  void Stop();
+  std::uint16_t Port() const;
+  RelayStats Stats() const;
+  // "connections=.. rooms=.. waiting=.. relayed=.. dropped=.."
+  std::string Describe() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace relay
