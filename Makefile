@@ -2,11 +2,26 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run demo test setup configure build bench asan tsan fuzz clean
+.PHONY: run servers demo test setup configure build bench asan tsan fuzz clean
 
-# The game in its window.
+# The game in its window. SERVERS=1 starts the race relay and the backend beside it, on
+# loopback, and stops them when the game ends.
+SERVERS ?=
 run: build
+ifeq ($(SERVERS),1)
+	@./build/servers/relay/brainory-relay & relay=$$!; \
+	./build/servers/backend/brainory-backend & backend=$$!; \
+	trap 'kill $$relay $$backend 2>/dev/null' EXIT INT TERM; \
 	./build/app/brainory $(ARGS)
+else
+	./build/app/brainory $(ARGS)
+endif
+
+# The race relay and the backend alone, in the foreground (Ctrl+C stops both).
+servers: build
+	@./build/servers/relay/brainory-relay & relay=$$!; \
+	trap 'kill $$relay 2>/dev/null' EXIT INT TERM; \
+	./build/servers/backend/brainory-backend
 
 # The quiz engine on the console: a scripted game with its rounds, score and stars.
 demo: build
