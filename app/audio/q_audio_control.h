@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "core/services/i_manager_loaded.h"
+#include "core/ui/i_audio_control.h"
 #include "core/ui/game_manager_ref.h"
 #include "host/scene/audio.h"
 
-
 namespace brainory {
 
-class QAudioControl : public host::Component, public vornix::IManagerLoaded {
+class QAudioControl : public host::Component, public vornix::IManagerLoaded, public vornix::IAudioControl {
  public:
   // Played on a click of the button on the same object; may be empty.
   std::shared_ptr<host::AudioClip> onClickAudio;
@@ -22,7 +22,7 @@ class QAudioControl : public host::Component, public vornix::IManagerLoaded {
   host::AudioSource* audioSource();
 
   // Once, over whatever plays; an empty clip is ignored.
-  void PlayClip(const std::shared_ptr<host::AudioClip>& clip);
+  void PlayClip(const std::shared_ptr<host::AudioClip>& clip) override;
   // A clip from the shipped sounds, by name; a missing one is logged as a warning.
   void PlayFile(std::string_view file);
 

@@ -41,10 +41,11 @@ void GameFlow::SelectInput(AnswerInput chosen) {
 void GameFlow::SelectLevel(std::shared_ptr<vornix::TaxonomyItem> chosen, int levelIndex) {
   auto* screen = game.get();
   if (!screen || !chosen) return;
+  // Shown first: the answer input times its set-up on the screen's own object.
+  Push(names::kGame);
   screen->SetOptionVariant(static_cast<int>(input));
   screen->InitGame_TaxonomyAndLevelIndex(std::move(chosen), levelIndex);
   screen->StartGame();
-  Push(names::kGame);
 }
 
 void GameFlow::BackToLevels() {

@@ -3,10 +3,10 @@
 // category offers several, the level list, and the game screen.
 #include <memory>
 
-#include "app/components/game_screen_placeholder.h"
 #include "app/components/input_choice.h"
 #include "core/quiz/qc_taxonomy_levels_list.h"
 #include "core/quiz/qc_taxonomy_list.h"
+#include "core/quiz/qs_screen_quiz_game_v1.h"
 #include "core/services/i_manager_loaded.h"
 #include "core/ui/game_manager_ref.h"
 
@@ -17,7 +17,7 @@ class GameFlow : public host::Component, public vornix::IManagerLoaded {
   host::Ref<vornix::quiz::QC_TaxonomyList> categories;
   host::Ref<QC_InputChoice> inputChoice;
   host::Ref<vornix::quiz::QC_TaxonomyLevelsList> levels;
-  host::Ref<QS_GameScreenPlaceholder> game;
+  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
   vornix::GameManagerRef manager;
 
   std::shared_ptr<vornix::TaxonomyItem> category;

@@ -180,4 +180,33 @@ std::shared_ptr<host::Sprite> Cup(int size) {
   });
 }
 
+std::shared_ptr<host::Sprite> Mark(int size, bool correct) {
+  const Color fill = correct ? Color::FromBytes(46, 173, 91) : Color::FromBytes(226, 70, 63);
+  // Distance from a point to the segment (ax, ay) - (bx, by).
+  auto segment = [](float x, float y, float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay;
+    float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+    return Dist(x - ax - t * dx, y - ay - t * dy);
+  };
+  return Paint(std::string(correct ? "tick-" : "cross-") + std::to_string(size), size, size, [=](float x, float y) {
+    if (!InDisc(x, y, 0.5f, 0.5f, 0.48f)) return Color::Clear();
+    constexpr float w = 0.065f;
+    bool stroke = correct ? segment(x, y, 0.27f, 0.52f, 0.43f, 0.34f) <= w || segment(x, y, 0.43f, 0.34f, 0.74f, 0.68f) <= w
+                          : segment(x, y, 0.31f, 0.31f, 0.69f, 0.69f) <= w || segment(x, y, 0.31f, 0.69f, 0.69f, 0.31f) <= w;
+    return stroke ? Color::White() : fill;
+  });
+}
+
+std::shared_ptr<host::Sprite> Outline(int radius, int thickness) {
+  int size = 2 * radius + 2;
+  auto sprite = Paint("outline-" + std::to_string(radius) + "-" + std::to_string(thickness), size, size,
+                      [size, radius, thickness](float x, float y) {
+                        float r = static_cast<float>(radius) / static_cast<float>(size);
+                        float t = static_cast<float>(thickness) / static_cast<float>(size);
+                        return White(InRoundedBox(x, y, 0, 0, 1, 1, r) && !InRoundedBox(x, y, t, t, 1 - t, 1 - t, std::max(0.f, r - t)));
+                      });
+  sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = static_cast<float>(radius);
+  return sprite;
+}
+
 }  // namespace brainory::art

@@ -20,5 +20,9 @@ std::shared_ptr<host::Sprite> Arc(int size);
 enum class Face { Happy, Sad, Crying };
 std::shared_ptr<host::Sprite> FacePicture(int size, Face face);
 std::shared_ptr<host::Sprite> Cup(int size);
+// Right and wrong by shape as well as colour: a white tick on green, a white cross on red.
+std::shared_ptr<host::Sprite> Mark(int size, bool correct);
+// Sliced: the outline of a rounded panel, white, to be tinted (the letter board's selection).
+std::shared_ptr<host::Sprite> Outline(int radius, int thickness);
 
 }  // namespace brainory::art

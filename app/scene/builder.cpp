@@ -19,14 +19,16 @@ void Pin(GameObject* o, Vector2 anchored) {
 
 // Buttons click when the sound is there; without it they stay silent.
 std::shared_ptr<host::AudioClip> ClickSound() {
-  static std::shared_ptr<host::AudioClip> clip = [] {
-    auto path = host::Assets::Resolve("sounds/click.wav");
-    return path && std::filesystem::exists(*path) ? host::AudioClip::Load("click") : nullptr;
-  }();
+  static std::shared_ptr<host::AudioClip> clip = ShippedSound("click");
   return clip;
 }
 
 }  // namespace
+
+std::shared_ptr<host::AudioClip> ShippedSound(const std::string& name) {
+  auto path = host::Assets::Resolve("sounds/" + name + ".wav");
+  return path && std::filesystem::exists(*path) ? host::AudioClip::Load(name) : nullptr;
+}
 
 GameObject* Node(const std::string& name, GameObject* parent) { return GameObject::Create(name, parent); }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene/theme.h"
+#include "host/scene/audio.h"
 #include "host/scene/controls.h"
 #include "host/scene/graphics.h"
 #include "host/scene/layout.h"
@@ -46,6 +47,8 @@ host::RichText* RichLabel(GameObject* o, std::string text, int size, host::Color
 enum class ButtonStyle { Primary, Secondary, Quiet, Icon };
 // A button with its caption filling it; placed afterwards (or by a layout group).
 host::Button* MakeButton(GameObject* parent, const std::string& name, std::string caption, ButtonStyle style);
+// A sound shipped under the assets' sounds/ folder, or none when it is not there.
+std::shared_ptr<host::AudioClip> ShippedSound(const std::string& name);
 // The caption of a button made by MakeButton.
 host::Text* Caption(host::Button* button);
 

@@ -1,5 +1,6 @@
 #include "app/scene/game_scene.h"
 
+#include "app/components/on_app_minimize_to_main_menu.h"
 #include "app/scene/names.h"
 #include "app/scene/theme.h"
 #include "core/ui/q_navigator.h"
@@ -34,6 +35,7 @@ GameScene BuildGameScene() {
   managerObj->AddComponent<host::AudioSource>();
   auto* flow = managerObj->AddComponent<GameFlow>();
   auto* settingsFunction = managerObj->AddComponent<SettingsFunction>();
+  managerObj->AddComponent<OnAppMinimizeToMainMenu>();
   g.manager = manager;
   g.flow = flow;
   g.toasts = toasts;
@@ -61,6 +63,7 @@ GameScene BuildGameScene() {
   g.input = input.screen;
   g.levels = levels.screen;
   g.game = game.screen;
+  g.gameOver = game.gameOver;
   g.settings = settings.screen;
   g.categoryPager = categories.pager;
   g.levelList = levels.list;
@@ -118,11 +121,17 @@ GameScene BuildGameScene() {
   OnClick(levels.prev, [levelList] { if (levelList) levelList->PrevPage(); });
   OnClick(levels.next, [levelList] { if (levelList) levelList->NextPage(); });
 
-  // The game screen and its game-over frame.
-  host::Ref<QS_GameScreenPlaceholder> gameScreen(game.screen);
+  // The game screen and its game-over frame, which shows when a game ends and goes when the
+  // next one starts.
+  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> gameScreen(game.screen);
+  host::Ref<vornix::quiz::FrameGameOver> gameOver(game.gameOver);
+  game.screen->OnGameOver2 += [gameOver] {
+    if (gameOver) gameOver->ShowAni();
+  };
+  game.screen->OnGameStart2 += [gameOver] {
+    if (gameOver && gameOver->Owner()->ActiveSelf()) gameOver->HideAni();
+  };
   OnClick(game.back, back);
-  OnClick(game.win, [gameScreen] { if (gameScreen) gameScreen->FinishExample(true); });
-  OnClick(game.lose, [gameScreen] { if (gameScreen) gameScreen->FinishExample(false); });
   OnClick(game.nextLevel, [gameScreen] { if (gameScreen) gameScreen->NextLevel(); });
   OnClick(game.repeat, [gameScreen] { if (gameScreen) gameScreen->RestartGame(); });
   OnClick(game.menu, [f] { if (f) f->BackToLevels(); });

@@ -17,7 +17,8 @@ struct GameScene {
   host::Ref<vornix::QScreen> categories;
   host::Ref<vornix::QScreen> input;
   host::Ref<vornix::QScreen> levels;
-  host::Ref<QS_GameScreenPlaceholder> game;
+  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
+  host::Ref<vornix::quiz::FrameGameOver> gameOver;
   host::Ref<vornix::QScreen> settings;
   host::Ref<QC_PagedPanel> categoryPager;
   host::Ref<vornix::quiz::QC_TaxonomyLevelsList> levelList;

@@ -2,7 +2,12 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
+#include "app/audio/q_audio_control.h"
+#include "app/components/quiz_on_tab_back_twice.h"
+#include "app/components/save_user_data_script.h"
+#include "core/quiz/game_keyboard.h"
 #include "core/quiz/game_screen_header.h"
+#include "host/scene/animator.h"
 #include "core/quiz/winners_panel.h"
 
 namespace brainory::screens {
@@ -10,6 +15,16 @@ namespace brainory::screens {
 using namespace ui;
 
 namespace {
+
+// The screen from the top down: the header, the timer, then the question and its answers,
+// which end above the band where toasts show; the keys' hint sits below that band.
+constexpr float kTimerTop = 215;
+constexpr float kTimerSize = 220;
+constexpr float kQuestionTop = 450;
+constexpr float kHintTop = 1760;
+constexpr float kCardTop = kTimerTop;
+constexpr float kCardHeight = 510;
+constexpr int kQuestionSize = 42;
 
 // One figure of the header: a sign and its value.
 host::Text* Figure(GameObject* bar, const char* name, const char* sign, host::Color signColor) {
@@ -20,13 +35,13 @@ host::Text* Figure(GameObject* bar, const char* name, const char* sign, host::Co
 }
 
 vornix::quiz::QC_TimerCircle* Timer(GameObject* root) {
-  GameObject* o = TopBand(Node("Timer", root), theme::kHeaderHeight + 40, 300);
+  GameObject* o = TopBand(Node("Timer", root), kTimerTop, kTimerSize);
   auto* timer = o->AddComponent<vornix::quiz::QC_TimerCircle>();
-  GameObject* disc = At(Node("Disc", o), {0.5f, 0.5f}, {0, 0}, {300, 300});
+  GameObject* disc = At(Node("Disc", o), {0.5f, 0.5f}, {0, 0}, {kTimerSize, kTimerSize});
   auto* bg = disc->AddComponent<host::Image>();
-  bg->sprite = art::Disc(300);
+  bg->sprite = art::Disc(static_cast<int>(kTimerSize));
   timer->timeCircleBG = bg;
-  GameObject* ring = At(Node("Ring", o), {0.5f, 0.5f}, {0, 0}, {270, 270});
+  GameObject* ring = At(Node("Ring", o), {0.5f, 0.5f}, {0, 0}, {kTimerSize - 24, kTimerSize - 24});
   auto* track = ring->AddComponent<host::Image>();
   track->color = host::Color::FromBytes(222, 228, 242);
   track->SetFill(host::Image::FillMethod::Radial360, 1, host::Image::Origin360Top);
@@ -37,7 +52,7 @@ vornix::quiz::QC_TimerCircle* Timer(GameObject* root) {
   fg->SetFill(host::Image::FillMethod::Radial360, 0, host::Image::Origin360Top);
   fg->ringThickness = 0.14f;
   timer->timeCircleFG = fg;
-  timer->textTime = Label(At(Node("Seconds", o), {0.5f, 0.5f}, {0, 0}, {200, 140}), "0", 96, theme::kInk,
+  timer->textTime = Label(At(Node("Seconds", o), {0.5f, 0.5f}, {0, 0}, {150, 110}), "0", 76, theme::kInk,
                           host::TextAnchor::MiddleCenter, true);
   return timer;
 }
@@ -101,13 +116,200 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
   return frame;
 }
 
+// An answer frame: the whole screen, sliding as one; its parts are placed on it.
+vornix::QFrame* AnswerFrame(GameObject* root, const char* name, const char* hint) {
+  GameObject* o = Stretch(Node(name, root));
+  auto* frame = o->AddComponent<vornix::QFrame>();
+  Label(TopBand(Node("Hint", o), kHintTop, 60, theme::kSideMargin), hint, theme::kSmallSize - 4, theme::kMuted);
+  return frame;
+}
+
+// The question's picture above its text, centred together in their band; either may be hidden.
+void QuestionBlock(GameObject* frame, float height, float pictureHeight, float textHeight, host::Image** picture,
+                   host::Text** text) {
+  GameObject* block = TopBand(Node("Question", frame), kQuestionTop, height, theme::kSideMargin + 10);
+  Column(block, 10, host::TextAnchor::MiddleCenter, true);
+  auto* image = Cell("Picture", block, {600, pictureHeight})->AddComponent<host::Image>();
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  *picture = image;
+  *text = Label(Cell("Text", block, {600, textHeight}), "", kQuestionSize, theme::kInk, host::TextAnchor::MiddleCenter, true);
+}
+
+// Right or wrong on an answer: a tick or a cross, hidden until a round ends.
+vornix::quiz::AnswerMark* Mark(GameObject* o) {
+  auto* image = o->AddComponent<host::Image>();
+  image->raycastTarget = false;
+  auto* mark = o->AddComponent<vornix::quiz::AnswerMark>();
+  mark->tick = art::Mark(96, true);
+  mark->cross = art::Mark(96, false);
+  image->sprite = mark->tick;
+  o->SetActive(false);
+  return mark;
+}
+
+// An answer button: a white panel that flashes right or wrong, its picture, its mark.
+host::Button* AnswerButton(GameObject* list, int number, Vector2 size) {
+  GameObject* o = Cell(names::kAnswerButton + std::to_string(number), list, size);
+  auto* face = Panel(o, theme::kCard, 32);
+  auto* button = o->AddComponent<host::Button>();
+  button->targetGraphic = face;
+  o->AddComponent<host::Animator>();
+  return button;
+}
+
+vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
+  vornix::QFrame* frame = AnswerFrame(root, "Pictures", "Клавиши 1–4 — ответ");
+  GameObject* o = frame->Owner();
+  input.m_v1_text = Label(TopBand(Node("Question", o), kQuestionTop, 240, theme::kSideMargin + 10), "", kQuestionSize + 2,
+                          theme::kInk, host::TextAnchor::MiddleCenter, true);
+  GameObject* answers = TopBand(Node("Answers", o), 715, 824);
+  auto* grid = answers->AddComponent<host::GridLayoutGroup>();
+  grid->cellSize = {400, 400};
+  grid->spacing = {24, 24};
+  grid->constraint = host::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 2;
+  grid->childAlignment = host::TextAnchor::UpperCenter;
+  for (int i = 1; i <= 4; ++i) {
+    host::Button* b = AnswerButton(answers, i, {400, 400});
+    auto* picture = Fill(Node("Picture", b->Owner()), {36, 36, 36, 36})->AddComponent<host::Image>();
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    Mark(At(Node("Mark", b->Owner()), {1, 1}, {-58, -58}, {88, 88}));
+    input.m_v1_imgbtns.emplace_back(b);
+  }
+  return frame;
+}
+
+vornix::QFrame* TextsFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
+  vornix::QFrame* frame = AnswerFrame(root, "Texts", "Клавиши 1–4 — ответ");
+  GameObject* o = frame->Owner();
+  host::Image* picture = nullptr;
+  host::Text* text = nullptr;
+  QuestionBlock(o, 490, 260, 220, &picture, &text);
+  input.m_v3_image = picture;
+  input.m_v3_text = text;
+  GameObject* answers = TopBand(Node("Answers", o), 960, 4 * 130 + 3 * 18, theme::kSideMargin);
+  Column(answers, 18, host::TextAnchor::UpperCenter, true);
+  for (int i = 1; i <= 4; ++i) {
+    host::Button* b = AnswerButton(answers, i, {900, 130});
+    // The caption comes first: it is the button's text; then its small picture and the mark.
+    Label(Fill(Node("Caption", b->Owner()), {130, 130, 8, 8}), "", 42, theme::kInk, host::TextAnchor::MiddleCenter, true);
+    auto* small = At(Node("Picture", b->Owner()), {0, 0.5f}, {70, 0}, {96, 96})->AddComponent<host::Image>();
+    small->preserveAspect = true;
+    small->raycastTarget = false;
+    small->Owner()->SetActive(false);
+    Mark(At(Node("Mark", b->Owner()), {1, 0.5f}, {-68, 0}, {80, 80}));
+    input.m_v3_btns.emplace_back(b);
+  }
+  return frame;
+}
+
+// A letter button of a board: a rounded panel with its letter.
+host::Prefab LetterTemplate(const char* name, Vector2 size, host::Color fill, host::Color ink, int fontSize) {
+  return {name, [=](GameObject& root) {
+            root.Transform().sizeDelta = size;
+            auto* face = Panel(&root, fill, 20);
+            auto* button = root.AddComponent<host::Button>();
+            button->targetGraphic = face;
+            auto* letter = root.AddComponent<vornix::quiz::QC_LetterBoardButton>();
+            letter->btn = button;
+            letter->label = Label(Fill(Node("Letter", &root)), "", fontSize, ink, host::TextAnchor::MiddleCenter, true);
+          }};
+}
+
+vornix::quiz::QC_LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing, int columns) {
+  auto* board = o->AddComponent<vornix::quiz::QC_LetterBoard>();
+  auto* grid = o->AddComponent<host::GridLayoutGroup>();
+  grid->cellSize = cell;
+  grid->spacing = spacing;
+  grid->childAlignment = host::TextAnchor::UpperCenter;
+  if (columns > 0) {
+    grid->constraint = host::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+  }
+  return board;
+}
+
+vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
+  vornix::QFrame* frame = AnswerFrame(root, "Letters", "Печатайте буквы · Backspace — стереть");
+  GameObject* o = frame->Owner();
+  host::Image* picture = nullptr;
+  host::Text* text = nullptr;
+  QuestionBlock(o, 430, 220, 200, &picture, &text);
+  input.m_v2_image = picture;
+  input.m_v2_text = text;
+
+  // The answer's slots, as many rows as the word needs; the focused slot has a frame around it.
+  constexpr Vector2 slot{80, 100};
+  GameObject* slotsObj = TopBand(Node("Slots", o), 895, 2 * slot.y + 8, theme::kSideMargin);
+  auto* slots = Board(slotsObj, slot, {8, 8}, 0);
+  slots->buttonTemplate = LetterTemplate("Slot", slot, theme::kCard, theme::kInk, 56);
+  slotsObj->AddComponent<host::Animator>();
+  GameObject* selection = Cell("Selection", slotsObj, {slot.x + 14, slot.y + 14});
+  selection->AddComponent<host::LayoutElement>()->ignoreLayout = true;
+  auto* outline = selection->AddComponent<host::Image>();
+  outline->sprite = art::Outline(24, 7);
+  outline->type = host::Image::Type::Sliced;
+  outline->color = theme::kPrimary;
+  outline->raycastTarget = false;
+  selection->SetActive(false);
+  slots->conture = outline;
+  input.m_v2_board_question = slots;
+  input.m_v2_mark = Mark(At(Node("Mark", o), {0.5f, 1}, {0, -1146}, {72, 72}));
+
+  // The pool of letters to pick from, seven a row.
+  constexpr Vector2 letter{110, 116};
+  GameObject* poolObj = TopBand(Node("Pool", o), 1190, 3 * letter.y + 2 * 10, theme::kSideMargin);
+  auto* pool = Board(poolObj, letter, {8, 10}, 7);
+  pool->buttonTemplate = LetterTemplate("Letter", letter, theme::kPrimary, theme::kOnPrimary, 60);
+  input.m_v2_board_answer = pool;
+  return frame;
+}
+
+// The explanation of the question once its round is over, over the timer and the question.
+vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
+  GameObject* o = Stretch(Node("Explanation", root));
+  auto* card = o->AddComponent<vornix::quiz::ExplanationCard>();
+  card->defaultTransitionDirection = vornix::EScreenAni_direction::bottom;
+  GameObject* panel = TopBand(Node("Card", o), kCardTop, kCardHeight, theme::kSideMargin);
+  Card(panel);
+
+  constexpr float side = 40;
+  auto* picture = At(Node("Picture", panel), {1, 1}, {-(side + 80), -(24 + 80)}, {160, 160})->AddComponent<host::Image>();
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  card->picture = picture;
+
+  GameObject* texts = Fill(Node("Texts", panel), {side, side, 24, 24});
+  GameObject* top = TopBand(Node("Top", texts), 0, 184);
+  card->heading = top;
+  card->headingRightAlone = 0;
+  card->headingRightWithPicture = 160 + 30;
+  GameObject* head = TopBand(Node("Head", top), 0, 76);
+  Row(head, 18, host::TextAnchor::MiddleLeft);
+  card->mark = Mark(Cell("Mark", head, {72, 72}));
+  card->title = Label(Cell("Title", head, {440, 76}), "", theme::kHeadingSize, theme::kInk, host::TextAnchor::MiddleLeft, true);
+  card->answer = Label(TopBand(Node("Answer", top), 84, 100), "", 38, theme::kInk, host::TextAnchor::MiddleLeft, true);
+  card->description = Label(TopBand(Node("Text", texts), 190, 170), "", theme::kSmallSize, theme::kMuted, host::TextAnchor::UpperLeft);
+  card->link = Label(Fill(Node("Link", texts), {0, 320, 368, 0}), "", 30, theme::kPrimary, host::TextAnchor::MiddleLeft);
+
+  card->next = MakeButton(panel, "Next", vornix::quiz::ExplanationCard::kNext, ButtonStyle::Primary);
+  At(card->next->Owner(), {1, 0}, {-(side + 150), 24 + 50}, {300, 100});
+  return card;
+}
+
 }  // namespace
 
 GameScreen BuildGameScreen() {
   GameObject* root = ScreenRoot(names::kGame, theme::kBackground);
-  auto* screen = root->AddComponent<QS_GameScreenPlaceholder>();
+  auto* screen = root->AddComponent<vornix::quiz::QS_Screen_QuizGame_v1>();
   screen->scaleAspectRatioWidth = true;
-  GameScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  auto* input = root->AddComponent<vornix::quiz::QC_GiveAnswerMgr>();
+  root->AddComponent<QAudioControl>();
+  screen->audio_CorrectAnswer = ShippedSound("correct");
+  screen->audio_IncorrectAnswer = ShippedSound("incorrect");
+  GameScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr};
 
   GameObject* bar = TopBand(Node("Header", root), 0, theme::kHeaderHeight);
   Panel(bar, theme::kPrimary);
@@ -122,22 +324,19 @@ GameScreen BuildGameScreen() {
   At(s.back->Owner(), {0, 0.5f}, {90, -10}, {120, 120});
 
   screen->timer = Timer(root);
+  // In variant order; each frame covers the screen and draws over the timer's band only where
+  // it has something to show.
+  input->m_v1_frame = PicturesFrame(root, *input);
+  input->m_v2_frame = LettersFrame(root, *input);
+  input->m_v3_frame = TextsFrame(root, *input);
+  screen->explanationCard = ExplanationCard(root);
 
-  // The card ends above the game-over panel's lower edge, so nothing of it shows around the panel.
-  GameObject* card = TopBand(Node("Card", root), theme::kHeaderHeight + 370, 850, theme::kSideMargin + 10);
-  Card(card);
-  screen->info = Label(TopBand(Node("Info", card), 40, 170, 40), "", theme::kBodySize + 4, theme::kInk,
-                       host::TextAnchor::MiddleCenter, true);
-  Label(TopBand(Node("Note", card), 230, 250, 50),
-        "Вопросы этого уровня уже выбраны, раунд идёт. Сам экран игры появится в следующей версии; "
-        "пока можно посмотреть, как выглядит итог игры.",
-        theme::kSmallSize, theme::kMuted);
-  s.win = MakeButton(card, "Win", "Итог: победа", ButtonStyle::Primary);
-  TopBand(s.win->Owner(), 500, 140, 70);
-  s.lose = MakeButton(card, "Lose", "Итог: поражение", ButtonStyle::Secondary);
-  TopBand(s.lose->Owner(), 670, 140, 70);
-
-  screen->gameOver = GameOverFrame(root, s);
+  s.gameOver = GameOverFrame(root, s);
+  root->AddComponent<QuizOnTabBackTwice>();
+  root->AddComponent<SaveUserDataScript>();
+  auto* keys = root->AddComponent<vornix::quiz::GameKeyboard>();
+  keys->screen = screen;
+  keys->gameOver = s.gameOver;
   return s;
 }
 

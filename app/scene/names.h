@@ -48,14 +48,35 @@ inline constexpr const char* kLevelPrev = "Screen_LevelSelect/Pager/Prev";
 inline constexpr const char* kLevelNext = "Screen_LevelSelect/Pager/Next";
 
 // The game screen.
+inline constexpr const char* kGameBack = "Screen_Game/Header/Back";
 inline constexpr const char* kGameHearts = "Screen_Game/Header/Hearts/Value";
 inline constexpr const char* kGameQuestionCount = "Screen_Game/Header/Count";
 inline constexpr const char* kGameCoins = "Screen_Game/Header/Coins/Value";
 inline constexpr const char* kGameTimer = "Screen_Game/Timer";
 inline constexpr const char* kGameTimerText = "Screen_Game/Timer/Seconds";
-inline constexpr const char* kGameInfo = "Screen_Game/Card/Info";
-inline constexpr const char* kGameWinButton = "Screen_Game/Card/Win";
-inline constexpr const char* kGameLoseButton = "Screen_Game/Card/Lose";
+// The answer frames: picture buttons, the letter board, text buttons. An answer button's path
+// is its list's followed by its number, 1 to 4 ("Screen_Game/Texts/Answers/Answer 2").
+inline constexpr const char* kGamePictures = "Screen_Game/Pictures";
+inline constexpr const char* kGamePicturesQuestion = "Screen_Game/Pictures/Question";
+inline constexpr const char* kGamePictureAnswers = "Screen_Game/Pictures/Answers";
+inline constexpr const char* kGameLetters = "Screen_Game/Letters";
+inline constexpr const char* kGameLettersQuestion = "Screen_Game/Letters/Question/Text";
+inline constexpr const char* kGameLettersPicture = "Screen_Game/Letters/Question/Picture";
+inline constexpr const char* kGameSlots = "Screen_Game/Letters/Slots";
+inline constexpr const char* kGamePool = "Screen_Game/Letters/Pool";
+inline constexpr const char* kGameWordMark = "Screen_Game/Letters/Mark";
+inline constexpr const char* kGameTexts = "Screen_Game/Texts";
+inline constexpr const char* kGameTextsQuestion = "Screen_Game/Texts/Question/Text";
+inline constexpr const char* kGameTextsPicture = "Screen_Game/Texts/Question/Picture";
+inline constexpr const char* kGameTextAnswers = "Screen_Game/Texts/Answers";
+inline constexpr const char* kAnswerButton = "Answer ";
+// The explanation card.
+inline constexpr const char* kGameCard = "Screen_Game/Explanation";
+inline constexpr const char* kGameCardTitle = "Screen_Game/Explanation/Card/Texts/Top/Head/Title";
+inline constexpr const char* kGameCardAnswer = "Screen_Game/Explanation/Card/Texts/Top/Answer";
+inline constexpr const char* kGameCardText = "Screen_Game/Explanation/Card/Texts/Text";
+inline constexpr const char* kGameCardNext = "Screen_Game/Explanation/Card/Next";
+// The game-over frame.
 inline constexpr const char* kGameOver = "Screen_Game/GameOver";
 inline constexpr const char* kGameOverTitle = "Screen_Game/GameOver/Panel/Result/Title";
 inline constexpr const char* kGameOverScore = "Screen_Game/GameOver/Panel/Result/Score";
@@ -100,14 +121,30 @@ inline constexpr const char* kLookedUp[] = {
     kLevelPager,
     kLevelPrev,
     kLevelNext,
+    kGameBack,
     kGameHearts,
     kGameQuestionCount,
     kGameCoins,
     kGameTimer,
     kGameTimerText,
-    kGameInfo,
-    kGameWinButton,
-    kGameLoseButton,
+    kGamePictures,
+    kGamePicturesQuestion,
+    kGamePictureAnswers,
+    kGameLetters,
+    kGameLettersQuestion,
+    kGameLettersPicture,
+    kGameSlots,
+    kGamePool,
+    kGameWordMark,
+    kGameTexts,
+    kGameTextsQuestion,
+    kGameTextsPicture,
+    kGameTextAnswers,
+    kGameCard,
+    kGameCardTitle,
+    kGameCardAnswer,
+    kGameCardText,
+    kGameCardNext,
     kGameOver,
     kGameOverTitle,
     kGameOverScore,

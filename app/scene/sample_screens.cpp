@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app/scene/names.h"
-#include "core/ui/q_navigator.h"
 #include "core/game/q_open_level.h"
+#include "core/quiz/qc_give_answer__answer_btn.h"
+#include "core/ui/q_navigator.h"
 #include "host/base/log.h"
+#include "host/base/text.h"
 
 namespace brainory {
 
@@ -33,12 +35,67 @@ void SampleProgress(GameScene& g, const vornix::TaxonomyItem& category) {
   }
 }
 
-void ToLevels(GameScene& g, AnswerInput input) {
-  auto category = ACategory(g, false);
+// The first category that offers the input, or the first one.
+std::shared_ptr<vornix::TaxonomyItem> CategoryWith(GameScene& g, AnswerInput input) {
+  auto& store = *g.manager->globalStore;
+  for (auto& item : store.taxonomy->items) {
+    if (!item) continue;
+    auto inputs = InputsOf(*item);
+    if (std::find(inputs.begin(), inputs.end(), input) != inputs.end()) return item;
+  }
+  return store.taxonomy->items.empty() ? nullptr : store.taxonomy->items.front();
+}
+
+void ToLevels(GameScene& g, std::shared_ptr<vornix::TaxonomyItem> category, AnswerInput input) {
   if (!category) return;
   SampleProgress(g, *category);
   g.flow->category = category;
   g.flow->SelectInput(input);
+}
+
+// The fifth level of a category that offers the input, started.
+void ToGame(GameScene& g, AnswerInput input) {
+  auto category = input == AnswerInput::Text ? CategoryWith(g, AnswerInput::Pictures) : CategoryWith(g, input);
+  ToLevels(g, category, input);
+  g.flow->SelectLevel(g.flow->category, 4);
+}
+
+// The answer input's button for a right (or a wrong) answer, clicked.
+void AnswerByButton(vornix::quiz::QC_GiveAnswerMgr& input, bool right) {
+  for (auto& ref : input.CurrentButtons()) {
+    auto answer = vornix::quiz::GiveAnswerMgr_Extensions::QGetAnswerItem(ref.get());
+    if (answer && answer->isRightAnswer == right && ref->Owner()->ActiveSelf()) {
+      ref->Click();
+      return;
+    }
+  }
+}
+
+// The right answer's letters typed, the first `count` of them (all with count < 0); reversed,
+// they fill the slots with a wrong word.
+void Spell(vornix::quiz::QC_GiveAnswerMgr& input, int count, bool reversed) {
+  if (!input.m_rightAnswer) return;
+  std::u32string letters;
+  for (char32_t cp : host::text::ToCodePoints(input.m_rightAnswer->text))
+    if (host::text::IsLetter(cp)) letters += cp;
+  if (reversed) std::reverse(letters.begin(), letters.end());
+  if (count >= 0 && count < static_cast<int>(letters.size())) letters.resize(static_cast<std::size_t>(count));
+  for (char32_t cp : letters) input.TypeLetter(cp);
+}
+
+// A whole game played at once, every round right in two seconds (won with three stars) or
+// wrong (lost when the hearts run out); the game-over frame shows its result.
+void PlayWholeGame(vornix::quiz::QS_Screen_QuizGame_v1& screen, bool win) {
+  bool card = screen.showExplanation, autostart = screen.AutostartNextRoundAfterAnswerGived_singleplay;
+  screen.showExplanation = false;
+  screen.AutostartNextRoundAfterAnswerGived_singleplay = false;
+  for (int guard = 0; screen.game && !screen.game->IsGameEnd && guard < 100; ++guard) {
+    screen.RoundDuration(host::TimeSpan::FromSeconds(2));
+    if (auto* input = screen.giveAnswer.get()) AnswerByButton(*input, win);
+    screen.game->NextRound();
+  }
+  screen.showExplanation = card;
+  screen.AutostartNextRoundAfterAnswerGived_singleplay = autostart;
 }
 
 }  // namespace
@@ -52,9 +109,14 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"categories-2", "the category list, second page"},
       {"input", "the choice of input of a category that offers several"},
       {"levels", "a level list with stars and locked levels"},
-      {"game", "the game screen with a round well under way"},
-      {"gameover-won", "the game-over frame of a won level"},
-      {"gameover-lost", "the game-over frame of a lost level"},
+      {"game", "a round of text answers well under way (its time is turning red)"},
+      {"game-pictures", "a round of picture answers well under way"},
+      {"game-letters", "a round on the letter board, half spelled"},
+      {"game-right", "a right picture answer: its tick, and the explanation"},
+      {"game-wrong", "a wrong text answer: its cross, and the explanation waiting for \"Дальше\""},
+      {"game-mistake", "the letter board filled with a wrong word: its cross"},
+      {"gameover-won", "the game-over frame of a level won with three stars"},
+      {"gameover-lost", "the game-over frame of a level lost by hearts"},
       {"settings", "the settings"},
   };
   return samples;
@@ -71,10 +133,13 @@ bool ApplySample(GameScene& g, const std::string& name) {
   } else if (name == "input") {
     g.flow->SelectCategory(ACategory(g, true));
   } else if (name == "levels") {
-    ToLevels(g, AnswerInput::Text);
-  } else if (name == "game" || name == "gameover-won" || name == "gameover-lost") {
-    ToLevels(g, AnswerInput::Pictures);
-    g.flow->SelectLevel(g.flow->category, 4);
+    ToLevels(g, ACategory(g, false), AnswerInput::Text);
+  } else if (name == "game-pictures" || name == "game-right") {
+    ToGame(g, AnswerInput::Pictures);
+  } else if (name == "game-letters" || name == "game-mistake") {
+    ToGame(g, AnswerInput::Letters);
+  } else if (name == "game" || name == "game-wrong" || name.rfind("gameover", 0) == 0) {
+    ToGame(g, AnswerInput::Text);
   } else if (name == "settings") {
     g.manager->Navigator()->PushScreen(names::kSettings, true);
   } else if (name != "main") {
@@ -85,13 +150,17 @@ bool ApplySample(GameScene& g, const std::string& name) {
 
 void FinishSample(GameScene& g, const std::string& name) {
   if (name == "categories-2") g.categoryPager->NextPage();
-  auto* game = g.game.get();
-  if ((name == "game" || name.rfind("gameover", 0) == 0) && game && game->game && game->option_taxonomy) {
-    // Seven tenths of the round's time gone: the disc is turning red.
-    game->game->RoundDuration(host::TimeSpan::FromSeconds(0.7 * game->option_taxonomy->time));
-  }
-  if (name == "gameover-won") game->FinishExample(true);
-  if (name == "gameover-lost") game->FinishExample(false);
+  auto* screen = g.game.get();
+  auto* input = screen ? screen->giveAnswer.get() : nullptr;
+  if (!screen || !input || !screen->game || !screen->option_taxonomy || name.rfind("game", 0) != 0) return;
+  // Seven tenths of the round's time gone: the disc is turning red.
+  screen->RoundDuration(host::TimeSpan::FromSeconds(0.7 * screen->option_taxonomy->time));
+  if (name == "game-letters") Spell(*input, static_cast<int>(host::text::Length(input->m_rightAnswer ? input->m_rightAnswer->text : "")) / 2, false);
+  if (name == "game-mistake") Spell(*input, -1, true);
+  if (name == "game-right") AnswerByButton(*input, true);
+  if (name == "game-wrong") AnswerByButton(*input, false);
+  if (name == "gameover-won") PlayWholeGame(*screen, true);
+  if (name == "gameover-lost") PlayWholeGame(*screen, false);
 }
 
 }  // namespace brainory

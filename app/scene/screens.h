@@ -2,12 +2,13 @@
 // One builder per screen of the game's scene. Each lays its objects out on the reference canvas
 // and attaches the components; what the buttons lead to is bound by the scene (game_scene.cpp).
 #include "app/components/game_flow.h"
-#include "app/components/game_screen_placeholder.h"
 #include "app/components/input_choice.h"
 #include "app/components/paged_panel.h"
 #include "app/startup/loading_page.h"
 #include "core/quiz/qc_taxonomy_levels_list.h"
 #include "core/quiz/qc_taxonomy_list.h"
+#include "core/quiz/frame_game_over.h"
+#include "core/quiz/qs_screen_quiz_game_v1.h"
 #include "core/ui/q_screen.h"
 #include "core/ui/q_toastr_manager.h"
 
@@ -56,10 +57,9 @@ struct LevelScreen {
 LevelScreen BuildLevelScreen();
 
 struct GameScreen {
-  QS_GameScreenPlaceholder* screen;
+  vornix::quiz::QS_Screen_QuizGame_v1* screen;
+  vornix::quiz::FrameGameOver* gameOver;
   host::Button* back;
-  host::Button* win;
-  host::Button* lose;
   host::Button* nextLevel;
   host::Button* repeat;
   host::Button* menu;

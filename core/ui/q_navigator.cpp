@@ -111,7 +111,17 @@ bool QNavigator::TakeBackKeyUp() {
   auto frame = host::Time::FrameCount();
   if (backUpFrame_ == frame) return false;
   backUpFrame_ = frame;
+  if (releaseClaimed_) {
+    releaseClaimed_ = false;
+    return false;
+  }
   return true;
+}
+
+void QNavigator::ClaimBackKeyRelease() {
+  // Pressed and released in the same frame, the release was taken already: nothing is left to claim.
+  if (backUpFrame_ == host::Time::FrameCount()) return;
+  releaseClaimed_ = true;
 }
 
 bool QNavigator::TakeBackKeyDown() {

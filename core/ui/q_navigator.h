@@ -65,6 +65,9 @@ class QNavigator {
   // in the same frame is refused. Releases (screens) and presses (back-twice) are taken apart.
   bool TakeBackKeyUp();
   bool TakeBackKeyDown();
+  // A press taken by a back-twice component owns its release too: no screen acts on it (else
+  // the screen shown by the press would go back again when the key comes up).
+  void ClaimBackKeyRelease();
 
  private:
   void PopModalAt(int index, bool ani);
@@ -75,6 +78,7 @@ class QNavigator {
   GameManagerRef manager;
   std::int64_t backUpFrame_ = -1;
   std::int64_t backDownFrame_ = -1;
+  bool releaseClaimed_ = false;
 };
 
 }  // namespace vornix

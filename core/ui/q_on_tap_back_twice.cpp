@@ -24,6 +24,7 @@ void QOnTapBackTwice::Update() {
   Component::Update();
   if (!host::Input::GetKeyDown(host::KeyCode::Escape) || !manager || !Active()) return;
   if (!manager->Navigator()->TakeBackKeyDown()) return;
+  manager->Navigator()->ClaimBackKeyRelease();
   host::DateTime t = now ? now() : host::DateTime::Now();
   if (t < lastBackBtnClickTime + host::TimeSpan::FromSeconds(1)) {
     switch (action) {

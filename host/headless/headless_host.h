@@ -98,6 +98,8 @@ class HeadlessHost {
   void TypeText(const std::string& utf8) { Input::PushText(utf8); }
   // Focus loss and return reach the hooks in the next frame.
   void SetFocus(bool focused) { Application::ReportFocus(focused); }
+  // The window minimised or hidden (or the app sent to the background), and back.
+  void SetPaused(bool paused) { Application::ReportPause(paused); }
 
   // Inactive objects included.
   GameObject* Find(std::string_view path) const;

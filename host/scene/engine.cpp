@@ -50,6 +50,8 @@ void Engine::Frame(double dt) {
   Input::BeginFrame();
   bool focused = true;
   if (Application::TakeFocusChange(focused)) scene.BroadcastFocus(focused);
+  bool paused = false;
+  if (Application::TakePauseChange(paused)) scene.BroadcastPause(paused);
   MainThread::RunPending();
   scene.RunStartPhase();
   if (!Input::PointerEvents().empty()) {

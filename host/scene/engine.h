@@ -1,5 +1,5 @@
 #pragma once
-// The frame loop. Each frame, in order: platform events and input, focus callbacks, posted
+// The frame loop. Each frame, in order: platform events and input, focus and pause callbacks, posted
 // main-thread work, Start of new components, pointer events (clicks), Update, routines and
 // delayed calls, layout, drawing, end-of-frame routines (capture), deferred destroys.
 #include <functional>

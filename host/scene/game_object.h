@@ -113,6 +113,9 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnApplicationFocus(bool focused) {}
+  // The app went to the background (a phone) or its window was minimised or hidden (paused),
+  // or it came back.
+  virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
 

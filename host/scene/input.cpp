@@ -39,6 +39,9 @@ struct AppState {
   bool focused = true;
   bool pendingFocus = false;
   bool pendingValue = true;
+  bool paused = false;
+  bool pendingPause = false;
+  bool pendingPauseValue = false;
   bool quit = false;
 };
 AppState& App() {
@@ -144,6 +147,20 @@ bool Application::TakeFocusChange(bool& focused) {
   if (a.pendingValue == a.focused) return false;
   a.focused = a.pendingValue;
   focused = a.focused;
+  return true;
+}
+bool Application::IsPaused() { return App().paused; }
+void Application::ReportPause(bool paused) {
+  App().pendingPause = true;
+  App().pendingPauseValue = paused;
+}
+bool Application::TakePauseChange(bool& paused) {
+  auto& a = App();
+  if (!a.pendingPause) return false;
+  a.pendingPause = false;
+  if (a.pendingPauseValue == a.paused) return false;
+  a.paused = a.pendingPauseValue;
+  paused = a.paused;
   return true;
 }
 void Application::Reset() { App() = AppState{}; }

@@ -84,8 +84,14 @@ class Application {
   static void Quit();
   static bool QuitRequested();
 
+  // Paused: the app is in the background, or its window is minimised or hidden. Another window
+  // taking the keyboard is a focus change only.
+  static bool IsPaused();
+  static void ReportPause(bool paused);
+
   // Frame loop side: the focus change still to be broadcast, if any.
   static bool TakeFocusChange(bool& focused);
+  static bool TakePauseChange(bool& paused);
   static void Reset();
 };
 

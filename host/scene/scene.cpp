@@ -130,6 +130,14 @@ void Scene::BroadcastFocus(bool focused) {
   }
 }
 
+void Scene::BroadcastPause(bool paused) {
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->enableCalled_) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
 void Scene::BroadcastQuit() {
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {

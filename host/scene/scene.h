@@ -56,6 +56,7 @@ class Scene {
 
   // Frame phases, in the frame loop's order.
   void BroadcastFocus(bool focused);
+  void BroadcastPause(bool paused);
   void RunStartPhase();
   void RunUpdatePhase();
   void RunRoutinePhase();

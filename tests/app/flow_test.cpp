@@ -1,5 +1,5 @@
 // The way through the game's screens by clicks: main page, categories (two pages), the choice
-// of input, levels, the game screen with its header, and the game-over frame.
+// of input, levels, and the game screen with its header.
 #include <gtest/gtest.h>
 
 #include "app/components/input_choice.h"
@@ -67,9 +67,14 @@ TEST_F(Flow, MainPageToCategoriesToALevelReachesTheGameScreen) {
   EXPECT_EQ(scene.game->option_variant, static_cast<int>(AnswerInput::Text));
   EXPECT_EQ(scene.game->option_levelIndex, 0);
 
-  host->PressBack();
-  host->Frame();
-  host->ReleaseBack();
+  // The game asks before it is left: a first back press only says so, a second goes back.
+  for (int press = 0; press < 2; ++press) {
+    host->PressBack();
+    host->Frame();
+    host->ReleaseBack();
+    host->Frame();
+    if (press == 0) EXPECT_EQ(ActiveName(), names::kGame);
+  }
   Settle();
   EXPECT_EQ(ActiveName(), names::kLevels);
 }
@@ -98,22 +103,6 @@ TEST_F(Flow, TheSecondPageOfCategoriesAndBack) {
   EXPECT_EQ(CategoryCell("География"), nullptr);
   Click(names::kCategoryBack);
   EXPECT_EQ(ActiveName(), names::kMainPage);
-}
-
-TEST_F(Flow, TheGameOverFrameShowsTheResultAndLeadsOnward) {
-  Click(names::kPlayButton);
-  Click(CategoryCell("География"));
-  Click(LevelCell(1));
-  Click(names::kGameWinButton);
-  EXPECT_EQ(host->ShownText(names::kGameOverTitle), std::optional<std::string>("Победа"));
-  Click(names::kGameOverNext);
-  EXPECT_EQ(scene.game->option_levelIndex, 1);
-  EXPECT_FALSE(host->IsShown(names::kGameOverTitle));
-  Click(names::kGameLoseButton);
-  EXPECT_EQ(host->ShownText(names::kGameOverTitle), std::optional<std::string>("Вы проиграли"));
-  EXPECT_FALSE(scene.game->gameOver->nextLevel->interactable);
-  Click(names::kGameOverMenu);
-  EXPECT_EQ(ActiveName(), names::kLevels);
 }
 
 TEST_F(Flow, PlaceholdersOfTheMainPageSayWhatIsComing) {

@@ -48,7 +48,7 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
   EXPECT_TRUE(host->IsShown(names::kPlayButton));
   EXPECT_FALSE(scene.loading->Owner()->ActiveSelf());
   // The frames under the screens were found before the screens went: the game-over frame is hidden.
-  EXPECT_FALSE(scene.game->gameOver->Owner()->ActiveSelf());
+  EXPECT_FALSE(scene.gameOver->Owner()->ActiveSelf());
 
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
@@ -128,7 +128,7 @@ TEST_F(GameSceneTest, OnlyTheFirstOfTwoManagersRegisters) {
 TEST_F(GameSceneTest, FittingTheRatioWidensFlaggedFramesAndTheProfileIsTheOfflineOne) {
   Build();
   Load();
-  auto* frame = scene.game->gameOver.get();
+  auto* frame = scene.gameOver.get();
   frame->scaleAspectRatioWidth = true;
   scene.main->Owner()->Transform().SetSizeWithCurrentAnchors(host::Axis::Vertical, 100);
   scene.manager->FixScreenRatio(2.0f);

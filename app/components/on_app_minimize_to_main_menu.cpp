@@ -1,0 +1,26 @@
+#include "app/components/on_app_minimize_to_main_menu.h"
+
+#include "core/content/save_load.h"
+#include "core/quiz/qs_screen_quiz_game_v1.h"
+#include "core/ui/q_game_manager.h"
+
+namespace brainory {
+
+void OnAppMinimizeToMainMenu::OnApplicationFocus(bool focused) {
+  Component::OnApplicationFocus(focused);
+  if (!focused && vornix::SaveLoad::IsAndroid()) EndRunningGame();
+}
+
+void OnAppMinimizeToMainMenu::OnApplicationPause(bool paused) {
+  Component::OnApplicationPause(paused);
+  if (paused) EndRunningGame();
+}
+
+void OnAppMinimizeToMainMenu::EndRunningGame() {
+  auto* m = manager.get();
+  auto* screen = m ? vornix::FindScreen<vornix::quiz::QS_Screen_QuizGame_v1>(*m) : nullptr;
+  if (!screen || !screen->Active() || !screen->Owner()->ActiveInHierarchy()) return;
+  if (screen->game && !screen->game->PAUSE()) screen->GameOver(vornix::game::EGameOverType::FAIL);
+}
+
+}  // namespace brainory

@@ -1,0 +1,60 @@
+#pragma once
+// The card that explains a question once its round is over: right or wrong (with a mark), the
+// right answer, the question's explanation (its text, picture and link). It may wait for the
+// player's "Дальше" before the game goes on.
+#include <memory>
+#include <string>
+
+#include "core/content/question.h"
+#include "core/game/e_player_give_answer.h"
+#include "core/quiz/answer_mark.h"
+#include "core/ui/q_frame.h"
+#include "host/scene/controls.h"
+
+namespace vornix::quiz {
+
+class ExplanationCard : public QFrame {
+ public:
+  static constexpr const char* kRight = "Верно!";
+  static constexpr const char* kWrong = "Неверно";
+  static constexpr const char* kTimeout = "Время вышло";
+  static constexpr const char* kRightAnswer = "Правильный ответ: ";
+  static constexpr const char* kMore = "Подробнее: ";
+  static constexpr const char* kNext = "Дальше";
+
+  host::Ref<AnswerMark> mark;
+  host::Ref<host::Text> title;
+  host::Ref<host::Text> answer;
+  host::Ref<host::Text> description;
+  host::Ref<host::Text> link;
+  host::Ref<host::Image> picture;
+  host::Ref<host::Button> next;
+  // The title and the answer: they end before the picture when there is one.
+  host::Ref<host::GameObject> heading;
+  float headingRightWithPicture = 0;
+  float headingRightAlone = 0;
+
+  // The player asked to go on.
+  host::Event<> OnNext;
+
+  // Fills the card for a round that ended so; picture: the explanation's or the right answer's.
+  void Fill(const Question& question, game::EPlayerGiveAnswer result, std::shared_ptr<host::Sprite> picturePart);
+  // Slides in; with waitForNext the "Дальше" button shows and the card waits for it.
+  void Present(bool waitForNext);
+  // Slides out with the answer frame (once, however often asked).
+  void Dismiss();
+  void HideAtOnce();
+  // Shown, or sliding in.
+  bool Shown() const { return shown_; }
+  bool Waiting() const { return waiting_; }
+  // "Дальше": ends the wait.
+  void Next();
+
+  void Awake() override;
+
+ private:
+  bool waiting_ = false;
+  bool shown_ = false;
+};
+
+}  // namespace vornix::quiz

@@ -1,0 +1,164 @@
+#pragma once
+// The screen on which a quiz game is played, and its controller: it builds a QuizGame over the
+// questions the selection strategy chooses, hands each round's question to the answer input,
+// turns the player's input into answers, paces the rounds with short pauses and slides of the
+// answer frame, drives the timer ring, and raises the events the header, the save script and
+// the game-over frame follow. After a game it supplies the record to be saved.
+//
+// The same class later plays races and bot games (the MP_ operations, the player lists and the
+// wait points); this is the single-player side.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/content/q_img_pack.h"
+#include "core/content/q_questions_pack.h"
+#include "core/content/q_taxonomy_pack.h"
+#include "core/game/e_game_over_type.h"
+#include "core/game/e_player_give_answer.h"
+#include "core/game/i_calc_score_strategy.h"
+#include "core/game/i_playable_game.h"
+#include "core/game/i_questions_select_strategy.h"
+#include "core/game/q_level_open_system.h"
+#include "core/game/quiz_game.h"
+#include "core/quiz/explanation_card.h"
+#include "core/quiz/i_quiz_game_screen.h"
+#include "core/quiz/qc_give_answer_mgr.h"
+#include "core/quiz/qc_timer_circle.h"
+#include "core/ui/game_manager_ref.h"
+#include "core/ui/i_audio_control.h"
+#include "core/ui/q_screen.h"
+#include "host/scene/audio.h"
+
+namespace vornix::quiz {
+
+class QS_Screen_QuizGame_v1 : public QScreen, public IQuizGameScreen, public game::IQuizGamePlayable {
+ public:
+  // The scene's name for this screen object.
+  static constexpr const char* kObjectName = "Screen_Game";
+
+  host::Ref<QC_TimerCircle> timer;
+  std::shared_ptr<host::AudioClip> audio_CorrectAnswer;
+  std::shared_ptr<host::AudioClip> audio_IncorrectAnswer;
+  // Part of the configuration; this class does not play them.
+  std::shared_ptr<host::AudioClip> audio_GameComplete;
+  std::shared_ptr<host::AudioClip> audio_GameFail;
+
+  // OnInitGame comes from IQuizGameScreen.
+  host::Event<> OnGameStart;
+  host::Event<> OnGameOver;
+  host::Event<> OnRoundStart;
+  host::Event<game::EPlayerGiveAnswer> OnRoundOver;
+  host::Event<std::shared_ptr<QuestionAnswer>> OnPlayerGiveAnswer;
+  host::Event<> OnUpdate;
+  // The lists the scene binds, raised right after the code events of the same name.
+  host::Event<> OnGameOver2;
+  host::Event<> OnGameStart2;
+  host::Event<> OnMPWaitOthers2;
+  host::Event<> OnMPWaitOthersSuccess2;
+  host::Event<> OnPlayerGiveAnswer2;
+
+  std::shared_ptr<game::QuizGame> game;
+  host::Ref<QC_GiveAnswerMgr> giveAnswer;
+  std::shared_ptr<TaxonomyItem> option_taxonomy;
+  int option_difficult = 0;
+  int option_variant = 0;
+  int option_levelIndex = 0;
+  GameManagerRef manager;
+  std::shared_ptr<QQuestionsPack> questionsPack;
+  std::shared_ptr<QImgPack> imgPack;
+  std::shared_ptr<QTaxonomyPack> taxonomyPack;
+  std::shared_ptr<game::ICalcScoreStrategy> calcScoreStrategy;
+  std::shared_ptr<game::IQuestionsSelectStrategy> questionsSelectStrategy;
+  std::shared_ptr<game::QLevelOpenSystem> levelOpenSystem;
+  std::vector<std::shared_ptr<Question>> m_questions;
+  bool AutostartNextRoundAfterAnswerGived_singleplay = true;
+  bool mShowCorrectAnswerAfterMistake = false;
+  int m_MyPlayerId = 0;
+  bool IsMultiplayer = false;
+  bool IsPlayWithBots = false;
+  int m_roundsBetweenWait = 3;
+  bool AutoPlayAfterAllSetAnswer = true;
+  float WaitSecContinueToAutoplayAfterAllSetAnswer = 2;
+  bool m_f_reportAnswersAndWait = false;
+
+  // The explanation card after a round, and its switch (on by default). Off, the rounds are
+  // paced as they always were and no card shows.
+  host::Ref<ExplanationCard> explanationCard;
+  bool showExplanation = true;
+  void SetShowExplanation(bool on) { showExplanation = on; }
+
+  // The sound player on the same object.
+  IAudioControl* audioControl() const;
+
+  std::shared_ptr<game::QuizGame> gameSession() const { return game; }
+  const std::vector<std::shared_ptr<Question>>& Questions() const { return m_questions; }
+  std::string guid() const override;
+  const game::QuizGame* CurrentQuizGame() const override { return game.get(); }
+  std::vector<std::shared_ptr<game::QuizGameRound>> rounds() const;
+  int roundIndex() const;
+  bool isPause() const { return PAUSE(); }
+  bool PAUSE() const;
+  void PAUSE(bool value);
+  host::TimeSpan RoundDuration() const;
+  void RoundDuration(host::TimeSpan value);
+  bool IsGameStart() const;
+  bool IsGameEnd() const;
+
+  void InitGame();
+  void InitGame_TaxonomyAndLevelIndex(std::shared_ptr<TaxonomyItem> taxonomy, int levelIndex);
+  void StartGame();
+  void RestartGame() override;
+  void NextLevel() override;
+  void GameOver(game::EGameOverType gameOverType);
+  void Alias_GameOver__Complete() { GameOver(game::EGameOverType::COMPLETE); }
+  void Alias_GameOver__Fail() { GameOver(game::EGameOverType::FAIL); }
+  void Call_NextRound();
+  void SetOptionDifficult(int difficult) { option_difficult = difficult; }
+  void SetOptionVariant(int variant) { option_variant = variant; }
+  void SetOptionTaxonomy(std::shared_ptr<TaxonomyItem> taxonomyItem) { option_taxonomy = std::move(taxonomyItem); }
+  void SetOptionLevelIndex(int levelIndex) { option_levelIndex = levelIndex; }
+  void SetOptionTaxinomyByIndex(int index);
+  void DEV_InitAnsStartShow();
+
+  std::shared_ptr<game::BrainoryGameSave_v1> GetGameSaveItem() override;
+  std::vector<std::shared_ptr<RemotePlayer>> AllPlayers2() override;
+  std::shared_ptr<host::IUserProfile> m_MyUserProfile() override;
+
+  // A round-over or next-round routine is under way.
+  bool RoundRoutineRunning() const { return roundRoutine_.IsRunning(); }
+
+  void Awake() override;
+  void ManagerLoaded(IGameManager* manager) override;
+  void Update() override;
+  // The back key has no effect on this screen.
+  void OnBackButtonClick() override {}
+
+ private:
+  void GiveAnswer_OnGiveAnswer(bool isCorrectAnswer, std::shared_ptr<QuestionAnswer> answer);
+  void GiveAnswer_OnAnswerButtonClick(bool isCorrectAnswer, host::Button* btn, const QC_GiveAnswerMgr::Buttons& allBtns,
+                                      std::shared_ptr<QuestionAnswer> answer);
+  void GiveAnswer_On_v2_WordComplete(bool isRightAnswer, const std::string& word, std::shared_ptr<QuestionAnswer> answer);
+  void GiveAnswer_On_v2_MistakeWordGived(bool isRightAnswer, const std::string& word);
+  void Game_OnRoundStart(std::shared_ptr<Question> question, int questionIndex);
+  void Game_OnRoundOver(game::EPlayerGiveAnswer answerResult, std::shared_ptr<QuestionAnswer> correctAnswer);
+  void Game_OnGameOver(game::EGameOverType gameOverType);
+
+  host::Routine RoundOverRoutine(bool waitForNext);
+  host::Routine NextRoundRoutine();
+  // The next round (or the game's end), and the answer frame sliding in from the right.
+  void NextRoundStep();
+  // Shows the card for the round just over; true when the game waits for its "Дальше".
+  bool PresentExplanation(game::EPlayerGiveAnswer answerResult, bool singlePlayer);
+  void PlayClip(const std::shared_ptr<host::AudioClip>& clip) const;
+  // The animation and the mark of a right or wrong answer on a button.
+  static void MarkButton(host::Button* button, bool correct);
+  void MarkWord(bool correct);
+  void StopRoundRoutine();
+
+  host::RoutineHandle roundRoutine_;
+  // The current game's events; a new game's replace them.
+  std::vector<host::Subscription> gameSubscriptions_;
+};
+
+}  // namespace vornix::quiz
