@@ -232,6 +232,8 @@ void QC_GiveAnswerMgr::SlotClick(QC_LetterBoardButton* slot) {
   if (!slot || !slots) return;
   if (auto* mark = m_v2_mark.get(); mark && !pause_) mark->Clear();
   slot->ReleaseDiscoveredButton();
+  // Given back once: the pool letter may go into another slot, and must not come back from this one.
+  slot->forRealeseButton = nullptr;
   slot->State(ELetterBoard_btnState::Close);
   slots->SetSelect(slot);
 }
