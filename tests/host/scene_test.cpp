@@ -32,6 +32,7 @@ class Probe : public Component {
   void Update() override { Log("Update"); }
   void OnDisable() override { Log("OnDisable"); }
   void OnApplicationFocus(bool f) override { Log(f ? "Focus" : "Blur"); }
+  void OnApplicationPause(bool p) override { Log(p ? "Pause" : "Resume"); }
   void OnApplicationQuit() override { Log("Quit"); }
   void OnDestroy() override { Log("OnDestroy"); }
 
@@ -110,12 +111,19 @@ TEST(SceneHooks, RunInOrderAcrossCreationFramesFocusAndDestroy) {
   host.Frame();
   host.SetFocus(true);
   host.Frame();
+  // Minimised: focus lost first, then paused, both before the frame's updates; a repeat is no change.
+  host.SetFocus(false);
+  host.SetPaused(true);
+  host.SetPaused(true);
+  host.Frame();
+  host.SetPaused(false);
+  host.Frame();
   Destroy(host.Find("Built"));
   host.Frame();
   host.GetEngine().Quit();
   EXPECT_EQ(j.lines, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update", "p.Blur",
-                                               "p.Update", "p.Focus", "p.Update", "p.Update", "p.OnDisable",
-                                               "p.OnDestroy"}));
+                                               "p.Update", "p.Focus", "p.Update", "p.Blur", "p.Pause", "p.Update",
+                                               "p.Resume", "p.Update", "p.Update", "p.OnDisable", "p.OnDestroy"}));
 }
 
 TEST(SceneHooks, InactiveObjectsWaitForActivationAndDisabledComponentsSkipUpdate) {

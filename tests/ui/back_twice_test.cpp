@@ -132,3 +132,17 @@ TEST_F(BackTwice, OnlyTheActiveScreensComponentListens) {
   EXPECT_EQ(onA->mainmenu.get(), a);
   EXPECT_EQ(onA->toastr.get(), toasts);
 }
+
+TEST_F(BackTwice, TheReleaseOfAConfirmedPressDoesNotGoBackAgain) {
+  Start();
+  c->Show();  // a plain screen: a release of the back key goes back from it
+  b->Show();
+  onB->action = EOnQuizOnTabBackTwiceEvent::BACK;
+  Back();
+  host.RunFor(0.3);
+  Back();
+  EXPECT_EQ(nav().ActiveScreen(), c) << "one screen back, not two";
+  host.RunFor(0.5);
+  Back();  // a press of its own
+  EXPECT_EQ(nav().ActiveScreen(), a);
+}
