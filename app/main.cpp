@@ -27,6 +27,22 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kStep = 1.0 / 60;
 
+// Where a button is, in window pixels: a script drives the real window with these lines.
+void PrintButton(const host::Button& b, float pixelRatio) {
+  auto* cam = host::Camera::Main();
+  host::Vector2 centre = cam ? cam->Owner()->Transform().WorldPosition().xy() : host::Vector2{};
+  auto& t = b.Transform();
+  host::Vector2 p = host::Screen::FromCanvas(t.LocalPointToWorld(t.GetRect().center()) - centre);
+  std::cout << "button " << b.Owner()->Path() << " at " << static_cast<int>(p.x / pixelRatio) << " "
+            << static_cast<int>((static_cast<float>(host::Screen::Height()) - p.y) / pixelRatio) << "\n";
+}
+
+void PrintButtons(const host::GameObject& under, float pixelRatio) {
+  for (auto* b : under.GetComponentsInChildren<host::Button>(false))
+    if (b->IsInteractable()) PrintButton(*b, pixelRatio);
+  std::cout << std::flush;
+}
+
 // Prints each screen once its slide has ended, and where its buttons are in window pixels:
 // a script drives the real window with them.
 class TraceScreens : public host::Component {
@@ -41,20 +57,54 @@ class TraceScreens : public host::Component {
     if (!active || active == printed_.get() || active->InTransition() || !active->Owner()->ActiveInHierarchy()) return;
     printed_ = active;
     std::cout << "screen " << active->Name() << "\n";
-    auto* cam = host::Camera::Main();
-    host::Vector2 centre = cam ? cam->Owner()->Transform().WorldPosition().xy() : host::Vector2{};
-    for (auto* b : active->Owner()->GetComponentsInChildren<host::Button>(false)) {
-      if (!b->IsInteractable()) continue;
-      auto& t = b->Transform();
-      host::Vector2 p = host::Screen::FromCanvas(t.LocalPointToWorld(t.GetRect().center()) - centre);
-      std::cout << "button " << b->Owner()->Path() << " at " << static_cast<int>(p.x / pixelRatio) << " "
-                << static_cast<int>((static_cast<float>(host::Screen::Height()) - p.y) / pixelRatio) << "\n";
-    }
-    std::cout << std::flush;
+    PrintButtons(*active->Owner(), pixelRatio);
   }
 
  private:
   host::Ref<vornix::QScreen> printed_;
+};
+
+// During a game: each question once it is in place ("round 3/15" and its answer buttons), an
+// explanation that waits ("card" and its button), the end ("gameover COMPLETE" and the frame's
+// buttons).
+class TraceGame : public host::Component {
+ public:
+  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen;
+  host::Ref<vornix::quiz::FrameGameOver> gameOver;
+  float pixelRatio = 1;
+
+  void Update() override {
+    Component::Update();
+    auto* s = screen.get();
+    if (!s || !s->game || !s->Active() || s->InTransition()) return;
+    auto* input = s->giveAnswer.get();
+    vornix::QFrame* frame = input ? input->currentFrame() : nullptr;
+    std::string round = s->game->guid + "/" + std::to_string(s->roundIndex());
+    if (round != round_ && !s->IsGameEnd() && frame && !frame->InTransition() && !input->PAUSE()) {
+      round_ = round;
+      std::cout << "round " << s->roundIndex() + 1 << "/" << s->game->questions().size() << "\n";
+      PrintButtons(*frame->Owner(), pixelRatio);
+    }
+    auto* card = s->explanationCard.get();
+    bool waiting = card && card->Waiting() && !card->InTransition();
+    if (waiting && !cardShown_) {
+      std::cout << "card\n";
+      PrintButtons(*card->Owner(), pixelRatio);
+    }
+    cardShown_ = waiting;
+    auto* over = gameOver.get();
+    bool ended = s->IsGameEnd() && over && over->Owner()->ActiveInHierarchy() && !over->InTransition();
+    if (ended && ended_ != s->game->guid) {
+      ended_ = s->game->guid;
+      std::cout << "gameover " << vornix::game::ToString(s->game->GameOverResult) << "\n";
+      PrintButtons(*over->Owner(), pixelRatio);
+    }
+  }
+
+ private:
+  std::string round_;
+  std::string ended_;
+  bool cardShown_ = false;
 };
 
 // Ends the run right after the main page's first frame is drawn (the start-up benchmark).
@@ -111,7 +161,9 @@ int main(int argc, char** argv) {
         return "no sample screen " + v;
       });
   bool trace = false, quitWhenReady = false, version = false;
-  app.add_flag("--trace", trace, "print each screen shown and where its buttons are (window pixels)");
+  app.add_flag("--trace", trace,
+               "print each screen shown and where its buttons are (window pixels); in a game, each question, "
+               "a waiting explanation and the end, with theirs");
   app.add_flag("--quit-when-ready", quitWhenReady, "quit once the main page's first frame is drawn");
   app.add_flag("--version", version, "print the version and quit");
   vornix::SettingsFlags settingsFlags(app, host::Assets::Root() / "settings.json");
@@ -160,6 +212,10 @@ int main(int argc, char** argv) {
       auto* t = tools->AddComponent<TraceScreens>();
       t->manager = scene.manager;
       t->pixelRatio = platform.PixelRatio();
+      auto* g = tools->AddComponent<TraceGame>();
+      g->screen = scene.game;
+      g->gameOver = scene.gameOver;
+      g->pixelRatio = platform.PixelRatio();
     }
     if (quitWhenReady) tools->AddComponent<QuitWhenReady>()->manager = scene.manager;
   }
