@@ -15,6 +15,7 @@ const Color kIncorrect{0.90f, 0.25f, 0.25f, 1};
 }  // namespace
 
 Animator::Animator() {
+  AddKind(kKindAnimator);
   AddClip("correct", 1.0f, [](Animator& a, float t) {
     a.flashColor = kCorrect;
     // Two pulses towards green, the second one settling back.

@@ -58,5 +58,7 @@ class Animator : public Component {
   const Clip* current_ = nullptr;
   float elapsed_ = 0;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<Animator> = kKindAnimator;
 
 }  // namespace host

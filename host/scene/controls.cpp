@@ -34,8 +34,9 @@ Selectable* HandlerFor(GameObject* hit) {
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (GameObject* o = Owner(); o; o = o->Parent())
-    for (auto* g : o->GetComponents<CanvasGroup>())
-      if (g->Enabled() && !g->interactable) return false;
+    for (auto& c : o->Components())
+      if (auto* g = GameObject::As<CanvasGroup>(c.get()); g && g->Enabled() && !c->IsDestroyPending() && !g->interactable)
+        return false;
   return true;
 }
 

@@ -22,6 +22,7 @@ struct ColorBlock {
 
 class Selectable : public Component {
  public:
+  Selectable() { AddKind(kKindSelectable); }
   bool interactable = true;
   // The graphic that shows the state; the Image on the same object when not set.
   Ref<Graphic> targetGraphic;
@@ -46,6 +47,8 @@ class Selectable : public Component {
  private:
   bool pressed_ = false;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<Selectable> = kKindSelectable;
 
 class Button : public Selectable {
  public:

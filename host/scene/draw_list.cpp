@@ -22,13 +22,16 @@ bool DrawItem::Contains(Vector2 p) const {
 
 namespace {
 
+// A live, enabled component of the kind.
+bool Live(const Component* c, std::uint16_t kind) { return c->Is(kind) && c->Enabled() && !c->IsDestroyPending(); }
+
 void LayoutVisit(GameObject* o) {
   if (!o->ActiveInHierarchy() || o->IsDestroyPending()) return;
-  auto controllers = o->GetComponents<LayoutController>();
-  for (auto* c : controllers)
-    if (c->Enabled() && dynamic_cast<AspectRatioFitter*>(c)) c->ApplyLayout();
-  for (auto* c : controllers)
-    if (c->Enabled() && !dynamic_cast<AspectRatioFitter*>(c)) c->ApplyLayout();
+  // Fitters first: the groups place children by the sizes the fitters give.
+  for (bool fitters : {true, false})
+    for (auto& c : o->Components())
+      if (Live(c.get(), kKindLayoutController) && c->Is(kKindAspectRatioFitter) == fitters)
+        static_cast<LayoutController*>(c.get())->ApplyLayout();
   for (std::size_t i = 0; i < o->ChildCount(); ++i) LayoutVisit(o->GetChild(i));
 }
 
@@ -85,22 +88,29 @@ void Visit(GameObject* o, const Affine2D& parent, float alpha, bool blocks, bool
   const Animator* anim = o->GetComponent<Animator>();
   if (anim && !anim->IsActiveAndEnabled()) anim = nullptr;
   Affine2D m = parent * LocalMatrix(o, anim);
-  for (auto* g : o->GetComponents<CanvasGroup>())
-    if (g->Enabled()) {
+  bool graphics = false;
+  for (auto& comp : o->Components()) {
+    Component* c = comp.get();
+    graphics = graphics || c->Is(kKindGraphic);
+    if (Live(c, kKindCanvasGroup)) {
+      auto* g = static_cast<CanvasGroup*>(c);
       alpha *= g->alpha;
       blocks = blocks && g->blocksRaycasts;
     }
-  if (anim) alpha *= anim->alpha;
-  for (auto* s : o->GetComponents<Selectable>())
-    if (s->Enabled())
+    if (Live(c, kKindSelectable)) {
+      auto* s = static_cast<Selectable*>(c);
       if (Graphic* g = s->TargetGraphic()) ctx.tints[g] = s->CurrentTint();
+    }
+  }
+  if (anim) alpha *= anim->alpha;
 
-  Rect rect = o->Transform().GetRect();
+  Rect rect = graphics ? o->Transform().GetRect() : Rect{};
   for (auto& comp : o->Components()) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
-    if (!g || !g->Enabled() || g->IsDestroyed()) continue;
+    if (!comp->Is(kKindGraphic)) continue;
+    auto* g = static_cast<Graphic*>(comp.get());
+    if (!g->Enabled() || g->IsDestroyed()) continue;
     DrawItem item;
-    item.kind = dynamic_cast<Text*>(g) ? DrawItem::Kind::Text : DrawItem::Kind::Image;
+    item.kind = g->Is(kKindText) ? DrawItem::Kind::Text : DrawItem::Kind::Image;
     item.object = o;
     item.graphic = g;
     item.toScreen = m;

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their rectangle transforms and components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,24 @@ class RectTransform {
   GameObject* owner_;
 };
 
+// The kinds of component the frame loop asks every object for, every frame (drawing, layout,
+// tints): found by a flag, which the constructor of each such class sets, instead of a cast.
+enum ComponentKind : std::uint16_t {
+  kKindCanvas = 1 << 0,
+  kKindCanvasGroup = 1 << 1,
+  kKindGraphic = 1 << 2,
+  kKindImage = 1 << 3,
+  kKindText = 1 << 4,
+  kKindSelectable = 1 << 5,
+  kKindAnimator = 1 << 6,
+  kKindLayoutController = 1 << 7,
+  kKindAspectRatioFitter = 1 << 8,
+  kKindLayoutElement = 1 << 9,
+};
+// The flag of a class; 0 for classes found by a cast. Given beside each class's definition.
+template <class T>
+inline constexpr std::uint16_t kComponentKindOf = 0;
+
 class Component : public Object {
  public:
   Component() = default;
@@ -106,6 +125,10 @@ class Component : public Object {
   // Ends every subscription made through Subscribe.
   void Unsubscribe() { subscriptions_.clear(); }
 
+  // The ComponentKind flags of the component's classes.
+  std::uint16_t Kinds() const { return kinds_; }
+  bool Is(std::uint16_t kind) const { return (kinds_ & kind) != 0; }
+
   // Hooks, called by the scene. An override calls the base one.
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -119,6 +142,9 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
 
+ protected:
+  void AddKind(std::uint16_t kind) { kinds_ |= kind; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -130,6 +156,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  std::uint16_t kinds_ = 0;
   std::vector<std::weak_ptr<detail::RoutineState>> routines_;
   std::vector<std::weak_ptr<detail::RoutineState>> invokes_;
   std::vector<Subscription> subscriptions_;
@@ -179,17 +206,25 @@ class GameObject final : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // The component as a T, or none.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (kComponentKindOf<T> != 0)
+      return c && (c->kinds_ & kComponentKindOf<T>) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     return out;
   }
   template <class T>

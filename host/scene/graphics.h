@@ -14,30 +14,40 @@ namespace host {
 // first, then in hierarchy order. A nested canvas draws in place unless overrideSorting.
 class Canvas : public Component {
  public:
+  Canvas() { AddKind(kKindCanvas); }
   enum class RenderMode { WorldSpace, ScreenSpaceOverlay };
   int sortingOrder = 0;
   bool overrideSorting = false;
   // WorldSpace canvases are seen through the main camera; overlay canvases fill the screen.
   RenderMode renderMode = RenderMode::WorldSpace;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<Canvas> = kKindCanvas;
 
 // Fades and blocks a whole subtree.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { AddKind(kKindCanvasGroup); }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<CanvasGroup> = kKindCanvasGroup;
 
 class Graphic : public Component {
  public:
+  Graphic() { AddKind(kKindGraphic); }
   Color color = Color::White();
   // Takes pointer hits (and so blocks what lies below).
   bool raycastTarget = true;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<Graphic> = kKindGraphic;
 
 class Image : public Graphic {
  public:
+  Image() { AddKind(kKindImage); }
   // Sliced: the sprite's border keeps its size, the middle stretches (rounded panels of any size).
   enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -64,6 +74,8 @@ class Image : public Graphic {
   // The share of the picture drawn: 1 for a simple image, the clamped fill amount otherwise.
   float DrawnFraction() const;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<Image> = kKindImage;
 
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
@@ -82,7 +94,10 @@ struct TextRun {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() {
+    raycastTarget = false;
+    AddKind(kKindText);
+  }
   std::string text;
   int fontSize = 40;
   FontStyle fontStyle = FontStyle::Normal;
@@ -96,6 +111,8 @@ class Text : public Graphic {
   // The runs to draw, in order.
   virtual std::vector<TextRun> Runs() const;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<Text> = kKindText;
 
 // Text with markup: <b>, <i>, <color=#RRGGBB[AA]> or a colour name, <size=N> or <size=N%>, <br>.
 // Unknown tags stay as typed.

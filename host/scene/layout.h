@@ -6,18 +6,24 @@ namespace host {
 
 class LayoutController : public Component {
  public:
+  LayoutController() { AddKind(kKindLayoutController); }
   virtual void ApplyLayout() = 0;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<LayoutController> = kKindLayoutController;
 
 // Per-child preferences for layout groups.
 class LayoutElement : public Component {
  public:
+  LayoutElement() { AddKind(kKindLayoutElement); }
   bool ignoreLayout = false;
   float preferredWidth = -1;  // below 0: the child's own size
   float preferredHeight = -1;
   float flexibleWidth = -1;
   float flexibleHeight = -1;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<LayoutElement> = kKindLayoutElement;
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -79,10 +85,13 @@ class RectPin : public LayoutController {
 // Keeps the object's width to height ratio.
 class AspectRatioFitter : public LayoutController {
  public:
+  AspectRatioFitter() { AddKind(kKindAspectRatioFitter); }
   enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
   AspectMode aspectMode = AspectMode::None;
   float aspectRatio = 1;
   void ApplyLayout() override;
 };
+template <>
+inline constexpr std::uint16_t kComponentKindOf<AspectRatioFitter> = kKindAspectRatioFitter;
 
 }  // namespace host

@@ -1,0 +1,156 @@
+// The game screen's costs: one headless frame of the game's scene in the middle of a round, the
+// same frame drawn by the software renderer at 540 x 960, and loading the player's progress
+// file as it grows with finished games.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/scene/game_scene.h"
+#include "app/scene/names.h"
+#include "core/content/save_load.h"
+#include "core/services/dependency_service.h"
+#include "core/services/settings.h"
+#include "core/ui/q_navigator.h"
+#include "host/base/log.h"
+#include "host/headless/headless_host.h"
+#include "host/scene/assets.h"
+#include "host/scene/input.h"
+#include "host/sdl/sdl_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60;
+
+// The build's shipped assets and a throwaway persistent folder, as a first start sees them.
+struct Folders {
+  fs::path data = fs::temp_directory_path() / ("brainory-bench-" + std::to_string(::getpid()));
+  Folders() {
+    host::Log::SetConsoleEnabled(false);
+    vornix::DependencyService::Cleanup();
+    fs::remove_all(data);
+    host::Assets::SetRoot(fs::path(BRAINORY_BUILD_DIR) / "assets");
+    vornix::Settings::Current() = {};
+    vornix::SaveLoad::Configure({host::Assets::Root(), data, false, {}, "r2tu6wyhe3gxms9c"});
+  }
+  ~Folders() {
+    vornix::DependencyService::Cleanup();
+    fs::remove_all(data);
+  }
+};
+
+// Loads the scene, then starts a game of text answers without a time limit (the round stays in
+// its middle however long the benchmark runs), its first question half a minute in.
+template <class Step>
+bool StartRound(brainory::GameScene& scene, Step frame) {
+  for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) frame();
+  if (scene.manager->LoadingFailed()) return false;
+  std::shared_ptr<vornix::TaxonomyItem> item;
+  for (auto& t : scene.manager->globalStore->taxonomy->items)
+    if (t->name == "Флаги стран") item = std::make_shared<vornix::TaxonomyItem>(*t);
+  if (!item) return false;
+  item->time = 0;
+  scene.manager->Navigator()->PushScreen(brainory::names::kGame, true);
+  scene.game->SetOptionVariant(2);
+  scene.game->InitGame_TaxonomyAndLevelIndex(item, 0);
+  scene.game->StartGame();
+  for (int i = 0; i < 60; ++i) frame();
+  scene.game->RoundDuration(host::TimeSpan::FromSeconds(30));
+  return scene.game->game && !scene.game->PAUSE();
+}
+
+void BM_HeadlessGameFrameMidRound(benchmark::State& state) {
+  Folders folders;
+  host::headless::HeadlessHost host;
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  if (!StartRound(scene, [&] { host.Frame(); })) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  for (auto _ : state) host.Frame();
+  state.counters["components"] = static_cast<double>(host.GetScene().ComponentCount());
+  state.counters["drawn"] = static_cast<double>(host.LastDrawList().items.size());
+}
+BENCHMARK(BM_HeadlessGameFrameMidRound)->Unit(benchmark::kMicrosecond);
+
+void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
+  Folders folders;
+  host::sdl::Options options;
+  options.offscreen = true;
+  options.audio = false;
+  options.width = 540;
+  options.height = 960;
+  host::sdl::SdlPlatform platform(options);
+  if (!platform.Ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  host::Engine engine(platform, "Game");
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  if (!StartRound(scene, [&] { engine.Frame(kFrame); })) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_OffscreenGameFrameMidRound)->Unit(benchmark::kMillisecond);
+
+// A progress file of n finished games of 15 rounds each, every round with its question and
+// answer, and a level record for each won game; then its load, as start-up does it.
+void BM_LoadUserData(benchmark::State& state) {
+  Folders folders;
+  auto questions = std::make_shared<vornix::QQuestionsPack>();
+  questions->Load();
+  auto taxonomy = std::make_shared<vornix::QTaxonomyPack>();
+  taxonomy->Load();
+  if (questions->questions.size() < 15 || taxonomy->items.empty()) {
+    state.SkipWithError("no shipped packs");
+    return;
+  }
+  vornix::game::UserData data;
+  int games = static_cast<int>(state.range(0));
+  for (int g = 0; g < games; ++g) {
+    auto save = std::make_shared<vornix::game::BrainoryGameSave_v1>();
+    save->guid = host::Guid::NewGuid().ToString();
+    save->taxonomy = taxonomy->items[static_cast<std::size_t>(g) % taxonomy->items.size()];
+    save->StartTime = host::DateTime::Now();
+    save->EndTime = save->StartTime + host::TimeSpan::FromSeconds(90);
+    save->Result = g % 3 ? vornix::game::EGameOverType::COMPLETE : vornix::game::EGameOverType::FAIL;
+    save->Stars = g % 4;
+    save->Score = 9000 + g;
+    save->LevelIndex = g % 12;
+    for (int r = 0; r < 15; ++r) {
+      auto round = std::make_shared<vornix::game::QuizGameRound>();
+      round->question = questions->questions[static_cast<std::size_t>(g * 15 + r) % questions->questions.size()];
+      round->questionAnswer = round->question->answers.empty() ? nullptr : round->question->answers.front();
+      round->answerResult = vornix::game::EPlayerGiveAnswer::CORRECT_ANSWER;
+      round->duration = host::TimeSpan::FromSeconds(4.5);
+      round->startTime = save->StartTime;
+      round->endTime = save->EndTime;
+      save->rounds.push_back(round);
+    }
+    if (save->Stars > 0) {
+      auto level = std::make_shared<vornix::game::QOpenLevel>();
+      level->index = save->LevelIndex;
+      level->stars = save->Stars;
+      level->taxonomy_id = save->taxonomy->id;
+      data.m_levels.push_back(level);
+    }
+    data.games.push_back(save);
+  }
+  data.Save();
+  auto file = vornix::SaveLoad::PersistentPath("userData.gd");
+  for (auto _ : state) {
+    std::shared_ptr<vornix::game::UserData> loaded;
+    auto load = vornix::SaveLoad::LoadUserData(loaded);
+    if (!loaded || loaded->PlayedGames() != games) state.SkipWithError("the progress did not load back");
+    benchmark::DoNotOptimize(load);
+  }
+  state.counters["file_KiB"] = static_cast<double>(fs::file_size(file)) / 1024;
+}
+BENCHMARK(BM_LoadUserData)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
