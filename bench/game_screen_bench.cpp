@@ -98,8 +98,9 @@ void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenGameFrameMidRound)->Unit(benchmark::kMillisecond);
 
-// A progress file of n finished games of 15 rounds each, every round with its question and
-// answer, and a level record for each won game; then its load, as start-up does it.
+// A progress file of n finished games of 15 rounds each, every round with its own copy of its
+// question and answers, and a level record for each game with stars; then its load, as
+// start-up does it.
 void BM_LoadUserData(benchmark::State& state) {
   Folders folders;
   auto questions = std::make_shared<vornix::QQuestionsPack>();
@@ -124,7 +125,10 @@ void BM_LoadUserData(benchmark::State& state) {
     save->LevelIndex = g % 12;
     for (int r = 0; r < 15; ++r) {
       auto round = std::make_shared<vornix::game::QuizGameRound>();
-      round->question = questions->questions[static_cast<std::size_t>(g * 15 + r) % questions->questions.size()];
+      // Each game holds its own copies, as games saved in earlier runs do once read back.
+      auto& shipped = questions->questions[static_cast<std::size_t>(g * 15 + r) % questions->questions.size()];
+      round->question = std::make_shared<vornix::Question>(*shipped);
+      for (auto& a : round->question->answers) a = std::make_shared<vornix::QuestionAnswer>(*a);
       round->questionAnswer = round->question->answers.empty() ? nullptr : round->question->answers.front();
       round->answerResult = vornix::game::EPlayerGiveAnswer::CORRECT_ANSWER;
       round->duration = host::TimeSpan::FromSeconds(4.5);
@@ -151,6 +155,6 @@ void BM_LoadUserData(benchmark::State& state) {
   }
   state.counters["file_KiB"] = static_cast<double>(fs::file_size(file)) / 1024;
 }
-BENCHMARK(BM_LoadUserData)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUserData)->Arg(0)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
