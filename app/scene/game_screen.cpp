@@ -24,7 +24,7 @@ constexpr float kQuestionTop = 450;
 constexpr float kHintTop = 1760;
 constexpr float kCardTop = kTimerTop;
 constexpr float kCardHeight = 510;
-constexpr int kQuestionSize = 42;
+constexpr int kQuestionSize = 38;
 
 // One figure of the header: a sign and its value.
 host::Text* Figure(GameObject* bar, const char* name, const char* sign, host::Color signColor) {
@@ -161,7 +161,7 @@ host::Button* AnswerButton(GameObject* list, int number, Vector2 size) {
 vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
   vornix::QFrame* frame = AnswerFrame(root, "Pictures", "Клавиши 1–4 — ответ");
   GameObject* o = frame->Owner();
-  input.m_v1_text = Label(TopBand(Node("Question", o), kQuestionTop, 240, theme::kSideMargin + 10), "", kQuestionSize + 2,
+  input.m_v1_text = Label(TopBand(Node("Question", o), kQuestionTop, 250, theme::kSideMargin + 10), "", kQuestionSize + 2,
                           theme::kInk, host::TextAnchor::MiddleCenter, true);
   GameObject* answers = TopBand(Node("Answers", o), 715, 824);
   auto* grid = answers->AddComponent<host::GridLayoutGroup>();
@@ -186,7 +186,7 @@ vornix::QFrame* TextsFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& inp
   GameObject* o = frame->Owner();
   host::Image* picture = nullptr;
   host::Text* text = nullptr;
-  QuestionBlock(o, 490, 260, 220, &picture, &text);
+  QuestionBlock(o, 490, 240, 240, &picture, &text);
   input.m_v3_image = picture;
   input.m_v3_text = text;
   GameObject* answers = TopBand(Node("Answers", o), 960, 4 * 130 + 3 * 18, theme::kSideMargin);
@@ -194,7 +194,7 @@ vornix::QFrame* TextsFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& inp
   for (int i = 1; i <= 4; ++i) {
     host::Button* b = AnswerButton(answers, i, {900, 130});
     // The caption comes first: it is the button's text; then its small picture and the mark.
-    Label(Fill(Node("Caption", b->Owner()), {130, 130, 8, 8}), "", 42, theme::kInk, host::TextAnchor::MiddleCenter, true);
+    Label(Fill(Node("Caption", b->Owner()), {110, 110, 6, 6}), "", 40, theme::kInk, host::TextAnchor::MiddleCenter, true);
     auto* small = At(Node("Picture", b->Owner()), {0, 0.5f}, {70, 0}, {96, 96})->AddComponent<host::Image>();
     small->preserveAspect = true;
     small->raycastTarget = false;
@@ -240,16 +240,17 @@ vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& i
   input.m_v2_image = picture;
   input.m_v2_text = text;
 
-  // The answer's slots, as many rows as the word needs; the focused slot has a frame around it.
-  constexpr Vector2 slot{80, 100};
-  GameObject* slotsObj = TopBand(Node("Slots", o), 895, 2 * slot.y + 8, theme::kSideMargin);
-  auto* slots = Board(slotsObj, slot, {8, 8}, 0);
-  slots->buttonTemplate = LetterTemplate("Slot", slot, theme::kCard, theme::kInk, 56);
+  // The answer's slots, thirteen a row even on the narrowest screens (longer answers take a
+  // second row); the focused slot has a frame around it.
+  constexpr Vector2 slot{60, 86};
+  GameObject* slotsObj = TopBand(Node("Slots", o), 910, 2 * slot.y + 8, theme::kSideMargin);
+  auto* slots = Board(slotsObj, slot, {5, 8}, 0);
+  slots->buttonTemplate = LetterTemplate("Slot", slot, theme::kCard, theme::kInk, 46);
   slotsObj->AddComponent<host::Animator>();
-  GameObject* selection = Cell("Selection", slotsObj, {slot.x + 14, slot.y + 14});
+  GameObject* selection = Cell("Selection", slotsObj, {slot.x + 12, slot.y + 12});
   selection->AddComponent<host::LayoutElement>()->ignoreLayout = true;
   auto* outline = selection->AddComponent<host::Image>();
-  outline->sprite = art::Outline(24, 7);
+  outline->sprite = art::Outline(20, 6);
   outline->type = host::Image::Type::Sliced;
   outline->color = theme::kPrimary;
   outline->raycastTarget = false;
@@ -282,17 +283,17 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
   card->picture = picture;
 
   GameObject* texts = Fill(Node("Texts", panel), {side, side, 24, 24});
-  GameObject* top = TopBand(Node("Top", texts), 0, 184);
+  GameObject* top = TopBand(Node("Top", texts), 0, 170);
   card->heading = top;
   card->headingRightAlone = 0;
   card->headingRightWithPicture = 160 + 30;
-  GameObject* head = TopBand(Node("Head", top), 0, 76);
+  GameObject* head = TopBand(Node("Head", top), 0, 64);
   Row(head, 18, host::TextAnchor::MiddleLeft);
-  card->mark = Mark(Cell("Mark", head, {72, 72}));
-  card->title = Label(Cell("Title", head, {440, 76}), "", theme::kHeadingSize, theme::kInk, host::TextAnchor::MiddleLeft, true);
-  card->answer = Label(TopBand(Node("Answer", top), 84, 100), "", 38, theme::kInk, host::TextAnchor::MiddleLeft, true);
-  card->description = Label(TopBand(Node("Text", texts), 190, 170), "", theme::kSmallSize, theme::kMuted, host::TextAnchor::UpperLeft);
-  card->link = Label(Fill(Node("Link", texts), {0, 320, 368, 0}), "", 30, theme::kPrimary, host::TextAnchor::MiddleLeft);
+  card->mark = Mark(Cell("Mark", head, {64, 64}));
+  card->title = Label(Cell("Title", head, {440, 64}), "", 46, theme::kInk, host::TextAnchor::MiddleLeft, true);
+  card->answer = Label(TopBand(Node("Answer", top), 70, 100), "", 38, theme::kInk, host::TextAnchor::MiddleLeft, true);
+  card->description = Label(TopBand(Node("Text", texts), 176, 190), "", 31, theme::kMuted, host::TextAnchor::UpperLeft);
+  card->link = Label(Fill(Node("Link", texts), {0, 320, 372, 0}), "", 30, theme::kPrimary, host::TextAnchor::MiddleLeft);
 
   card->next = MakeButton(panel, "Next", vornix::quiz::ExplanationCard::kNext, ButtonStyle::Primary);
   At(card->next->Owner(), {1, 0}, {-(side + 150), 24 + 50}, {300, 100});

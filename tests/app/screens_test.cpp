@@ -150,6 +150,44 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   frames(25);
   Check(engine, platform, "levels: " + longest->name);
 
+  // The longest texts of the shipped questions on the game screen: the question over text and
+  // over picture answers, the answers, the explanation with the longest right answer.
+  auto& questions = scene.manager->globalStore->questionsBase->questions;
+  auto longestText = [&](auto text) {
+    std::string best;
+    for (auto& q : questions)
+      for (const std::string& t : text(*q))
+        if (host::text::Length(t) > host::text::Length(best)) best = t;
+    return best;
+  };
+  auto q = std::make_shared<vornix::Question>();
+  q->text = longestText([](const vornix::Question& x) { return std::vector<std::string>{x.text}; });
+  q->desc = longestText([](const vornix::Question& x) { return std::vector<std::string>{x.desc}; });
+  q->img1 = "flag_fr.png";
+  std::string answer = longestText([](const vornix::Question& x) {
+    std::vector<std::string> texts;
+    for (auto& a : x.answers) texts.push_back(a->text);
+    return texts;
+  });
+  for (int i = 0; i < 4; ++i) {
+    auto a = std::make_shared<vornix::QuestionAnswer>();
+    a->text = answer;
+    a->isRightAnswer = i == 0;
+    q->answers.push_back(a);
+  }
+  scene.gameOver->FrameHide();
+  scene.manager->Navigator()->PushScreen(names::kGame, true);
+  for (int variant : {2, 0}) {
+    scene.game->giveAnswer->G_Start(variant, q);
+    frames(25);
+    Check(engine, platform, "game: the longest texts, input " + std::to_string(variant));
+  }
+  scene.game->explanationCard->Fill(*q, vornix::game::EPlayerGiveAnswer::TIMEOUT, nullptr);
+  scene.game->explanationCard->Present(true);
+  frames(25);
+  Check(engine, platform, "explanation: the longest texts");
+  scene.game->explanationCard->HideAtOnce();
+
   // A toast in its band, over the main page.
   scene.manager->NavigatorHistoryClear();
   scene.manager->Navigator()->PushScreen(scene.main.get(), true);
