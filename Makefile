@@ -1,6 +1,9 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# ccache hits for a clone in any folder: paths are hashed relative to the clone.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: run servers demo test setup configure build bench asan tsan fuzz clean
 
