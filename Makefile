@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run servers demo test setup configure build bench asan tsan fuzz clean
+.PHONY: run servers demo test setup configure build package bench asan tsan fuzz clean
 
 # The game in its window. SERVERS=1 starts the race relay and the backend beside it, on
 # loopback, and stops them when the game ends.
@@ -41,6 +41,10 @@ configure: setup
 
 build: configure
 	cmake --build --preset default -j $(JOBS)
+
+# The Debian packages (game, data, servers) in build/packages.
+package: build
+	cpack --config build/CPackConfig.cmake -B build/packages
 
 bench: build
 	scripts/bench
