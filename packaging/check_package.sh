@@ -87,6 +87,8 @@ desktop=$root/usr/share/applications/$app.desktop
 metainfo=$root/usr/share/metainfo/$app.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
+# The metadata, its menu entry and its icons together, as a software centre reads them.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 24 32 48 64 128 256 512; do
   png=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
@@ -120,15 +122,21 @@ while read -r conffile; do [ -f "$root$conffile" ] || fail "conffile $conffile i
 [ "$(stat -c %a "$root/etc/brainory/backend.json")" = 600 ] || fail "backend.json may hold a password and is readable by others"
 
 step "the installed game"
-home=$work/home
-mkdir -p "$home"
-run() { env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"; }
-run "$root/usr/bin/brainory" --help | grep -qF -- "--settings TEXT=$data/settings.json" ||
+run() {  # HOME COMMAND...: a clean environment and a first start
+  local home=$1
+  shift
+  mkdir -p "$home"
+  env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+run "$work/home" "$root/usr/bin/brainory" --help | grep -qF -- "--settings TEXT=$data/settings.json" ||
   fail "the installed game does not read the installed settings"
-if run "$root/usr/bin/brainory" --offscreen --quit-when-ready --frames=600 --screenshot="$work/game.png" >"$work/game.log" 2>&1; then
+# Past the loading page to the main page; the same frames from the build tree draw the same picture.
+frames=(--offscreen --frames=90)
+if run "$work/home" "$root/usr/bin/brainory" "${frames[@]}" --screenshot="$work/installed.png" >"$work/game.log" 2>&1; then
   grep -i "\[error\]" "$work/game.log" && fail "the installed game logged errors"
-  [ -d "$home/.local/share/brainory" ] || fail "the game made no data folder"
-  file "$work/game.png" | grep -q "PNG image data" || fail "no screenshot of the installed game"
+  [ -d "$work/home/.local/share/brainory" ] || fail "the installed game made no data folder"
+  run "$work/home-tree" "$build/app/brainory" "${frames[@]}" --screenshot="$work/tree.png" >/dev/null 2>&1
+  cmp -s "$work/installed.png" "$work/tree.png" || fail "the installed game draws another main page than the build tree's"
 else
   cat "$work/game.log"
   fail "the installed game did not run"
@@ -142,10 +150,10 @@ wait_for() {  # LOG PATTERN
   done
   return 1
 }
-run "$root/usr/bin/brainory-relay" --settings="$root/etc/brainory/relay.json" --relay_port=0 >"$work/relay.log" 2>&1 &
+run "$work/home" "$root/usr/bin/brainory-relay" --settings="$root/etc/brainory/relay.json" --relay_port=0 >"$work/relay.log" 2>&1 &
 pids+=($!)
 wait_for "$work/relay.log" "relay listening on 127.0.0.1:" || { cat "$work/relay.log"; fail "the installed relay did not listen"; }
-run "$root/usr/bin/brainory-backend" --settings="$root/etc/brainory/backend.json" --backend_port=0 \
+run "$work/home" "$root/usr/bin/brainory-backend" --settings="$root/etc/brainory/backend.json" --backend_port=0 \
   --backend_database="$work/backend.sqlite" >"$work/backend.log" 2>&1 &
 pids+=($!)
 wait_for "$work/backend.log" "backend: listening" || { cat "$work/backend.log"; fail "the installed backend did not listen"; }
