@@ -2,10 +2,11 @@
 # Builds the Debian packages from a build tree, unpacks them into a scratch root and checks what
 # a clean machine gets: the dependencies, the menu entry and its icon, the metadata, the service
 # units and their user, and the installed game, relay and backend running on the installed data.
-#   check_package.sh BUILD_DIR SCREENSHOT_DIR
+#   check_package.sh BUILD_DIR SCREENSHOT_DIR GAME_IN_THE_BUILD_TREE
 set -uo pipefail
 build=$1
 shots=$2
+tree_game=$3
 app=com.vornix.brainory
 
 for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli systemd-analyze systemd-sysusers; do
@@ -135,7 +136,7 @@ frames=(--offscreen --frames=90)
 if run "$work/home" "$root/usr/bin/brainory" "${frames[@]}" --screenshot="$work/installed.png" >"$work/game.log" 2>&1; then
   grep -i "\[error\]" "$work/game.log" && fail "the installed game logged errors"
   [ -d "$work/home/.local/share/brainory" ] || fail "the installed game made no data folder"
-  run "$work/home-tree" "$build/app/brainory" "${frames[@]}" --screenshot="$work/tree.png" >/dev/null 2>&1
+  run "$work/home-tree" "$tree_game" "${frames[@]}" --screenshot="$work/tree.png" >/dev/null 2>&1
   cmp -s "$work/installed.png" "$work/tree.png" || fail "the installed game draws another main page than the build tree's"
 else
   cat "$work/game.log"
