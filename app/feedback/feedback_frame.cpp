@@ -50,7 +50,7 @@ host::InputField* Field(const char* name, GameObject* column, float height, cons
 }  // namespace
 
 const std::vector<std::string>& FeedbackFrameTexts::Topics() {
-  static const std::vector<std::string> topics = {"Предложение", "Ошибка в вопросе", "Ошибка в игре", "Другое"};
+  static const std::vector<std::string> topics = {"Предложение", kQuestionTopic, "Ошибка в игре", "Другое"};
   return topics;
 }
 
