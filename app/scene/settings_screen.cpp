@@ -27,6 +27,7 @@ QC_Switch* SwitchRow(GameObject* options, const char* name, const char* caption)
     Fill(text->Owner(), {44, 200, 8, 8});
     text->alignment = host::TextAnchor::MiddleLeft;
     text->color = theme::kInk;
+    text->fontSize = theme::kBodySize + 2;  // the longest name stays on one line on the narrowest phones
   }
   GameObject* o = At(Node(names::kSwitch, row->Owner()), {1, 0.5f}, {-44 - 64, 0}, {128, 68});
   auto* toggle = o->AddComponent<QC_Switch>();

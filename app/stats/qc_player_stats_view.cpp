@@ -42,9 +42,11 @@ void QC_PlayerStatsView::Show(const PlayerStats& s) {
   set(stars, Number(s.stars) + " из " + Number(s.starsPossible));
   set(time, Duration(s.timePlayed));
   set(streak, Number(s.bestStreak) + " подряд");
-  std::string overall = "Верные ответы: " + Number(s.right) + " из " + Number(s.rounds);
-  if (s.rounds > 0) overall += " (" + std::to_string(static_cast<int>(std::lround(100.0 * s.right / s.rounds))) + "%)";
-  set(right, overall);
+  if (s.rounds > 0)
+    set(right, "Верные ответы: " + Number(s.right) + " из " + Number(s.rounds) + " (" +
+                   std::to_string(static_cast<int>(std::lround(100.0 * s.right / s.rounds))) + "%)");
+  else
+    set(right, kNoRoundsYet);
   set(inputs, "Ввод: картинки " + Number(s.gamesByInput[0]) + " · текст " + Number(s.gamesByInput[2]) + " · буквы " +
                   Number(s.gamesByInput[1]));
   set(modes, "Режим: один " + Number(s.gamesByMode[0]) + " · с ботами " + Number(s.gamesByMode[1]) + " · гонка " +

@@ -35,6 +35,8 @@ class QC_PlayerStatsView : public host::Component {
   host::Ref<host::GameObject> bars;
   host::Prefab barTemplate;
 
+  static constexpr const char* kNoRoundsYet = "Верные ответы появятся после первой игры";
+
   void Show(const PlayerStats& stats);
 
   // "45 210": thousands apart.
