@@ -122,6 +122,10 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   close->onClick += [self] {
     if (self) self->FrameHideAni();
   };
+  // A note from an earlier send does not greet the next opening.
+  frame->OnShow += [statusRef] {
+    if (statusRef) statusRef->text.clear();
+  };
   frame->OnSend_Success += [statusRef] {
     if (!statusRef) return;
     statusRef->text = FeedbackFrameTexts::kSent;
