@@ -17,6 +17,7 @@
 #include "host/scene/assets.h"
 #include "host/scene/input.h"
 #include "host/sdl/sdl_platform.h"
+#include "tests/support/paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Folders {
     host::Log::SetConsoleEnabled(false);
     vornix::DependencyService::Cleanup();
     fs::remove_all(data);
-    host::Assets::SetRoot(fs::path(BRAINORY_BUILD_DIR) / "assets");
+    host::Assets::SetRoot(fixtures::AssetsDir());
     vornix::Settings::Current() = {};
     vornix::SaveLoad::Configure({host::Assets::Root(), data, false, {}, "r2tu6wyhe3gxms9c"});
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/content/save_load.h"
+#include "core/feedback/report_queue.h"
 #include "core/game/calc_quiz_score_strategy.h"
 #include "core/server/q_quiz_server.h"
 #include "core/quiz/qc_level_cell_item.h"
@@ -175,6 +176,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowMainPage();
   if (DevOnStart_enable) DevOnStart();
   ShowStartupNotices();
+  SendKeptReports();
 
   co_await host::EndOfFrame();
   SignInToPlayGames();
@@ -215,6 +217,8 @@ void Manager::InitStore() {
   auto quizServer = std::make_shared<vornix::QQuizServer>();
   if (std::string url = BackendUrl(); !url.empty()) quizServer->BackedUrl = url;
   Register("QQuizServer", quizServer);
+  Register("ReportQueue", std::make_shared<vornix::feedback::ReportQueue>(
+                              vornix::SaveLoad::PersistentPath(vornix::feedback::ReportQueue::kFileName)));
   Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
   Register("QLevelOpenSystem", globalStore->levelOpenSysem);
   Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());
@@ -240,6 +244,10 @@ void Manager::ShowStartupNotices() {
   auto* toasts = Toastr();
   if (!toasts) return;
   toasts->Show(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable, 5);
+}
+
+void Manager::SendKeptReports() {
+  if (auto queue = DependencyService::GetInstance<vornix::feedback::ReportQueue>()) queue->SendKept();
 }
 
 void Manager::PlayWithBot() {

@@ -93,6 +93,8 @@ class Manager : public vornix::QGameManager {
   void ShowMainPage();
   void SignInToPlayGames();
   void ShowStartupNotices();
+  // Letters to the authors that an earlier run could not deliver.
+  void SendKeptReports();
   template <class T>
   void Register(const char* name, std::shared_ptr<T> instance);
   void NotThereYet(const char* service, const char* comesWith);

@@ -291,8 +291,9 @@ TEST_F(GameScreen, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARightAns
   EXPECT_EQ(Screen().roundIndex(), 2);
   EXPECT_FALSE(Card().Shown());
 
-  // Switched off: no card, and a mistake is paced like a right answer.
-  Screen().SetShowExplanation(false);
+  // Switched off in the settings: no card, and a mistake is paced like a right answer.
+  scene.playerSettings->SetExplanationCard(false);
+  EXPECT_FALSE(Screen().showExplanation);
   host->RunFor(0.5);
   host->Click(AnswerPath(false));
   host->RunFor(1.45);
