@@ -124,16 +124,25 @@ vornix::QFrame* AnswerFrame(GameObject* root, const char* name, const char* hint
   return frame;
 }
 
-// The question's picture above its text, centred together in their band; either may be hidden.
-void QuestionBlock(GameObject* frame, float height, float pictureHeight, float textHeight, host::Image** picture,
-                   host::Text** text) {
-  GameObject* block = TopBand(Node("Question", frame), kQuestionTop, height, theme::kSideMargin + 10);
-  Column(block, 10, host::TextAnchor::MiddleCenter, true);
-  auto* image = Cell("Picture", block, {600, pictureHeight})->AddComponent<host::Image>();
+// A picture shown whole in its box; it takes no clicks.
+host::Image* Picture(GameObject* o) {
+  auto* image = o->AddComponent<host::Image>();
   image->preserveAspect = true;
   image->raycastTarget = false;
-  *picture = image;
-  *text = Label(Cell("Text", block, {600, textHeight}), "", kQuestionSize, theme::kInk, host::TextAnchor::MiddleCenter, true);
+  return image;
+}
+
+struct QuestionParts {
+  host::Image* picture;
+  host::Text* text;
+};
+
+// The question's picture above its text, centred together in their band; either may be hidden.
+QuestionParts QuestionBlock(GameObject* frame, float height, float pictureHeight, float textHeight) {
+  GameObject* block = TopBand(Node("Question", frame), kQuestionTop, height, theme::kSideMargin + 10);
+  Column(block, 10, host::TextAnchor::MiddleCenter, true);
+  host::Image* picture = Picture(Cell("Picture", block, {600, pictureHeight}));
+  return {picture, Label(Cell("Text", block, {600, textHeight}), "", kQuestionSize, theme::kInk, host::TextAnchor::MiddleCenter, true)};
 }
 
 // Right or wrong on an answer: a tick or a cross, hidden until a round ends.
@@ -172,9 +181,7 @@ vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& 
   grid->childAlignment = host::TextAnchor::UpperCenter;
   for (int i = 1; i <= 4; ++i) {
     host::Button* b = AnswerButton(answers, i, {400, 400});
-    auto* picture = Fill(Node("Picture", b->Owner()), {36, 36, 36, 36})->AddComponent<host::Image>();
-    picture->preserveAspect = true;
-    picture->raycastTarget = false;
+    Picture(Fill(Node("Picture", b->Owner()), {36, 36, 36, 36}));
     Mark(At(Node("Mark", b->Owner()), {1, 1}, {-58, -58}, {88, 88}));
     input.m_v1_imgbtns.emplace_back(b);
   }
@@ -184,21 +191,16 @@ vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& 
 vornix::QFrame* TextsFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
   vornix::QFrame* frame = AnswerFrame(root, "Texts", "Клавиши 1–4 — ответ");
   GameObject* o = frame->Owner();
-  host::Image* picture = nullptr;
-  host::Text* text = nullptr;
-  QuestionBlock(o, 490, 240, 240, &picture, &text);
-  input.m_v3_image = picture;
-  input.m_v3_text = text;
+  QuestionParts question = QuestionBlock(o, 490, 240, 240);
+  input.m_v3_image = question.picture;
+  input.m_v3_text = question.text;
   GameObject* answers = TopBand(Node("Answers", o), 960, 4 * 130 + 3 * 18, theme::kSideMargin);
   Column(answers, 18, host::TextAnchor::UpperCenter, true);
   for (int i = 1; i <= 4; ++i) {
     host::Button* b = AnswerButton(answers, i, {900, 130});
     // The caption comes first: it is the button's text; then its small picture and the mark.
     Label(Fill(Node("Caption", b->Owner()), {110, 110, 6, 6}), "", 40, theme::kInk, host::TextAnchor::MiddleCenter, true);
-    auto* small = At(Node("Picture", b->Owner()), {0, 0.5f}, {70, 0}, {96, 96})->AddComponent<host::Image>();
-    small->preserveAspect = true;
-    small->raycastTarget = false;
-    small->Owner()->SetActive(false);
+    Picture(At(Node("Picture", b->Owner()), {0, 0.5f}, {70, 0}, {96, 96}))->Owner()->SetActive(false);
     Mark(At(Node("Mark", b->Owner()), {1, 0.5f}, {-68, 0}, {80, 80}));
     input.m_v3_btns.emplace_back(b);
   }
@@ -234,11 +236,9 @@ vornix::quiz::QC_LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing
 vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
   vornix::QFrame* frame = AnswerFrame(root, "Letters", "Печатайте буквы · Backspace — стереть");
   GameObject* o = frame->Owner();
-  host::Image* picture = nullptr;
-  host::Text* text = nullptr;
-  QuestionBlock(o, 430, 220, 200, &picture, &text);
-  input.m_v2_image = picture;
-  input.m_v2_text = text;
+  QuestionParts question = QuestionBlock(o, 430, 220, 200);
+  input.m_v2_image = question.picture;
+  input.m_v2_text = question.text;
 
   // The answer's slots, thirteen a row even on the narrowest screens (longer answers take a
   // second row); the focused slot has a frame around it.
@@ -277,10 +277,7 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
   Card(panel);
 
   constexpr float side = 40;
-  auto* picture = At(Node("Picture", panel), {1, 1}, {-(side + 80), -(24 + 80)}, {160, 160})->AddComponent<host::Image>();
-  picture->preserveAspect = true;
-  picture->raycastTarget = false;
-  card->picture = picture;
+  card->picture = Picture(At(Node("Picture", panel), {1, 1}, {-(side + 80), -(24 + 80)}, {160, 160}));
 
   GameObject* texts = Fill(Node("Texts", panel), {side, side, 24, 24});
   GameObject* top = TopBand(Node("Top", texts), 0, 170);
