@@ -116,6 +116,9 @@ TEST_F(Games, ARestartFindsTheProgressTheStarsAndTheOpenedLevel) {
   WinFlagsByPictures();
   int score = scene.manager->userData()->Score;
   ASSERT_GT(score, 0);
+  Click(names::kGameOverMenu);
+  EXPECT_EQ(ActiveName(), names::kLevels);
+  EXPECT_EQ(StarsOf(LevelCell(1)), "***");
 
   Start();
   EXPECT_EQ(scene.manager->userData()->PlayedGames(), 1);
