@@ -23,6 +23,7 @@ constexpr float kTimerSize = 220;
 constexpr float kQuestionTop = 450;
 constexpr float kHintTop = 1760;
 constexpr float kCardTop = kTimerTop;
+// The explanation covers the timer and the question, not the answers (whose marks stay in view).
 constexpr float kCardHeight = 510;
 constexpr int kQuestionSize = 38;
 
@@ -172,7 +173,7 @@ vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& 
   GameObject* o = frame->Owner();
   input.m_v1_text = Label(TopBand(Node("Question", o), kQuestionTop, 250, theme::kSideMargin + 10), "", kQuestionSize + 2,
                           theme::kInk, host::TextAnchor::MiddleCenter, true);
-  GameObject* answers = TopBand(Node("Answers", o), 715, 824);
+  GameObject* answers = TopBand(Node("Answers", o), kCardTop + kCardHeight + 12, 824);
   auto* grid = answers->AddComponent<host::GridLayoutGroup>();
   grid->cellSize = {400, 400};
   grid->spacing = {24, 24};
