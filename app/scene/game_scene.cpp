@@ -2,6 +2,7 @@
 
 #include "app/scene/names.h"
 #include "app/scene/theme.h"
+#include "core/services/q_language_service.h"
 #include "core/ui/q_navigator.h"
 #include "host/scene/audio.h"
 #include "host/scene/camera.h"
@@ -80,7 +81,7 @@ GameScene BuildGameScene() {
   // The main page.
   OnClick(main.play, [f] { if (f) f->OpenCategories(); });
   OnClick(main.quickGame, [m] { if (m) m->PlayWithBot_WithImitation(); });
-  OnClick(main.stats, [t] { if (t) t->Show("Статистика скоро появится", 2); });
+  OnClick(main.stats, [t] { if (t) t->Show(vornix::Tr("main.stats_soon"), 2); });
   host::Ref<vornix::QScreen> settingsScreen(settings.screen);
   OnClick(main.settings, [m, settingsScreen] {
     if (m && m->Navigator()) m->Navigator()->PushScreen(settingsScreen.get(), true);

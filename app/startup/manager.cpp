@@ -11,6 +11,7 @@
 #include "core/quiz/qc_level_cell_item.h"
 #include "core/quiz/qc_taxonomy_list.h"
 #include "core/services/dependency_service.h"
+#include "core/services/q_language_service.h"
 #include "core/services/settings.h"
 #include "core/ui/extension_methods.h"
 #include "core/ui/q_frame.h"
@@ -33,19 +34,11 @@ namespace {
 using vornix::DependencyService;
 using vornix::Settings;
 
-// The loading page's step names.
-constexpr const char* kStepTitles[] = {"Подготовка…",
-                                       "Запуск служб игры…",
-                                       "Запуск игры…",
-                                       "Проверка версии содержимого…",
-                                       "Загрузка категорий и картинок…",
-                                       "Категории готовы",
-                                       "Загрузка вопросов…",
-                                       "Почти готово…",
-                                       "Загрузка прогресса…",
-                                       "Вход в игровые службы…"};
+// The keys of the loading page's step names.
+constexpr const char* kStepTitles[] = {"loading.step0", "loading.step1", "loading.step2", "loading.step3", "loading.step4",
+                                       "loading.step5", "loading.step6", "loading.step7", "loading.step8", "loading.step9"};
 // A first start unpacks the pictures, which takes a moment longer.
-constexpr const char* kUnpackTitle = "Распаковка картинок — только при первом запуске…";
+constexpr const char* kUnpackTitle = "loading.unpack";
 constexpr int kSteps = static_cast<int>(std::size(kStepTitles));
 
 // Package ids and host names go into links: only their plain characters are taken.
@@ -59,7 +52,7 @@ bool PlainName(const std::string& s, bool allowHyphen) {
 }  // namespace
 
 std::string Manager::LoadFailureText(const std::string& what) {
-  return "Не удалось загрузить " + what + ".\n\nПереустановите игру — это поможет.\nВаш прогресс сохранён, его это не затронет.";
+  return vornix::Tr("loading.failed", what);
 }
 
 Manager::Manager() : version(BRAINORY_VERSION) {}
@@ -90,11 +83,12 @@ void Manager::Start() {
 }
 
 template <class F>
-bool Manager::Try(const char* what, F&& step) {
+bool Manager::Try(const char* whatKey, F&& step) {
   try {
     step();
     return true;
   } catch (const std::exception& e) {
+    std::string what = vornix::Tr(whatKey);
     host::Log::Error(std::string("Manager: loading stopped at ") + what + ": " + e.what());
     loadingFailed_ = true;
     loadingDone_ = true;
@@ -104,9 +98,9 @@ bool Manager::Try(const char* what, F&& step) {
 }
 
 // The step's name on the loading page; a developer hold keeps it there.
-void Manager::ShowStep(const std::string& title, int step) {
+void Manager::ShowStep(const std::string& titleKey, int step) {
   if (auto* page = LoadingPage ? LoadingPage->GetComponent<QC_LoadingPage>() : nullptr)
-    page->ShowStep(title, static_cast<float>(step) / static_cast<float>(kSteps - 1));
+    page->ShowStep(vornix::Tr(titleKey), static_cast<float>(step) / static_cast<float>(kSteps - 1));
 }
 
 host::Routine Manager::LoadingRoutine() {
@@ -131,7 +125,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowStep(kStepTitles[3], 3);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 3; });
   co_await host::EndOfFrame();
-  if (!Try("сведения о версии содержимого (packInfo.compiled)", [&] { globalStore->packInfo->Load(); })) co_return;
+  if (!Try("loading.what.pack_info", [&] { globalStore->packInfo->Load(); })) co_return;
 
   // A first start (or a content change) unpacks the pictures: say so while it runs.
   bool unpack = globalStore->packInfo->NeedRegenerate ||
@@ -139,7 +133,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowStep(unpack ? kUnpackTitle : kStepTitles[4], 4);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 4; });
   co_await host::EndOfFrame();
-  if (!Try("категории (cat.compiled)", [&] { globalStore->taxonomy->Load(); })) co_return;
+  if (!Try("loading.what.categories", [&] { globalStore->taxonomy->Load(); })) co_return;
   globalStore->imgPack->Load();
 
   ShowStep(kStepTitles[5], 5);
@@ -150,7 +144,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowStep(kStepTitles[6], 6);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 6; });
   co_await host::EndOfFrame();
-  if (!Try("вопросы (z1.compiled)", [&] { globalStore->questionsBase->Load(); })) co_return;
+  if (!Try("loading.what.questions", [&] { globalStore->questionsBase->Load(); })) co_return;
   watcher_.Tick("->Questions");
 
   ShowStep(kStepTitles[7], 7);
@@ -164,7 +158,7 @@ host::Routine Manager::LoadingRoutine() {
   globalStore->LoadUserData();
   watcher_.Tick("->All corutines completed");
   PlayGamesPlatform_Activate();
-  if (!Try("экраны игры", [&] { Initialize(); })) co_return;
+  if (!Try("loading.what.screens", [&] { Initialize(); })) co_return;
   OnGameManagerLoaded();
   HideScreens();
   FixScreenRatioAuto();
@@ -239,12 +233,12 @@ void Manager::ShowStartupNotices() {
   if (!load.ProgressSetAside()) return;
   auto* toasts = Toastr();
   if (!toasts) return;
-  toasts->Show(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable, 5);
+  toasts->Show(vornix::Tr(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable), 5);
 }
 
 void Manager::PlayWithBot() {
   host::Log::Info("Manager: a quick game against bots comes with the bots");
-  if (auto* toasts = Toastr()) toasts->Show("Быстрая игра с ботами скоро появится", 2);
+  if (auto* toasts = Toastr()) toasts->Show(vornix::Tr("main.bots_soon"), 2);
 }
 
 void Manager::PlayWithBot_WithImitation() { PlayWithBot(); }

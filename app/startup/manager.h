@@ -38,9 +38,9 @@ class Manager : public vornix::QGameManager {
   int DevHoldLoadingAtStep = -1;
   // The loading page's text when a load fails.
   static std::string LoadFailureText(const std::string& what);
-  // What the player is told after start-up when the stored progress could not be used.
-  static constexpr const char* kProgressDamaged = "Прогресс не прочитан, копия файла сохранена";
-  static constexpr const char* kProgressUnreadable = "Прогресс сейчас не читается, файл не тронут";
+  // The keys of what the player is told after start-up when the stored progress could not be used.
+  static constexpr const char* kProgressDamaged = "startup.progress_damaged";
+  static constexpr const char* kProgressUnreadable = "startup.progress_unreadable";
 
   std::string BackendUrl() const override;
   // The global store's user data (none before the store exists).
@@ -87,8 +87,8 @@ class Manager : public vornix::QGameManager {
   void InitStore();
   // Runs one step; a failure shows on the loading page and ends the loading.
   template <class F>
-  bool Try(const char* what, F&& step);
-  void ShowStep(const std::string& title, int step);
+  bool Try(const char* whatKey, F&& step);
+  void ShowStep(const std::string& titleKey, int step);
   void HideScreens();
   void ShowMainPage();
   void SignInToPlayGames();

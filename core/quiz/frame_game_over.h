@@ -19,8 +19,9 @@ namespace vornix::quiz {
 
 class FrameGameOver : public QFrame, public IManagerLoaded {
  public:
-  static constexpr const char* kWonTitle = "Победа";
-  static constexpr const char* kLostTitle = "Вы проиграли";
+  // The keys of the titles of a won and a lost game.
+  static constexpr const char* kWonTitle = "gameover.won";
+  static constexpr const char* kLostTitle = "gameover.lost";
 
   GameManagerRef manager;
   host::Ref<QC_LevelCellItemStar> cell;

@@ -1,0 +1,27 @@
+#pragma once
+// A text that shows the interface text of its key and follows the interface language when it
+// changes while the game runs.
+#include <string>
+
+#include "host/base/event.h"
+#include "host/scene/game_object.h"
+#include "host/scene/graphics.h"
+
+namespace vornix {
+
+class QLocalizedText : public host::Component {
+ public:
+  std::string key;
+  host::Ref<host::Text> text;
+
+  // Shows the key's text at once (the object may be inactive) and keeps following it.
+  static QLocalizedText* Attach(host::Text* text, std::string key);
+
+  void Apply();
+  void Awake() override;
+
+ private:
+  host::Subscription languageChanged_;
+};
+
+}  // namespace vornix
