@@ -46,11 +46,13 @@ GameScene BuildGameScene() {
   auto levels = screens::BuildLevelScreen();
   auto game = screens::BuildGameScreen();
   auto settings = screens::BuildSettingsScreen();
+  auto about = screens::BuildAboutScreen(manager->version);
   // Until start-up gathers them at the origin, the screens stand side by side, out of each
   // other's view: the camera sees the loading page alone.
   float x = 0;
   for (vornix::QScreen* s : std::initializer_list<vornix::QScreen*>{loading.screen, main.screen, categories.screen, input.screen,
-                                                                     levels.screen, game.screen, settings.screen}) {
+                                                                     levels.screen, game.screen, settings.screen,
+                                                                     about.screen}) {
     s->Owner()->Transform().localPosition = {x, 0, 0};
     x += 3000;
   }
@@ -132,6 +134,8 @@ GameScene BuildGameScene() {
   OnClick(settings.back, back);
   host::Ref<SettingsFunction> sf(settingsFunction);
   OnClick(settings.fullScreen, [sf] { if (sf) sf->ToggleFullscreen(); });
+
+  AddSocial(g, main, about);
   return g;
 }
 

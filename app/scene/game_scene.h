@@ -3,6 +3,7 @@
 // game, and every screen, with what their buttons lead to.
 #include "app/components/game_flow.h"
 #include "app/scene/screens.h"
+#include "app/social/f_social_platform.h"
 #include "app/startup/manager.h"
 #include "app/startup/settings_function.h"
 
@@ -19,11 +20,17 @@ struct GameScene {
   host::Ref<vornix::QScreen> levels;
   host::Ref<QS_GameScreenPlaceholder> game;
   host::Ref<vornix::QScreen> settings;
+  host::Ref<vornix::QScreen> about;
+  host::Ref<FSocialPlatform> social;
   host::Ref<QC_PagedPanel> categoryPager;
   host::Ref<vornix::quiz::QC_TaxonomyLevelsList> levelList;
 };
 
 // Builds the scene in the active scene; the manager starts loading in the first frame.
 GameScene BuildGameScene();
+
+// Play Games, the social buttons of the main page and of the game-over frame, and the page about
+// the game, in the scene being built.
+void AddSocial(GameScene& scene, const screens::MainScreen& main, const screens::AboutScreen& about);
 
 }  // namespace brainory

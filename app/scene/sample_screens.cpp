@@ -56,6 +56,7 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"gameover-won", "the game-over frame of a won level"},
       {"gameover-lost", "the game-over frame of a lost level"},
       {"settings", "the settings"},
+      {"about", "about the game: its version and the credits of its pictures"},
   };
   return samples;
 }
@@ -77,6 +78,8 @@ bool ApplySample(GameScene& g, const std::string& name) {
     g.flow->SelectLevel(g.flow->category, 4);
   } else if (name == "settings") {
     g.manager->Navigator()->PushScreen(names::kSettings, true);
+  } else if (name == "about") {
+    g.manager->Navigator()->PushScreen(names::kAbout, true);
   } else if (name != "main") {
     host::Log::Error("No sample screen \"" + name + "\"");
   }

@@ -5,7 +5,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/play_games/google_play_services.h"
 #include "core/content/save_load.h"
+#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/race_manager.h"
+#include "core/multiplayer/varnel_play_games_platform.h"
 #include "core/game/calc_quiz_score_strategy.h"
 #include "core/server/q_quiz_server.h"
 #include "core/quiz/qc_level_cell_item.h"
@@ -215,17 +219,46 @@ void Manager::InitStore() {
   NotThereYet("QBotService", "comes with the bots");
 }
 
-// The race manager is bound to the game screen that plays races, which is still to come; the
-// socket client and the social platform are activated with it.
+std::shared_ptr<vornix::multiplayer::IRaceGameScreen> Manager::FindRaceGameScreen() const {
+  host::GameObject* object = Owner()->GetScene()->Find(names::kGame, true);
+  if (!object) return nullptr;
+  for (auto& component : object->Components())
+    if (auto* race = dynamic_cast<vornix::multiplayer::IRaceGameScreen*>(component.get()))
+      return std::shared_ptr<vornix::multiplayer::IRaceGameScreen>(component, race);
+  return nullptr;
+}
+
+// Every race runs over the game's own relay.
 void Manager::PlayGamesPlatform_Activate() {
-  NotThereYet("IQRealTimeMultiplayerClient", "activated with the race's game screen");
-  NotThereYet("social platform", "comes with the phone services");
-  NotThereYet("IQRaceManager", "bound to the race's game screen, still to come");
+  auto raceScreen = FindRaceGameScreen();
+  auto* client = Owner()->AddComponent<vornix::multiplayer::LocalRealTimeMultiplayerClient>();
+  client->mPORT = Settings::Current().GetInt(Settings::RelayPort, 8000);
+  client->mHOST = Settings::Current().Get(Settings::RelayHost, "127.0.0.1");
+  host::Log::Info("Select multiplayer client");
+  // The client is a scene component: the registry must not keep it alive.
+  DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(
+      std::shared_ptr<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(client->shared_from_this(), client));
+  registrations_.emplace_back("IQRealTimeMultiplayerClient");
+  Register<host::ISocialPlatform>("ISocialPlatform", vornix::multiplayer::VarnelPlayGamesPlatform::Instance());
+  if (raceScreen)
+    Register<vornix::multiplayer::IQRaceManager>("IQRaceManager", std::make_shared<vornix::multiplayer::RaceManager>(raceScreen));
+  else
+    NotThereYet("IQRaceManager", "bound to the game screen that plays races, still to come");
 }
 
 void Manager::SignInToPlayGames() {
-  // Without the Play Games services there is no sign-in to report: no toast, no event.
-  NotThereYet("Play Games sign-in", "comes with the phone services");
+  auto* services = GetComponent<GooglePlayServices>();
+  if (!services) {
+    host::Log::Warning("Manager: no GooglePlayServices on " + Owner()->Path() + "; nobody signs in");
+    return;
+  }
+  host::Ref<Manager> self(this);
+  services->StartFromManager([self](bool success) {
+    auto* m = self.get();
+    if (!m) return;
+    if (auto* toasts = m->Toastr()) toasts->Show(vornix::Tr("startup.play_games", success ? "True" : "False"));
+    if (success) m->OnSocialServiceAuthenteficate();
+  });
 }
 
 void Manager::ShowStartupNotices() {
@@ -303,7 +336,12 @@ void Manager::FixScreenRatioAutoWithWaitSec() {
   Invoke([this] { FixScreenRatioAuto(); }, 1);
 }
 
-std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() { return OfflineUserProfile(); }
+std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() {
+  host::ISocialPlatform* social = host::Social::Active();
+  if (!social || !social->localUser().authenticated()) return OfflineUserProfile();
+  host::ILocalUser& user = social->localUser();
+  return std::make_shared<host::UserProfile>(user.userName(), user.id(), false, host::UserState::Online, user.image());
+}
 
 void Manager::ChengeCategoryList() {
   vornix::QScreen* screen = GetScreen(names::kCategories);
@@ -333,6 +371,17 @@ std::string Manager::GetStoreUrlApp() const {
     return {};
   }
   return "market://details?id=" + PackageName;
+}
+
+std::string Manager::GetStoreUrlDesktop() const {
+  if (vornix::SaveLoad::IsAndroid()) return {};
+  std::string url = Settings::Current().Get(Settings::StorePageUrl);
+  if (url.empty()) return {};
+  if (url.rfind("https://", 0) != 0 || url.find_first_of(" \r\n\"<>") != std::string::npos) {
+    host::Log::Error("Manager: the store page setting is not an https link");
+    return {};
+  }
+  return url;
 }
 
 std::string Manager::GetStoreUrlWeb() const {

@@ -10,6 +10,7 @@
 #include "app/startup/global_store.h"
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
+#include "core/multiplayer/i_race_game_screen.h"
 #include "core/ui/q_game_manager.h"
 #include "core/ui/q_screen.h"
 #include "host/base/event.h"
@@ -59,12 +60,15 @@ class Manager : public vornix::QGameManager {
   void FixScreenRatioAutoWithWaitSec();
   // One frame's fitting (a flagged one), as FixScreenRatio does for every screen.
   static void FitFrame(vornix::QFrame* frame, float ratio);
-  // Not signed in: the offline profile (no warning, this is the override).
+  // Signed in to Play Games: its player, online; otherwise the offline profile (no warning,
+  // this is the override).
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
   // Trims the category list: no subtitles, cells 3 and 4 flat and without pictures, the rest hidden.
   void ChengeCategoryList();
   std::string GetStoreUrlWeb() const;
   std::string GetStoreUrlApp() const;
+  // Away from Android: the store page the store_page_url setting names (an https link), if any.
+  std::string GetStoreUrlDesktop() const;
   // Quits on the desktop; on Android moves the app to the background instead.
   void ExitApp() override;
 
@@ -92,6 +96,8 @@ class Manager : public vornix::QGameManager {
   void HideScreens();
   void ShowMainPage();
   void SignInToPlayGames();
+  // The component of the game screen that plays races, when there is one.
+  std::shared_ptr<vornix::multiplayer::IRaceGameScreen> FindRaceGameScreen() const;
   void ShowStartupNotices();
   template <class T>
   void Register(const char* name, std::shared_ptr<T> instance);

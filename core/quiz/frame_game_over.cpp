@@ -93,6 +93,7 @@ void FrameGameOver::Fill(IQuizGameScreen& screen) {
   SetShown(nextLevel.get(), !together);
   SetShown(repeatLevel.get(), !together);
   SetShown(winnersPanel.get(), together);
+  SetShown(shareResult.get(), true);
 
   if (auto* picture = FailImage.get()) {
     SetShown(picture, !together);

@@ -27,6 +27,8 @@ class FrameGameOver : public QFrame, public IManagerLoaded {
   host::Ref<QC_LevelCellItemStar> cell;
   host::Ref<host::Button> nextLevel;
   host::Ref<host::Button> repeatLevel;
+  // Shares a picture of the result; shown with every result.
+  host::Ref<host::Button> shareResult;
   host::Ref<WinnersPanel> winnersPanel;
   host::Ref<host::Image> FailImage;
   std::vector<std::shared_ptr<host::Sprite>> failEmojis;

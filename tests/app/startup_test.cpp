@@ -52,8 +52,9 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
 
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
-                                      "QQuizServer", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy"}));
-  for (const char* later : {"QBotService", "IQRealTimeMultiplayerClient", "IQRaceManager"})
+                                      "QQuizServer", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
+                                      "IQRealTimeMultiplayerClient", "ISocialPlatform"}));
+  for (const char* later : {"QBotService", "IQRaceManager"})
     EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not registered yet")) << later;
   EXPECT_EQ(DependencyService::GetInstance<vornix::QTaxonomyPack>(), scene.manager->globalStore->taxonomy);
   EXPECT_NE(DependencyService::GetInstance<vornix::game::ICalcScoreStrategy>(), nullptr);
