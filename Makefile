@@ -1,8 +1,11 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# ccache hits for a clone in any folder: paths are hashed relative to the clone.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: run servers demo test setup configure build bench asan tsan fuzz clean
+.PHONY: run servers demo test setup configure build package check-clean-install bench asan tsan fuzz clean
 
 # The game in its window. SERVERS=1 starts the race relay and the backend beside it, on
 # loopback, and stops them when the game ends.
@@ -41,6 +44,14 @@ configure: setup
 
 build: configure
 	cmake --build --preset default -j $(JOBS)
+
+# The Debian packages (game, data, servers) in build/packages.
+package: build
+	cpack --config build/CPackConfig.cmake -B build/packages
+
+# The packages installed with apt on a clean Debian made by debootstrap (root and the network).
+check-clean-install: package
+	packaging/check_clean_install.sh build/packages build/packages/installed.png
 
 bench: build
 	scripts/bench

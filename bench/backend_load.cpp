@@ -21,6 +21,7 @@
 #include "servers/backend/backend_server.h"
 #include "servers/backend/http_setup.h"
 #include "tests/support/postgres_cluster.h"
+#include "tests/support/paths.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
   double seconds = 10;
   int clients = 16;
   std::string only = "floor,sqlite,postgres";
-  std::string pack = std::string(BRAINORY_BUILD_DIR) + "/assets/z1.compiled";
+  std::string pack = (fixtures::AssetsDir() / "z1.compiled").string();
   app.add_option("--seconds", seconds, "how long each run lasts")->capture_default_str();
   app.add_option("--clients", clients, "concurrent clients")->capture_default_str();
   app.add_option("--only", only, "runs, comma-separated: floor, sqlite, postgres")->capture_default_str();

@@ -11,6 +11,7 @@
 #include "core/formats/cipher/cipher.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
+#include "tests/support/paths.h"
 
 namespace fs = std::filesystem;
 using namespace vornix;
@@ -25,7 +26,7 @@ void Configure(bool needRegenerate) {
     return true;
   }();
   (void)quiet;
-  SaveLoad::Configure({fs::path(BRAINORY_BUILD_DIR) / "assets", Persistent(), false, {}, {}});
+  SaveLoad::Configure({fixtures::AssetsDir(), Persistent(), false, {}, {}});
   DependencyService::Cleanup();
   auto info = std::make_shared<QPackInfo>();
   info->NeedRegenerate = needRegenerate;
@@ -43,7 +44,7 @@ void FirstStartUnpacking(benchmark::State& state) {
 
 void PlainDecodeAndWrite(benchmark::State& state) {
   Configure(true);
-  auto pack = SaveLoad::LoadFile<SImgPack>((fs::path(BRAINORY_BUILD_DIR) / "assets" / "imgPack1.compiled").string(),
+  auto pack = SaveLoad::LoadFile<SImgPack>((fixtures::AssetsDir() / "imgPack1.compiled").string(),
                                           APPDIRsystem::ShippedAssets);
   auto folder = Persistent() / "plain";
   fs::create_directories(folder);

@@ -26,6 +26,7 @@ struct FeedbackFrameTexts {
   static constexpr const char* kClose = "Закрыть";
   static constexpr const char* kSent = "Спасибо! Сообщение отправлено.";
   static constexpr const char* kFailed = "Не удалось отправить: ";
+  static constexpr const char* kQuestionTopic = "Ошибка в вопросе";
   static const std::vector<std::string>& Topics();
 };
 

@@ -61,6 +61,13 @@ GameObject* TopBand(GameObject* o, float top, float height, float side) { return
 
 GameObject* BottomBand(GameObject* o, float bottom, float height, float side) { return Band(o, 0, bottom, height, side); }
 
+GameObject* Span(GameObject* o, float from, float to, Insets in) {
+  Fill(o, in);
+  o->Transform().anchorMin.x = from;
+  o->Transform().anchorMax.x = to;
+  return o;
+}
+
 GameObject* At(GameObject* o, Vector2 anchor, Vector2 offset, Vector2 size) {
   auto& t = o->Transform();
   t.anchorMin = t.anchorMax = anchor;

@@ -29,6 +29,8 @@ GameObject* Fill(GameObject* o, Insets insets = {});
 // Stretched across the parent's width (less `side` each side), `top` below its top edge.
 GameObject* TopBand(GameObject* o, float top, float height, float side = 0);
 GameObject* BottomBand(GameObject* o, float bottom, float height, float side = 0);
+// Stretched between two fractions of the parent's width (0 left edge, 1 right edge), inset.
+GameObject* Span(GameObject* o, float from, float to, Insets insets = {});
 // A fixed size at a point of the parent given in fractions (0.5, 0.5 is the centre), moved by offset.
 GameObject* At(GameObject* o, Vector2 anchor, Vector2 offset, Vector2 size);
 

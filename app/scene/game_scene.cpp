@@ -1,11 +1,17 @@
 #include "app/scene/game_scene.h"
 
+#include <filesystem>
+
+#include "app/audio/q_game_music.h"
 #include "app/scene/names.h"
+#include "app/stats/player_stats.h"
 #include "app/scene/theme.h"
 #include "core/services/q_language_service.h"
 #include "core/ui/q_navigator.h"
+#include "host/scene/assets.h"
 #include "host/scene/audio.h"
 #include "host/scene/camera.h"
+#include "host/scene/input.h"
 #include "host/scene/scene.h"
 
 namespace brainory {
@@ -17,6 +23,12 @@ void OnClick(host::Button* button, F&& action) {
   button->onClick += std::forward<F>(action);
 }
 
+// The background music when the build ships a track; without it the music switch is silent.
+std::shared_ptr<host::AudioClip> MusicTrack() {
+  auto path = host::Assets::Resolve("sounds/music.wav");
+  return path && std::filesystem::exists(*path) ? host::AudioClip::Load("music") : nullptr;
+}
+
 }  // namespace
 
 GameScene BuildGameScene() {
@@ -26,15 +38,24 @@ GameScene BuildGameScene() {
   host::GameObject* camera = host::GameObject::Create("Main Camera");
   auto* cam = camera->AddComponent<host::Camera>();
   cam->backgroundColor = theme::kPrimaryDark;
-  camera->AddComponent<host::AudioSource>();
+  auto* musicPlayer = camera->AddComponent<host::AudioSource>();
+  musicPlayer->clip = MusicTrack();
+  musicPlayer->loop = true;
 
   host::GameObject* managerObj = host::GameObject::Create(names::kManager);
   auto* manager = managerObj->AddComponent<Manager>();
   auto* toasts = managerObj->AddComponent<vornix::QToastrManager>();
   toasts->toastTemplate = screens::ToastTemplate();
-  managerObj->AddComponent<host::AudioSource>();
+  auto* effects = managerObj->AddComponent<host::AudioSource>();
   auto* flow = managerObj->AddComponent<GameFlow>();
   auto* settingsFunction = managerObj->AddComponent<SettingsFunction>();
+  auto* playerSettings = managerObj->AddComponent<QC_PlayerSettings>();
+  playerSettings->music = managerObj->AddComponent<QGameMusic>();
+  playerSettings->effects = effects;
+  playerSettings->settingsFunction = settingsFunction;
+  // The game screen takes the explanation-card choice here once it has the setting.
+  playerSettings->applyExplanationCard = [](bool) {};
+  g.playerSettings = playerSettings;
   g.manager = manager;
   g.flow = flow;
   g.toasts = toasts;
@@ -46,12 +67,13 @@ GameScene BuildGameScene() {
   auto levels = screens::BuildLevelScreen();
   auto game = screens::BuildGameScreen();
   auto settings = screens::BuildSettingsScreen();
+  auto stats = screens::BuildStatsScreen();
   auto about = screens::BuildAboutScreen(manager->version);
   // Until start-up gathers them at the origin, the screens stand side by side, out of each
   // other's view: the camera sees the loading page alone.
   float x = 0;
   for (vornix::QScreen* s : std::initializer_list<vornix::QScreen*>{loading.screen, main.screen, categories.screen, input.screen,
-                                                                     levels.screen, game.screen, settings.screen,
+                                                                     levels.screen, game.screen, settings.screen, stats.screen,
                                                                      about.screen}) {
     s->Owner()->Transform().localPosition = {x, 0, 0};
     x += 3000;
@@ -65,6 +87,10 @@ GameScene BuildGameScene() {
   g.levels = levels.screen;
   g.game = game.screen;
   g.settings = settings.screen;
+  g.stats = stats.screen;
+  g.statsView = stats.view;
+  g.resetModal = settings.resetModal;
+  g.feedback = settings.feedbackFrame;
   g.categoryPager = categories.pager;
   g.levelList = levels.list;
 
@@ -83,7 +109,10 @@ GameScene BuildGameScene() {
   // The main page.
   OnClick(main.play, [f] { if (f) f->OpenCategories(); });
   OnClick(main.quickGame, [m] { if (m) m->PlayWithBot_WithImitation(); });
-  OnClick(main.stats, [t] { if (t) t->Show(vornix::Tr("main.stats_soon"), 2); });
+  host::Ref<vornix::QScreen> statsScreen(stats.screen);
+  OnClick(main.stats, [m, statsScreen] {
+    if (m && m->Navigator()) m->Navigator()->PushScreen(statsScreen.get(), true);
+  });
   host::Ref<vornix::QScreen> settingsScreen(settings.screen);
   OnClick(main.settings, [m, settingsScreen] {
     if (m && m->Navigator()) m->Navigator()->PushScreen(settingsScreen.get(), true);
@@ -130,10 +159,52 @@ GameScene BuildGameScene() {
   OnClick(game.repeat, [gameScreen] { if (gameScreen) gameScreen->RestartGame(); });
   OnClick(game.menu, [f] { if (f) f->BackToLevels(); });
 
-  // Settings.
+  // Stats, computed afresh each time they show.
+  host::Ref<QC_PlayerStatsView> statsView(stats.view);
+  stats.screen->OnShow2 += [m, statsView] {
+    if (!m || !statsView || !m->globalStore || !m->userData()) return;
+    statsView->Show(ComputePlayerStats(*m->userData(), *m->globalStore->taxonomy));
+  };
+  OnClick(stats.back, back);
+
+  // Settings: each row toggles its option; the switches show what is kept.
   OnClick(settings.back, back);
-  host::Ref<SettingsFunction> sf(settingsFunction);
-  OnClick(settings.fullScreen, [sf] { if (sf) sf->ToggleFullscreen(); });
+  host::Ref<QC_PlayerSettings> ps(playerSettings);
+  host::Ref<QC_Switch> music(settings.music), sounds(settings.sounds), card(settings.explanationCard),
+      fullScreen(settings.fullScreen);
+  auto showSwitches = [ps, music, sounds, card, fullScreen] {
+    if (!ps) return;
+    if (music) music->SetOn(ps->MusicOn());
+    if (sounds) sounds->SetOn(ps->Preferences().sounds);
+    if (card) card->SetOn(ps->Preferences().explanationCard);
+    if (fullScreen) fullScreen->SetOn(host::Screen::FullScreen());
+  };
+  playerSettings->OnChanged += showSwitches;
+  settings.screen->OnShow2 += showSwitches;
+  auto rowOf = [](QC_Switch* s) { return s->Owner()->Parent()->GetComponent<host::Button>(); };
+  OnClick(rowOf(settings.music), [ps] { if (ps) ps->SetMusic(!ps->MusicOn()); });
+  OnClick(rowOf(settings.sounds), [ps] { if (ps) ps->SetSounds(!ps->Preferences().sounds); });
+  OnClick(rowOf(settings.explanationCard), [ps] { if (ps) ps->SetExplanationCard(!ps->Preferences().explanationCard); });
+  OnClick(rowOf(settings.fullScreen), [ps] { if (ps) ps->ToggleFullScreen(); });
+
+  host::Ref<vornix::feedback::QFeedbackFrame> feedback(settings.feedbackFrame);
+  OnClick(settings.feedback, [feedback] { if (feedback) feedback->Show(); });
+
+  host::Ref<vornix::QModal> resetModal(settings.resetModal);
+  OnClick(settings.resetProgress, [m, resetModal] {
+    if (m && m->Navigator()) m->Navigator()->PushModal(resetModal.get(), true);
+  });
+  auto closeReset = [m, resetModal] {
+    if (m && m->Navigator()) m->Navigator()->PopModal(resetModal.get(), true);
+  };
+  settings.resetModal->OnConfirm2 += [ps, t, closeReset] {
+    if (ps) ps->ResetProgress();
+    closeReset();
+    if (t) t->Show("Прогресс сброшен", 2);
+  };
+  settings.resetModal->OnCancel2 += closeReset;
+  OnClick(settings.resetConfirm, [resetModal] { if (resetModal) resetModal->Confirm(); });
+  OnClick(settings.resetCancel, [resetModal] { if (resetModal) resetModal->Cancel(); });
 
   AddSocial(g, main, about);
   return g;

@@ -3,6 +3,7 @@
 // game, and every screen, with what their buttons lead to.
 #include "app/components/game_flow.h"
 #include "app/scene/screens.h"
+#include "app/settings/qc_player_settings.h"
 #include "app/social/f_social_platform.h"
 #include "app/startup/manager.h"
 #include "app/startup/settings_function.h"
@@ -19,7 +20,12 @@ struct GameScene {
   host::Ref<vornix::QScreen> input;
   host::Ref<vornix::QScreen> levels;
   host::Ref<QS_GameScreenPlaceholder> game;
-  host::Ref<vornix::QScreen> settings;
+  host::Ref<QS_Settings> settings;
+  host::Ref<vornix::QScreen> stats;
+  host::Ref<QC_PlayerStatsView> statsView;
+  host::Ref<QC_PlayerSettings> playerSettings;
+  host::Ref<vornix::QModal> resetModal;
+  host::Ref<vornix::feedback::QFeedbackFrame> feedback;
   host::Ref<vornix::QScreen> about;
   host::Ref<FSocialPlatform> social;
   host::Ref<QC_PagedPanel> categoryPager;

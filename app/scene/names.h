@@ -10,6 +10,7 @@ inline constexpr const char* kInputChoice = "Screen_InputSelect";
 inline constexpr const char* kLevels = "Screen_LevelSelect";
 inline constexpr const char* kGame = "Screen_Game";
 inline constexpr const char* kSettings = "Screen_Settings";
+inline constexpr const char* kStats = "Screen_Stats";
 inline constexpr const char* kAbout = "Screen_About";
 
 inline constexpr const char* kManager = "Manager";
@@ -80,9 +81,26 @@ inline constexpr const char* kGameOverMenu = "Screen_Game/GameOver/Panel/Menu";
 inline constexpr const char* kGameOverShare = "Screen_Game/GameOver/Share";
 inline constexpr const char* kGameOverLogo = "Screen_Game/GameOver/Panel/Logo";
 
-// Settings.
+// Settings: each option row is a button with its switch.
+inline constexpr const char* kMusicButton = "Screen_Settings/Options/Music";
+inline constexpr const char* kSoundsButton = "Screen_Settings/Options/Sounds";
+inline constexpr const char* kExplanationButton = "Screen_Settings/Options/ExplanationCard";
 inline constexpr const char* kFullScreenButton = "Screen_Settings/Options/FullScreen";
+inline constexpr const char* kFeedbackButton = "Screen_Settings/Actions/Feedback";
+inline constexpr const char* kResetProgressButton = "Screen_Settings/Actions/ResetProgress";
+inline constexpr const char* kResetModal = "Screen_Settings/Modal_ResetProgress";
+inline constexpr const char* kResetConfirm = "Screen_Settings/Modal_ResetProgress/Panel/Buttons/Confirm";
+inline constexpr const char* kResetCancel = "Screen_Settings/Modal_ResetProgress/Panel/Buttons/Cancel";
+inline constexpr const char* kFeedbackFrame = "Screen_Settings/Frame_Feedback";
 inline constexpr const char* kSettingsBack = "Screen_Settings/Header/Back";
+// The switch of an option row, under the row.
+inline constexpr const char* kSwitch = "Switch";
+
+// Stats.
+inline constexpr const char* kStatsBack = "Screen_Stats/Header/Back";
+inline constexpr const char* kStatsGames = "Screen_Stats/Tiles/Games/Value";
+inline constexpr const char* kStatsRight = "Screen_Stats/Right";
+inline constexpr const char* kStatsBars = "Screen_Stats/Bars";
 
 // Every name above that a test or the code finds in the scene.
 inline constexpr const char* kLookedUp[] = {
@@ -143,8 +161,22 @@ inline constexpr const char* kLookedUp[] = {
     kGameOverMenu,
     kGameOverShare,
     kGameOverLogo,
+    kMusicButton,
+    kSoundsButton,
+    kExplanationButton,
     kFullScreenButton,
+    kFeedbackButton,
+    kResetProgressButton,
+    kResetModal,
+    kResetConfirm,
+    kResetCancel,
+    kFeedbackFrame,
     kSettingsBack,
+    kStats,
+    kStatsBack,
+    kStatsGames,
+    kStatsRight,
+    kStatsBars,
     kManager,
 };
 

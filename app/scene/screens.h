@@ -5,10 +5,14 @@
 #include "app/components/game_screen_placeholder.h"
 #include "app/components/input_choice.h"
 #include "app/components/paged_panel.h"
+#include "app/settings/qc_switch.h"
+#include "app/settings/qs_settings.h"
 #include "app/startup/loading_page.h"
+#include "app/stats/qc_player_stats_view.h"
 #include "core/quiz/qc_taxonomy_levels_list.h"
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
+#include "core/ui/q_modal.h"
 #include "core/ui/q_screen.h"
 #include "core/ui/q_toastr_manager.h"
 
@@ -81,12 +85,28 @@ struct GameScreen {
 GameScreen BuildGameScreen();
 
 struct SettingsScreen {
-  vornix::QScreen* screen;
-  host::Button* fullScreen;
-  host::Button* back;
+  QS_Settings* screen = nullptr;
+  host::Button* back = nullptr;
+  // Each option row is a button; its switch shows the state.
+  QC_Switch* music = nullptr;
+  QC_Switch* sounds = nullptr;
+  QC_Switch* explanationCard = nullptr;
+  QC_Switch* fullScreen = nullptr;
+  host::Button* feedback = nullptr;
+  host::Button* resetProgress = nullptr;
+  vornix::QModal* resetModal = nullptr;
+  host::Button* resetConfirm = nullptr;
+  host::Button* resetCancel = nullptr;
+  vornix::feedback::QFeedbackFrame* feedbackFrame = nullptr;
 };
 SettingsScreen BuildSettingsScreen();
 
+struct StatsScreen {
+  vornix::QScreen* screen;
+  QC_PlayerStatsView* view;
+  host::Button* back;
+};
+StatsScreen BuildStatsScreen();
 // The game-over frame's share button, below its result card, and the card's "Logo" region that
 // the shared picture shows.
 host::Button* AddShareButton(vornix::quiz::FrameGameOver* frame, host::GameObject* card);

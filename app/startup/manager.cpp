@@ -7,6 +7,7 @@
 
 #include "app/play_games/google_play_services.h"
 #include "core/content/save_load.h"
+#include "core/feedback/report_queue.h"
 #include "core/multiplayer/local_real_time_multiplayer_client.h"
 #include "core/multiplayer/race_manager.h"
 #include "core/multiplayer/varnel_play_games_platform.h"
@@ -173,6 +174,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowMainPage();
   if (DevOnStart_enable) DevOnStart();
   ShowStartupNotices();
+  SendKeptReports();
 
   co_await host::EndOfFrame();
   SignInToPlayGames();
@@ -213,6 +215,8 @@ void Manager::InitStore() {
   auto quizServer = std::make_shared<vornix::QQuizServer>();
   if (std::string url = BackendUrl(); !url.empty()) quizServer->BackedUrl = url;
   Register("QQuizServer", quizServer);
+  Register("ReportQueue", std::make_shared<vornix::feedback::ReportQueue>(
+                              vornix::SaveLoad::PersistentPath(vornix::feedback::ReportQueue::kFileName)));
   Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
   Register("QLevelOpenSystem", globalStore->levelOpenSysem);
   Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());
@@ -267,6 +271,10 @@ void Manager::ShowStartupNotices() {
   auto* toasts = Toastr();
   if (!toasts) return;
   toasts->Show(vornix::Tr(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable), 5);
+}
+
+void Manager::SendKeptReports() {
+  if (auto queue = DependencyService::GetInstance<vornix::feedback::ReportQueue>()) queue->SendKept();
 }
 
 void Manager::PlayWithBot() {

@@ -99,6 +99,8 @@ class Manager : public vornix::QGameManager {
   // The component of the game screen that plays races, when there is one.
   std::shared_ptr<vornix::multiplayer::IRaceGameScreen> FindRaceGameScreen() const;
   void ShowStartupNotices();
+  // Letters to the authors that an earlier run could not deliver.
+  void SendKeptReports();
   template <class T>
   void Register(const char* name, std::shared_ptr<T> instance);
   void NotThereYet(const char* service, const char* comesWith);

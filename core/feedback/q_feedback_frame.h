@@ -18,6 +18,7 @@ class QFeedbackFrame : public QFrame, public IManagerLoaded {
  public:
   static constexpr std::string_view kFeedbackPath = "/api/letters/feedback";
   static constexpr std::size_t kMinMessageLength = 6;  // UTF-16 units, after trimming
+  static constexpr std::string_view kSource = "brainory";
 
   host::Ref<host::Dropdown> dropdown;      // the selected index is sent as the topic
   host::Ref<host::InputField> message;
@@ -25,7 +26,7 @@ class QFeedbackFrame : public QFrame, public IManagerLoaded {
   host::Ref<host::Button> submit;          // not interactive while a message is on its way
   host::Event<> OnSend_Success;
   TextEvent OnSend_Error;
-  std::string mSource = "brainory";
+  std::string mSource{kSource};
   IGameManager* manager = nullptr;
 
   // In place at once, drawn above its siblings.

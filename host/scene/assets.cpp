@@ -1,23 +1,16 @@
 #include "host/scene/assets.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "host/base/data_folder.h"
 #include "host/base/log.h"
-
-#ifndef BRAINORY_DEFAULT_ASSETS_DIR
-#define BRAINORY_DEFAULT_ASSETS_DIR "assets"
-#endif
 
 namespace host {
 
 namespace {
 std::filesystem::path& RootRef() {
-  static std::filesystem::path root = [] {
-    if (const char* env = std::getenv("BRAINORY_ASSETS_ROOT"); env && *env) return std::filesystem::path(env);
-    return std::filesystem::path(BRAINORY_DEFAULT_ASSETS_DIR);
-  }();
+  static std::filesystem::path root = ShippedDataFolder();
   return root;
 }
 }  // namespace

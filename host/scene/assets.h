@@ -1,7 +1,7 @@
 #pragma once
-// The shipped assets folder (fonts, sounds, pictures, packs). Its root is a setting: the
-// BRAINORY_ASSETS_ROOT environment variable, a --assets=DIR argument handed to SetRoot, or
-// the build tree's assets folder.
+// The shipped assets folder (fonts, sounds, pictures, packs). Its root is a setting: a
+// --assets=DIR argument handed to SetRoot, else ShippedDataFolder() (host/base/data_folder.h):
+// BRAINORY_ASSETS_ROOT, the installed data folder or the build tree's assets folder.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -30,7 +30,7 @@ void AddWindowOptions(CLI::App& app, WindowRun& run) {
       ->capture_default_str()
       ->check(CLI::Range(1, 16384).description(""));
   app.add_flag_callback("--no-audio", [&run] { run.window.audio = false; }, "keep sound off")->group(group);
-  app.add_option("--assets", run.assets, "the shipped assets folder (default: the build tree's, or BRAINORY_ASSETS_ROOT)")
+  app.add_option("--assets", run.assets, "the shipped assets folder (default: BRAINORY_ASSETS_ROOT, else the installed data folder or the build tree's)")
       ->group(group)
       ->type_name("DIR");
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "core/services/command_line.h"
+#include "host/base/data_folder.h"
 #include "host/base/log.h"
 #include "servers/relay/relay_server.h"
 
@@ -37,7 +38,7 @@ double GetDouble(const vornix::Settings& s, std::string_view name, double fallba
 
 int main(int argc, char** argv) {
   CLI::App app{"brainory-relay: pairs race players into rooms of two and relays their messages"};
-  vornix::SettingsFlags settingsFlags(app, "assets/settings.json", kRelaySettings);
+  vornix::SettingsFlags settingsFlags(app, host::ShippedDataFolder() / "settings.json", kRelaySettings);
   CLI11_PARSE(app, argc, argv);
 
   relay::RelayConfig config;

@@ -52,7 +52,7 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
 
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
-                                      "QQuizServer", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
+                                      "QQuizServer", "ReportQueue", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
                                       "IQRealTimeMultiplayerClient", "ISocialPlatform"}));
   for (const char* later : {"QBotService", "IQRaceManager"})
     EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not registered yet")) << later;

@@ -146,7 +146,7 @@ struct Run {
 };
 
 Run RunCheck(const std::string& arguments) {
-  std::string command = std::string(BOT_NAMES_CHECK) + " " + arguments + " 2>&1";
+  std::string command = (fixtures::BuildDir() / "core/game/bot_names_check").string() + " " + arguments + " 2>&1";
   Run run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

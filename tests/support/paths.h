@@ -1,11 +1,13 @@
 #pragma once
-// The source and build folders of the tree the tests were built from.
+// The source and build folders of the tree the tests were built from. They are compiled into one
+// small file only, so that the other test files compile the same in every clone and ccache can
+// share them.
 #include <filesystem>
 
 namespace fixtures {
 
-inline std::filesystem::path SourceDir() { return BRAINORY_SOURCE_DIR; }
-inline std::filesystem::path BuildDir() { return BRAINORY_BUILD_DIR; }
+std::filesystem::path SourceDir();
+std::filesystem::path BuildDir();
 // The shipped assets folder of the build: compiled packs, settings, fonts, sounds.
 inline std::filesystem::path AssetsDir() { return BuildDir() / "assets"; }
 

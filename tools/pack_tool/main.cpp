@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/services/command_line.h"
+#include "host/base/data_folder.h"
 #include "host/base/log.h"
 #include "tools/pack_tool/content_lint.h"
 #include "tools/pack_tool/pack_build.h"
@@ -26,7 +27,7 @@ std::string CipherKey(const vornix::SettingsFlags& flags) {
 int main(int argc, char** argv) {
   CLI::App app{"brainory-pack: the content packs of Brainory"};
   app.require_subcommand(1);
-  vornix::SettingsFlags settingsFlags(app, "assets/settings.json");
+  vornix::SettingsFlags settingsFlags(app, host::ShippedDataFolder() / "settings.json");
   bool quiet = false;
   app.add_flag("-q,--quiet", quiet, "only errors and findings");
 

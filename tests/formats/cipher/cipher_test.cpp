@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/base/text.h"
+#include "tests/support/paths.h"
 
 namespace vornix::cipher {
 namespace {
@@ -27,7 +28,7 @@ std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 const nlohmann::json& Vectors() {
   static const nlohmann::json v = [] {
-    std::ifstream in(std::string(CIPHER_VECTORS_DIR) + "/tripledes.json");
+    std::ifstream in(fixtures::SourceDir() / "tests/formats/cipher/vectors/tripledes.json");
     EXPECT_TRUE(in) << "tripledes.json not found";
     return nlohmann::json::parse(in);
   }();

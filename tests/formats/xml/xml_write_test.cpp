@@ -10,6 +10,7 @@
 
 #include "core/formats/xml/xml_document.h"
 #include "tests/formats/xml/test_records.h"
+#include "tests/support/paths.h"
 
 namespace xmltest {
 namespace {
@@ -21,7 +22,7 @@ using vornix::xml::WriteDocument;
 using vornix::xml::WriteOptions;
 
 std::string Vector(const std::string& name) {
-  std::ifstream in(std::string(XML_VECTORS_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(fixtures::SourceDir() / "tests/formats/xml/vectors" / name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   std::ostringstream s;
   s << in.rdbuf();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "tests/support/paths.h"
 
 namespace relay_test {
 
@@ -32,7 +33,7 @@ class RelayProcess {
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);
-      std::vector<std::string> all = {BRAINORY_RELAY_PROGRAM, "--relay_port=0", "--relay_stats_seconds=0"};
+      std::vector<std::string> all = {(fixtures::BuildDir() / "servers/relay/brainory-relay").string(), "--relay_port=0", "--relay_stats_seconds=0"};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (auto& a : all) argv.push_back(a.data());

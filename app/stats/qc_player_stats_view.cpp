@@ -1,0 +1,73 @@
+#include "app/stats/qc_player_stats_view.h"
+
+#include <cmath>
+
+namespace brainory {
+
+void QC_StatsBar::Set(const CategoryStats& category) {
+  if (name) name->SetText(category.name);
+  if (value) value->SetText(category.rounds > 0 ? std::to_string(category.right) + "/" + std::to_string(category.rounds) : "—");
+  if (auto* bar = fill.get()) {
+    float share = PlayerStats::Share(category.right, category.rounds);
+    bar->SetActive(share > 0);
+    bar->Transform().anchorMax.x = share;
+  }
+}
+
+std::string QC_PlayerStatsView::Number(std::int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
+std::string QC_PlayerStatsView::Duration(host::TimeSpan span) {
+  auto seconds = static_cast<std::int64_t>(std::floor(span.TotalSeconds()));
+  if (seconds < 60) return std::to_string(std::max<std::int64_t>(seconds, 0)) + " с";
+  std::int64_t minutes = seconds / 60, hours = minutes / 60;
+  if (hours == 0) return std::to_string(minutes) + " мин";
+  return std::to_string(hours) + " ч " + std::to_string(minutes % 60) + " мин";
+}
+
+void QC_PlayerStatsView::Show(const PlayerStats& s) {
+  auto set = [](const host::Ref<host::Text>& text, std::string value) {
+    if (text) text->SetText(std::move(value));
+  };
+  set(games, Number(s.games));
+  set(wonLost, Number(s.won) + " / " + Number(s.lost));
+  set(score, Number(s.score));
+  set(stars, Number(s.stars) + " из " + Number(s.starsPossible));
+  set(time, Duration(s.timePlayed));
+  set(streak, Number(s.bestStreak) + " подряд");
+  if (s.rounds > 0)
+    set(right, "Верные ответы: " + Number(s.right) + " из " + Number(s.rounds) + " (" +
+                   std::to_string(static_cast<int>(std::lround(100.0 * s.right / s.rounds))) + "%)");
+  else
+    set(right, kNoRoundsYet);
+  set(inputs, "Ввод: картинки " + Number(s.gamesByInput[0]) + " · текст " + Number(s.gamesByInput[2]) + " · буквы " +
+                  Number(s.gamesByInput[1]));
+  set(modes, "Режим: один " + Number(s.gamesByMode[0]) + " · с ботами " + Number(s.gamesByMode[1]) + " · гонка " +
+                 Number(s.gamesByMode[2]));
+
+  auto* parent = bars.get();
+  if (!parent) return;
+  std::vector<QC_StatsBar*> rows;
+  for (host::GameObject* child : parent->Children())
+    if (auto* row = child->GetComponent<QC_StatsBar>()) rows.push_back(row);
+  while (rows.size() < s.categories.size()) {
+    host::GameObject* made = host::Instantiate(barTemplate, parent);
+    auto* row = made ? made->GetComponent<QC_StatsBar>() : nullptr;
+    if (!row) return;
+    rows.push_back(row);
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    bool used = i < s.categories.size();
+    rows[i]->Owner()->SetActive(used);
+    if (used) rows[i]->Set(s.categories[i]);
+  }
+}
+
+}  // namespace brainory

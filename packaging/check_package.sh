@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the Debian packages from a build tree, unpacks them into a scratch root and checks what
+# a clean machine gets: the dependencies, the menu entry and its icon, the metadata, the service
+# units and their user, and the installed game, relay and backend running on the installed data.
+#   check_package.sh BUILD_DIR SCREENSHOT_DIR GAME_IN_THE_BUILD_TREE
+set -uo pipefail
+build=$1
+shots=$2
+tree_game=$3
+app=com.vornix.brainory
+
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli systemd-analyze systemd-sysusers; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing (scripts/setup installs it)"
+    exit 77
+  fi
+done
+
+# Outside the build tree, so that nothing there can stand in for the installed data.
+work=$(mktemp -d "${TMPDIR:-/tmp}/brainory-package-XXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+status=0
+fail() {
+  echo "FAIL: $*" >&2
+  status=1
+}
+step() { echo "== $* ($SECONDS s)"; }
+
+step "packages"
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  exit 1
+fi
+game_deb=$(ls "$work"/packages/brainory_*.deb)
+data_deb=$(ls "$work"/packages/brainory-data_*_all.deb)
+servers_deb=$(ls "$work"/packages/brainory-servers_*.deb)
+ls -s "$work"/packages/*.deb
+root=$work/root
+for deb in "$game_deb" "$data_deb" "$servers_deb"; do dpkg-deb -x "$deb" "$root" || fail "cannot unpack $deb"; done
+
+step "dependencies"
+package_names() {  # DEB: the names in its Depends, one a line, alternatives included
+  dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$'
+}
+# Every library a program links must come from a package the program's package depends on.
+check_links() {  # DEB PROGRAM...
+  local deb=$1 depends
+  shift
+  echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
+  depends=$(package_names "$deb")
+  for program in "$@"; do
+    local bin=$root/usr/bin/$program
+    [ -x "$bin" ] || { fail "$program is not installed"; continue; }
+    for soname in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+      local path owner
+      path=$(ldd "$bin" | awk -v so="$soname" '$1 == so { print $3 }')
+      owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null)
+      owner=${owner%%:*}
+      [ -n "$owner" ] || { fail "$program: no package holds $soname"; continue; }
+      grep -Fxq "$owner" <<<"$depends" || fail "$program links $soname of $owner, which $(basename "$deb") does not depend on"
+    done
+  done
+}
+check_links "$game_deb" brainory brainory-pack
+check_links "$servers_deb" brainory-relay brainory-backend
+# What they depend on is in the archive, so apt can install them on a machine that has none of it.
+archive=$(for deb in "$game_deb" "$servers_deb"; do package_names "$deb"; done | grep -v '^brainory' | sort -u)
+# shellcheck disable=SC2086
+apt-cache show --no-all-versions $archive >/dev/null 2>&1 || fail "not every dependency is in the archive: $archive"
+
+step "data"
+data=$root/usr/share/brainory
+for file in settings.json packInfo.compiled cat.compiled z1.compiled imgPack1.compiled fonts/DejaVuSans.ttf \
+  fonts/DejaVuSans-Bold.ttf sounds/click.wav; do
+  [ -f "$data/$file" ] || fail "the data folder lacks $file"
+done
+for source in packInfo cat z1 imgPack1; do
+  [ ! -e "$data/$source" ] || fail "the enciphered source $source is shipped"
+done
+
+step "menu entry, icon, metadata"
+desktop=$root/usr/share/applications/$app.desktop
+metainfo=$root/usr/share/metainfo/$app.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
+# The metadata, its menu entry and its icons together, as a software centre reads them.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in 16 24 32 48 64 128 256 512; do
+  png=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+  file "$png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $png: $(file -b "$png")"
+done
+grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" || fail "the metadata launches no $app.desktop"
+# The screenshots the metadata links are the ones this build drew, at the size it states.
+while read -r image; do
+  width=$(sed 's/.*width="\([0-9]*\)".*/\1/' <<<"$image")
+  height=$(sed 's/.*height="\([0-9]*\)".*/\1/' <<<"$image")
+  name=$(sed 's#.*/\([^/<]*\)</image>#\1#' <<<"$image")
+  file "$shots/$name" | grep -q "PNG image data, $width x $height" || fail "screenshot $name: $(file -b "$shots/$name")"
+done < <(grep -o '<image [^>]*>[^<]*</image>' "$metainfo")
+
+step "service units, their user and settings"
+mkdir -p "$work/units"
+for unit in "$root"/usr/lib/systemd/system/*.service; do
+  # The units name the installed paths; here those live under the scratch root.
+  sed -e "s#/usr/bin/#$root/usr/bin/#g" -e "s#/etc/brainory/#$root/etc/brainory/#g" "$unit" >"$work/units/$(basename "$unit")"
+done
+[ -f "$work/units/brainory-relay.service" ] && [ -f "$work/units/brainory-backend.service" ] || fail "units missing"
+verify=$(systemd-analyze verify --man=no "$work"/units/*.service 2>&1) || fail "systemd-analyze verify"
+[ -z "$verify" ] || fail "systemd-analyze verify: $verify"
+systemd-sysusers --root="$root" "$root/usr/lib/sysusers.d/brainory.conf" || fail "systemd-sysusers"
+while read -r line; do
+  grep -q "^${line#User=}:" "$root/etc/passwd" || fail "the units' $line is not made by the package"
+done < <(grep -h '^User=' "$work"/units/*.service | sort -u)
+mkdir -p "$work/control"
+dpkg-deb -e "$servers_deb" "$work/control"
+while read -r conffile; do [ -f "$root$conffile" ] || fail "conffile $conffile is not in the package"; done <"$work/control/conffiles"
+[ "$(stat -c %a "$root/etc/brainory/backend.json")" = 600 ] || fail "backend.json may hold a password and is readable by others"
+
+step "the installed game"
+run() {  # HOME COMMAND...: a clean environment and a first start
+  local home=$1
+  shift
+  mkdir -p "$home"
+  env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+run "$work/home" "$root/usr/bin/brainory" --help | grep -qF -- "--settings TEXT=$data/settings.json" ||
+  fail "the installed game does not read the installed settings"
+# Past the loading page to the main page; the same frames from the build tree draw the same picture.
+frames=(--offscreen --frames=90)
+if run "$work/home" "$root/usr/bin/brainory" "${frames[@]}" --screenshot="$work/installed.png" >"$work/game.log" 2>&1; then
+  grep -i "\[error\]" "$work/game.log" && fail "the installed game logged errors"
+  [ -d "$work/home/.local/share/brainory" ] || fail "the installed game made no data folder"
+  run "$work/home-tree" "$tree_game" "${frames[@]}" --screenshot="$work/tree.png" >/dev/null 2>&1
+  cmp -s "$work/installed.png" "$work/tree.png" || fail "the installed game draws another main page than the build tree's"
+else
+  cat "$work/game.log"
+  fail "the installed game did not run"
+fi
+
+step "the installed servers"
+wait_for() {  # LOG PATTERN
+  for _ in $(seq 100); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+run "$work/home" "$root/usr/bin/brainory-relay" --settings="$root/etc/brainory/relay.json" --relay_port=0 >"$work/relay.log" 2>&1 &
+pids+=($!)
+wait_for "$work/relay.log" "relay listening on 127.0.0.1:" || { cat "$work/relay.log"; fail "the installed relay did not listen"; }
+run "$work/home" "$root/usr/bin/brainory-backend" --settings="$root/etc/brainory/backend.json" --backend_port=0 \
+  --backend_database="$work/backend.sqlite" >"$work/backend.log" 2>&1 &
+pids+=($!)
+wait_for "$work/backend.log" "backend: listening" || { cat "$work/backend.log"; fail "the installed backend did not listen"; }
+grep -qF "race questions from $data/z1.compiled" "$work/backend.log" || fail "the backend does not draw from the installed pack"
+
+step "done"
+exit $status
