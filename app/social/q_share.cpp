@@ -1,5 +1,7 @@
 #include "app/social/q_share.h"
 
+#include <cstdlib>
+
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
 #include "core/services/q_language_service.h"
@@ -21,6 +23,16 @@ void Toast(const std::string& text) {
 }
 
 std::string FileUrl(const std::filesystem::path& path) { return "file://" + path.string(); }
+
+// A file in the player's home folder as the player would write it (~/...), so it fits a toast.
+std::string Shown(const std::filesystem::path& path) {
+  std::string p = path.string();
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    std::string h = std::string(home) + "/";
+    if (p.rfind(h, 0) == 0) return "~/" + p.substr(h.size());
+  }
+  return p;
+}
 
 }  // namespace
 
@@ -95,10 +107,10 @@ std::string QShare::ShareOnDesktop(const std::string& subject, const std::string
   }
   if (!picture.empty()) {
     host::Application::OpenURL(FileUrl(picture.parent_path()));
-    return copied ? vornix::Tr("share.saved_and_copied", picture.string()) : vornix::Tr("share.saved", picture.string());
+    return copied ? vornix::Tr("share.saved_and_copied", Shown(picture)) : vornix::Tr("share.saved", Shown(picture));
   }
   if (copied) return vornix::Tr("share.copied");
-  if (!textFile.empty()) return vornix::Tr("share.saved", textFile.string());
+  if (!textFile.empty()) return vornix::Tr("share.saved", Shown(textFile));
   return message.empty() ? std::string() : vornix::Tr("share.failed");
 }
 
