@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     roots.shippedAssets = sample.root / "shipped";
     fs::create_directories(roots.shippedAssets);
     fs::copy_file(host::Assets::Root() / "packInfo.compiled", roots.shippedAssets / "packInfo.compiled");
+    fs::copy(host::Assets::Root() / "I18n", roots.shippedAssets / "I18n", fs::copy_options::recursive);
     std::ofstream(roots.shippedAssets / "cat.compiled") << "not a pack";
   }
   vornix::SaveLoad::Configure(roots);

@@ -4,6 +4,7 @@
 
 #include "app/audio/q_audio_control.h"
 #include "app/scene/art.h"
+#include "core/ui/q_localized_text.h"
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
 
@@ -113,6 +114,12 @@ host::Text* Label(GameObject* o, std::string text, int size, host::Color color, 
   return t;
 }
 
+host::Text* Label(GameObject* o, Key text, int size, host::Color color, host::TextAnchor alignment, bool bold) {
+  host::Text* t = Label(o, std::string(), size, color, alignment, bold);
+  vornix::QLocalizedText::Attach(t, text.name);
+  return t;
+}
+
 host::RichText* RichLabel(GameObject* o, std::string text, int size, host::Color color, host::TextAnchor alignment,
                           bool bold) {
   auto* t = o->AddComponent<host::RichText>();
@@ -139,6 +146,12 @@ host::Button* MakeButton(GameObject* parent, const std::string& name, std::strin
   GameObject* label = Fill(Node("Caption", o), {24, 24, 8, 8});
   Label(label, std::move(caption), style == ButtonStyle::Icon ? 72 : theme::kButtonSize, ink,
         host::TextAnchor::MiddleCenter, style != ButtonStyle::Quiet);
+  return button;
+}
+
+host::Button* MakeButton(GameObject* parent, const std::string& name, Key caption, ButtonStyle style) {
+  host::Button* button = MakeButton(parent, name, std::string(), style);
+  vornix::QLocalizedText::Attach(Caption(button), caption.name);
   return button;
 }
 
@@ -188,6 +201,12 @@ host::Text* Header(GameObject* screen, const std::string& title, host::Button** 
   if (back) *back = button;
   GameObject* text = Fill(Node("Title", bar), {170, 170, 20, 40});
   return Label(text, title, theme::kHeadingSize, theme::kOnPrimary, host::TextAnchor::MiddleCenter, true);
+}
+
+host::Text* Header(GameObject* screen, Key title, host::Button** back) {
+  host::Text* text = Header(screen, std::string(), back);
+  vornix::QLocalizedText::Attach(text, title.name);
+  return text;
 }
 
 }  // namespace brainory::ui

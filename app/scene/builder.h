@@ -35,6 +35,13 @@ GameObject* Span(GameObject* o, float from, float to, Insets insets = {});
 // A fixed size at a point of the parent given in fractions (0.5, 0.5 is the centre), moved by offset.
 GameObject* At(GameObject* o, Vector2 anchor, Vector2 offset, Vector2 size);
 
+// The interface text of a key in the language file: a label, button or header made with one
+// shows that text and follows the interface language when it changes.
+struct Key {
+  explicit Key(const char* name) : name(name) {}
+  const char* name;
+};
+
 // Graphics.
 // A plain panel, or a rounded one of any size when radius is given.
 host::Image* Panel(GameObject* o, host::Color color, int radius = 0);
@@ -43,12 +50,15 @@ host::Image* Panel(GameObject* o, host::Color color, int radius = 0);
 host::Image* Card(GameObject* o, host::Color color = theme::kCard, int radius = static_cast<int>(theme::kCorner));
 host::Text* Label(GameObject* o, std::string text, int size, host::Color color,
                   host::TextAnchor alignment = host::TextAnchor::MiddleCenter, bool bold = false);
+host::Text* Label(GameObject* o, Key text, int size, host::Color color,
+                  host::TextAnchor alignment = host::TextAnchor::MiddleCenter, bool bold = false);
 host::RichText* RichLabel(GameObject* o, std::string text, int size, host::Color color,
                           host::TextAnchor alignment = host::TextAnchor::MiddleCenter, bool bold = false);
 
 enum class ButtonStyle { Primary, Secondary, Quiet, Icon };
 // A button with its caption filling it; placed afterwards (or by a layout group).
 host::Button* MakeButton(GameObject* parent, const std::string& name, std::string caption, ButtonStyle style);
+host::Button* MakeButton(GameObject* parent, const std::string& name, Key caption, ButtonStyle style);
 // A sound shipped under the assets' sounds/ folder, or none when it is not there.
 std::shared_ptr<host::AudioClip> ShippedSound(const std::string& name);
 // The caption of a button made by MakeButton.
@@ -67,5 +77,6 @@ GameObject* Cell(const std::string& name, GameObject* parent, Vector2 size);
 GameObject* ScreenRoot(const std::string& name, host::Color background);
 // The bar across a screen's top: a back button on the left and a title; the title's text.
 host::Text* Header(GameObject* screen, const std::string& title, host::Button** back = nullptr);
+host::Text* Header(GameObject* screen, Key title, host::Button** back = nullptr);
 
 }  // namespace brainory::ui

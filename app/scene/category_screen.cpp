@@ -41,7 +41,7 @@ CategoryScreen BuildCategoryScreen() {
   auto* screen = root->AddComponent<vornix::QScreen>();
   screen->scaleAspectRatioWidth = true;
   CategoryScreen s{screen, nullptr, nullptr, nullptr};
-  Header(root, "Категории", &s.back);
+  Header(root, Key("categories.title"), &s.back);
 
   GameObject* cells = TopBand(Node("Cells", root), theme::kHeaderHeight + 30, kRows * kCellHeight + (kRows - 1) * kSpacing,
                               theme::kSideMargin - 10);

@@ -7,6 +7,7 @@
 #include "app/scene/names.h"
 #include "app/stats/player_stats.h"
 #include "app/scene/theme.h"
+#include "core/services/q_language_service.h"
 #include "core/ui/q_navigator.h"
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
@@ -67,11 +68,13 @@ GameScene BuildGameScene() {
   auto game = screens::BuildGameScreen();
   auto settings = screens::BuildSettingsScreen();
   auto stats = screens::BuildStatsScreen();
+  auto about = screens::BuildAboutScreen(manager->version);
   // Until start-up gathers them at the origin, the screens stand side by side, out of each
   // other's view: the camera sees the loading page alone.
   float x = 0;
   for (vornix::QScreen* s : std::initializer_list<vornix::QScreen*>{loading.screen, main.screen, categories.screen, input.screen,
-                                                                     levels.screen, game.screen, settings.screen, stats.screen}) {
+                                                                     levels.screen, game.screen, settings.screen, stats.screen,
+                                                                     about.screen}) {
     s->Owner()->Transform().localPosition = {x, 0, 0};
     x += 3000;
   }
@@ -214,6 +217,8 @@ GameScene BuildGameScene() {
   settings.resetModal->OnCancel2 += closeReset;
   OnClick(settings.resetConfirm, [resetModal] { if (resetModal) resetModal->Confirm(); });
   OnClick(settings.resetCancel, [resetModal] { if (resetModal) resetModal->Cancel(); });
+
+  AddSocial(g, main, about);
   return g;
 }
 

@@ -4,6 +4,7 @@
 #include "app/components/game_flow.h"
 #include "app/scene/screens.h"
 #include "app/settings/qc_player_settings.h"
+#include "app/social/f_social_platform.h"
 #include "app/startup/manager.h"
 #include "app/startup/settings_function.h"
 
@@ -26,11 +27,17 @@ struct GameScene {
   host::Ref<QC_PlayerSettings> playerSettings;
   host::Ref<vornix::QModal> resetModal;
   host::Ref<vornix::feedback::QFeedbackFrame> feedback;
+  host::Ref<vornix::QScreen> about;
+  host::Ref<FSocialPlatform> social;
   host::Ref<QC_PagedPanel> categoryPager;
   host::Ref<vornix::quiz::QC_TaxonomyLevelsList> levelList;
 };
 
 // Builds the scene in the active scene; the manager starts loading in the first frame.
 GameScene BuildGameScene();
+
+// Play Games, the social buttons of the main page and of the game-over frame, and the page about
+// the game, in the scene being built.
+void AddSocial(GameScene& scene, const screens::MainScreen& main, const screens::AboutScreen& about);
 
 }  // namespace brainory

@@ -114,6 +114,7 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
   frame->repeatLevel = s.repeat;
   s.menu = MakeButton(panel, "Menu", "К уровням", ButtonStyle::Quiet);
   TopBand(s.menu->Owner(), 1070, 140, 150);
+  AddShareButton(frame, panel);
   return frame;
 }
 

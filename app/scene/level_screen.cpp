@@ -55,7 +55,7 @@ LevelScreen BuildLevelScreen() {
   screen->scaleAspectRatioWidth = true;
   LevelScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   s.title = Header(root, "", &s.back);
-  Label(TopBand(Node("Hint", root), theme::kHeaderHeight + 30, 80, theme::kSideMargin), "Выберите уровень",
+  Label(TopBand(Node("Hint", root), theme::kHeaderHeight + 30, 80, theme::kSideMargin), Key("levels.hint"),
         theme::kBodySize, theme::kMuted);
 
   GameObject* cells = TopBand(Node("Cells", root), theme::kHeaderHeight + 140,

@@ -16,7 +16,7 @@ LoadingScreen BuildLoadingPage() {
 
   Label(TopBand(Node("Title", root), 560, 170, theme::kSideMargin), "Brainory", 130, theme::kOnPrimary,
         host::TextAnchor::MiddleCenter, true);
-  Label(TopBand(Node("Subtitle", root), 740, 80, theme::kSideMargin), "Викторина обо всём на свете", theme::kBodySize,
+  Label(TopBand(Node("Subtitle", root), 740, 80, theme::kSideMargin), Key("loading.subtitle"), theme::kBodySize,
         host::Color{1, 1, 1, 0.85f});
 
   GameObject* spinner = At(Node("Spinner", root), {0.5f, 0.5f}, {0, -40}, {150, 150});

@@ -34,7 +34,7 @@ MainScreen BuildMainPage() {
   Panel(top, theme::kPrimary);
   Label(TopBand(Node("Title", top), 100, 150, theme::kSideMargin), "Brainory", 120, theme::kOnPrimary,
         host::TextAnchor::MiddleCenter, true);
-  Label(TopBand(Node("Subtitle", top), 255, 70, theme::kSideMargin), "Проверь, что ты знаешь!", theme::kBodySize,
+  Label(TopBand(Node("Subtitle", top), 255, 70, theme::kSideMargin), Key("main.subtitle"), theme::kBodySize,
         host::Color{1, 1, 1, 0.85f});
   GameObject* pictures = TopBand(Node("Pictures", top), 350, 300);
   Medallion(pictures, "Left", "cat_geo.png", {-250, -10}, 210);
@@ -44,15 +44,30 @@ MainScreen BuildMainPage() {
   // Five buttons between the blue top and the band kept for toasts.
   GameObject* menu = TopBand(Node("Menu", root), 745, 5 * 140 + 4 * 26);
   Column(menu, 26, host::TextAnchor::UpperCenter);
-  MainScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr};
-  s.play = MakeButton(menu, "Play", "Играть", ButtonStyle::Primary);
-  s.quickGame = MakeButton(menu, "QuickGame", "Быстрая игра", ButtonStyle::Secondary);
-  s.stats = MakeButton(menu, "Stats", "Статистика", ButtonStyle::Secondary);
-  s.settings = MakeButton(menu, "Settings", "Настройки", ButtonStyle::Secondary);
-  s.exit = MakeButton(menu, "Exit", "Выйти из игры", ButtonStyle::Quiet);
+  MainScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  s.play = MakeButton(menu, "Play", Key("main.play"), ButtonStyle::Primary);
+  s.quickGame = MakeButton(menu, "QuickGame", Key("main.quick_game"), ButtonStyle::Secondary);
+  s.stats = MakeButton(menu, "Stats", Key("main.stats"), ButtonStyle::Secondary);
+  s.settings = MakeButton(menu, "Settings", Key("main.settings"), ButtonStyle::Secondary);
+  s.exit = MakeButton(menu, "Exit", Key("main.exit"), ButtonStyle::Quiet);
   for (host::Button* b : {s.play, s.quickGame, s.stats, s.settings, s.exit}) b->Owner()->Transform().sizeDelta = {720, 140};
 
-  Label(BottomBand(Node(names::kVersionNumber, root), 60, 60, theme::kSideMargin), "", theme::kSmallSize, theme::kMuted);
+  // Small buttons below the band kept for toasts; only the shown ones take a place in the row.
+  GameObject* social = BottomBand(Node("Social", root), 72, 110, theme::kSideMargin);
+  Row(social, 16, host::TextAnchor::MiddleCenter);
+  s.leaderboards = MakeButton(social, "Leaderboards", Key("main.leaderboards"), ButtonStyle::Quiet);
+  s.achievements = MakeButton(social, "Achievements", Key("main.achievements"), ButtonStyle::Quiet);
+  s.shareApp = MakeButton(social, "Share", Key("main.share"), ButtonStyle::Quiet);
+  s.about = MakeButton(social, "About", Key("main.about"), ButtonStyle::Quiet);
+  for (host::Button* b : {s.leaderboards, s.achievements, s.shareApp, s.about}) {
+    b->Owner()->Transform().sizeDelta = {238, 110};
+    Fill(b->Owner()->FindChild("Caption"), {8, 8, 6, 6});
+    Caption(b)->fontSize = 30;
+  }
+  // Play Games and a link to share come later, if at all.
+  for (host::Button* b : {s.leaderboards, s.achievements, s.shareApp}) b->Owner()->SetActive(false);
+
+  Label(BottomBand(Node(names::kVersionNumber, root), 14, 50, theme::kSideMargin), "", theme::kSmallSize - 4, theme::kMuted);
 
   // Two presses of the back key within a second leave the game.
   root->AddComponent<vornix::QOnTapBackTwice>()->action = vornix::EOnQuizOnTabBackTwiceEvent::EXIT;

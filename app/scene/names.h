@@ -11,6 +11,7 @@ inline constexpr const char* kLevels = "Screen_LevelSelect";
 inline constexpr const char* kGame = "Screen_Game";
 inline constexpr const char* kSettings = "Screen_Settings";
 inline constexpr const char* kStats = "Screen_Stats";
+inline constexpr const char* kAbout = "Screen_About";
 
 inline constexpr const char* kManager = "Manager";
 inline constexpr const char* kVersionNumber = "VersionNumber";
@@ -26,6 +27,19 @@ inline constexpr const char* kQuickGameButton = "Screen_Main/Menu/QuickGame";
 inline constexpr const char* kStatsButton = "Screen_Main/Menu/Stats";
 inline constexpr const char* kSettingsButton = "Screen_Main/Menu/Settings";
 inline constexpr const char* kExitButton = "Screen_Main/Menu/Exit";
+// The row of social buttons under the menu; the Play Games ones show once signed in, the
+// share button when there is a link to share.
+inline constexpr const char* kSocialRow = "Screen_Main/Social";
+inline constexpr const char* kLeaderboardsButton = "Screen_Main/Social/Leaderboards";
+inline constexpr const char* kAchievementsButton = "Screen_Main/Social/Achievements";
+inline constexpr const char* kShareAppButton = "Screen_Main/Social/Share";
+inline constexpr const char* kAboutButton = "Screen_Main/Social/About";
+
+// About the game.
+inline constexpr const char* kAboutBack = "Screen_About/Header/Back";
+inline constexpr const char* kAboutVersion = "Screen_About/Card/Version";
+inline constexpr const char* kAboutPictures = "Screen_About/Card/OpenMoji";
+inline constexpr const char* kAboutStore = "Screen_About/Card/Store";
 
 // The category list.
 inline constexpr const char* kCategoryCells = "Screen_CatSelect/Cells";
@@ -84,6 +98,9 @@ inline constexpr const char* kGameOverScore = "Screen_Game/GameOver/Panel/Result
 inline constexpr const char* kGameOverNext = "Screen_Game/GameOver/Panel/Buttons/Next";
 inline constexpr const char* kGameOverRepeat = "Screen_Game/GameOver/Panel/Buttons/Repeat";
 inline constexpr const char* kGameOverMenu = "Screen_Game/GameOver/Panel/Menu";
+// Shares a picture of the result card (the region of "Logo").
+inline constexpr const char* kGameOverShare = "Screen_Game/GameOver/Share";
+inline constexpr const char* kGameOverLogo = "Screen_Game/GameOver/Panel/Logo";
 
 // Settings: each option row is a button with its switch.
 inline constexpr const char* kMusicButton = "Screen_Settings/Options/Music";
@@ -115,6 +132,7 @@ inline constexpr const char* kLookedUp[] = {
     kLevels,
     kGame,
     kSettings,
+    kAbout,
     kVersionNumber,
     kLoadingStep,
     kLoadingError,
@@ -124,6 +142,15 @@ inline constexpr const char* kLookedUp[] = {
     kStatsButton,
     kSettingsButton,
     kExitButton,
+    kSocialRow,
+    kLeaderboardsButton,
+    kAchievementsButton,
+    kShareAppButton,
+    kAboutButton,
+    kAboutBack,
+    kAboutVersion,
+    kAboutPictures,
+    kAboutStore,
     kCategoryCells,
     kCategoryBack,
     kCategoryPrev,
@@ -169,6 +196,8 @@ inline constexpr const char* kLookedUp[] = {
     kGameOverNext,
     kGameOverRepeat,
     kGameOverMenu,
+    kGameOverShare,
+    kGameOverLogo,
     kMusicButton,
     kSoundsButton,
     kExplanationButton,

@@ -168,6 +168,7 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"feedback", "the feedback frame over the settings, a message typed and its send failed"},
       {"stats", "the stats of a player after a few games"},
       {"stats-empty", "the stats before the first game"},
+      {"about", "about the game: its version and the credits of its pictures"},
   };
   return samples;
 }
@@ -195,6 +196,8 @@ bool ApplySample(GameScene& g, const std::string& name) {
   } else if (name == "stats" || name == "stats-empty") {
     if (name == "stats") SampleHistory(g);
     g.manager->Navigator()->PushScreen(names::kStats, true);
+  } else if (name == "about") {
+    g.manager->Navigator()->PushScreen(names::kAbout, true);
   } else if (name != "main") {
     host::Log::Error("No sample screen \"" + name + "\"");
   }

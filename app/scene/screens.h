@@ -9,6 +9,7 @@
 #include "app/startup/loading_page.h"
 #include "app/stats/qc_player_stats_view.h"
 #include "core/quiz/qc_taxonomy_levels_list.h"
+#include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qs_screen_quiz_game_v1.h"
@@ -31,8 +32,21 @@ struct MainScreen {
   host::Button* stats;
   host::Button* settings;
   host::Button* exit;
+  // The social row.
+  host::Button* leaderboards;
+  host::Button* achievements;
+  host::Button* shareApp;
+  host::Button* about;
 };
 MainScreen BuildMainPage();
+
+struct AboutScreen {
+  vornix::QScreen* screen;
+  host::Button* back;
+  host::Button* store;
+};
+// About the game: its version and who made its pictures.
+AboutScreen BuildAboutScreen(const std::string& version);
 
 struct CategoryScreen {
   vornix::QScreen* screen;
@@ -93,6 +107,9 @@ struct StatsScreen {
   host::Button* back;
 };
 StatsScreen BuildStatsScreen();
+// The game-over frame's share button, below its result card, and the card's "Logo" region that
+// the shared picture shows.
+host::Button* AddShareButton(vornix::quiz::FrameGameOver* frame, host::GameObject* card);
 
 // The toast's look: a dark rounded panel in the band the screens keep free of text.
 host::Prefab ToastTemplate();

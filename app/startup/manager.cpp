@@ -5,13 +5,18 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/play_games/google_play_services.h"
 #include "core/content/save_load.h"
 #include "core/feedback/report_queue.h"
+#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/race_manager.h"
+#include "core/multiplayer/varnel_play_games_platform.h"
 #include "core/game/calc_quiz_score_strategy.h"
 #include "core/server/q_quiz_server.h"
 #include "core/quiz/qc_level_cell_item.h"
 #include "core/quiz/qc_taxonomy_list.h"
 #include "core/services/dependency_service.h"
+#include "core/services/q_language_service.h"
 #include "core/services/settings.h"
 #include "core/ui/extension_methods.h"
 #include "core/ui/q_frame.h"
@@ -34,19 +39,11 @@ namespace {
 using vornix::DependencyService;
 using vornix::Settings;
 
-// The loading page's step names.
-constexpr const char* kStepTitles[] = {"Подготовка…",
-                                       "Запуск служб игры…",
-                                       "Запуск игры…",
-                                       "Проверка версии содержимого…",
-                                       "Загрузка категорий и картинок…",
-                                       "Категории готовы",
-                                       "Загрузка вопросов…",
-                                       "Почти готово…",
-                                       "Загрузка прогресса…",
-                                       "Вход в игровые службы…"};
+// The keys of the loading page's step names.
+constexpr const char* kStepTitles[] = {"loading.step0", "loading.step1", "loading.step2", "loading.step3", "loading.step4",
+                                       "loading.step5", "loading.step6", "loading.step7", "loading.step8", "loading.step9"};
 // A first start unpacks the pictures, which takes a moment longer.
-constexpr const char* kUnpackTitle = "Распаковка картинок — только при первом запуске…";
+constexpr const char* kUnpackTitle = "loading.unpack";
 constexpr int kSteps = static_cast<int>(std::size(kStepTitles));
 
 // Package ids and host names go into links: only their plain characters are taken.
@@ -60,7 +57,7 @@ bool PlainName(const std::string& s, bool allowHyphen) {
 }  // namespace
 
 std::string Manager::LoadFailureText(const std::string& what) {
-  return "Не удалось загрузить " + what + ".\n\nПереустановите игру — это поможет.\nВаш прогресс сохранён, его это не затронет.";
+  return vornix::Tr("loading.failed", what);
 }
 
 Manager::Manager() : version(BRAINORY_VERSION) {}
@@ -91,11 +88,12 @@ void Manager::Start() {
 }
 
 template <class F>
-bool Manager::Try(const char* what, F&& step) {
+bool Manager::Try(const char* whatKey, F&& step) {
   try {
     step();
     return true;
   } catch (const std::exception& e) {
+    std::string what = vornix::Tr(whatKey);
     host::Log::Error(std::string("Manager: loading stopped at ") + what + ": " + e.what());
     loadingFailed_ = true;
     loadingDone_ = true;
@@ -105,9 +103,9 @@ bool Manager::Try(const char* what, F&& step) {
 }
 
 // The step's name on the loading page; a developer hold keeps it there.
-void Manager::ShowStep(const std::string& title, int step) {
+void Manager::ShowStep(const std::string& titleKey, int step) {
   if (auto* page = LoadingPage ? LoadingPage->GetComponent<QC_LoadingPage>() : nullptr)
-    page->ShowStep(title, static_cast<float>(step) / static_cast<float>(kSteps - 1));
+    page->ShowStep(vornix::Tr(titleKey), static_cast<float>(step) / static_cast<float>(kSteps - 1));
 }
 
 host::Routine Manager::LoadingRoutine() {
@@ -132,7 +130,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowStep(kStepTitles[3], 3);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 3; });
   co_await host::EndOfFrame();
-  if (!Try("сведения о версии содержимого (packInfo.compiled)", [&] { globalStore->packInfo->Load(); })) co_return;
+  if (!Try("loading.what.pack_info", [&] { globalStore->packInfo->Load(); })) co_return;
 
   // A first start (or a content change) unpacks the pictures: say so while it runs.
   bool unpack = globalStore->packInfo->NeedRegenerate ||
@@ -140,7 +138,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowStep(unpack ? kUnpackTitle : kStepTitles[4], 4);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 4; });
   co_await host::EndOfFrame();
-  if (!Try("категории (cat.compiled)", [&] { globalStore->taxonomy->Load(); })) co_return;
+  if (!Try("loading.what.categories", [&] { globalStore->taxonomy->Load(); })) co_return;
   globalStore->imgPack->Load();
 
   ShowStep(kStepTitles[5], 5);
@@ -151,7 +149,7 @@ host::Routine Manager::LoadingRoutine() {
   ShowStep(kStepTitles[6], 6);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 6; });
   co_await host::EndOfFrame();
-  if (!Try("вопросы (z1.compiled)", [&] { globalStore->questionsBase->Load(); })) co_return;
+  if (!Try("loading.what.questions", [&] { globalStore->questionsBase->Load(); })) co_return;
   watcher_.Tick("->Questions");
 
   ShowStep(kStepTitles[7], 7);
@@ -165,7 +163,7 @@ host::Routine Manager::LoadingRoutine() {
   globalStore->LoadUserData();
   watcher_.Tick("->All corutines completed");
   PlayGamesPlatform_Activate();
-  if (!Try("экраны игры", [&] { Initialize(); })) co_return;
+  if (!Try("loading.what.screens", [&] { Initialize(); })) co_return;
   OnGameManagerLoaded();
   HideScreens();
   FixScreenRatioAuto();
@@ -225,17 +223,46 @@ void Manager::InitStore() {
   NotThereYet("QBotService", "comes with the bots");
 }
 
-// The race manager is bound to the game screen that plays races, which is still to come; the
-// socket client and the social platform are activated with it.
+std::shared_ptr<vornix::multiplayer::IRaceGameScreen> Manager::FindRaceGameScreen() const {
+  host::GameObject* object = Owner()->GetScene()->Find(names::kGame, true);
+  if (!object) return nullptr;
+  for (auto& component : object->Components())
+    if (auto* race = dynamic_cast<vornix::multiplayer::IRaceGameScreen*>(component.get()))
+      return std::shared_ptr<vornix::multiplayer::IRaceGameScreen>(component, race);
+  return nullptr;
+}
+
+// Every race runs over the game's own relay.
 void Manager::PlayGamesPlatform_Activate() {
-  NotThereYet("IQRealTimeMultiplayerClient", "activated with the race's game screen");
-  NotThereYet("social platform", "comes with the phone services");
-  NotThereYet("IQRaceManager", "bound to the race's game screen, still to come");
+  auto raceScreen = FindRaceGameScreen();
+  auto* client = Owner()->AddComponent<vornix::multiplayer::LocalRealTimeMultiplayerClient>();
+  client->mPORT = Settings::Current().GetInt(Settings::RelayPort, 8000);
+  client->mHOST = Settings::Current().Get(Settings::RelayHost, "127.0.0.1");
+  host::Log::Info("Select multiplayer client");
+  // The client is a scene component: the registry must not keep it alive.
+  DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(
+      std::shared_ptr<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(client->shared_from_this(), client));
+  registrations_.emplace_back("IQRealTimeMultiplayerClient");
+  Register<host::ISocialPlatform>("ISocialPlatform", vornix::multiplayer::VarnelPlayGamesPlatform::Instance());
+  if (raceScreen)
+    Register<vornix::multiplayer::IQRaceManager>("IQRaceManager", std::make_shared<vornix::multiplayer::RaceManager>(raceScreen));
+  else
+    NotThereYet("IQRaceManager", "bound to the game screen that plays races, still to come");
 }
 
 void Manager::SignInToPlayGames() {
-  // Without the Play Games services there is no sign-in to report: no toast, no event.
-  NotThereYet("Play Games sign-in", "comes with the phone services");
+  auto* services = GetComponent<GooglePlayServices>();
+  if (!services) {
+    host::Log::Warning("Manager: no GooglePlayServices on " + Owner()->Path() + "; nobody signs in");
+    return;
+  }
+  host::Ref<Manager> self(this);
+  services->StartFromManager([self](bool success) {
+    auto* m = self.get();
+    if (!m) return;
+    if (auto* toasts = m->Toastr()) toasts->Show(vornix::Tr("startup.play_games", success ? "True" : "False"));
+    if (success) m->OnSocialServiceAuthenteficate();
+  });
 }
 
 void Manager::ShowStartupNotices() {
@@ -243,7 +270,7 @@ void Manager::ShowStartupNotices() {
   if (!load.ProgressSetAside()) return;
   auto* toasts = Toastr();
   if (!toasts) return;
-  toasts->Show(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable, 5);
+  toasts->Show(vornix::Tr(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable), 5);
 }
 
 void Manager::SendKeptReports() {
@@ -252,7 +279,7 @@ void Manager::SendKeptReports() {
 
 void Manager::PlayWithBot() {
   host::Log::Info("Manager: a quick game against bots comes with the bots");
-  if (auto* toasts = Toastr()) toasts->Show("Быстрая игра с ботами скоро появится", 2);
+  if (auto* toasts = Toastr()) toasts->Show(vornix::Tr("main.bots_soon"), 2);
 }
 
 void Manager::PlayWithBot_WithImitation() { PlayWithBot(); }
@@ -317,7 +344,12 @@ void Manager::FixScreenRatioAutoWithWaitSec() {
   Invoke([this] { FixScreenRatioAuto(); }, 1);
 }
 
-std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() { return OfflineUserProfile(); }
+std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() {
+  host::ISocialPlatform* social = host::Social::Active();
+  if (!social || !social->localUser().authenticated()) return OfflineUserProfile();
+  host::ILocalUser& user = social->localUser();
+  return std::make_shared<host::UserProfile>(user.userName(), user.id(), false, host::UserState::Online, user.image());
+}
 
 void Manager::ChengeCategoryList() {
   vornix::QScreen* screen = GetScreen(names::kCategories);
@@ -347,6 +379,17 @@ std::string Manager::GetStoreUrlApp() const {
     return {};
   }
   return "market://details?id=" + PackageName;
+}
+
+std::string Manager::GetStoreUrlDesktop() const {
+  if (vornix::SaveLoad::IsAndroid()) return {};
+  std::string url = Settings::Current().Get(Settings::StorePageUrl);
+  if (url.empty()) return {};
+  if (url.rfind("https://", 0) != 0 || url.find_first_of(" \r\n\"<>") != std::string::npos) {
+    host::Log::Error("Manager: the store page setting is not an https link");
+    return {};
+  }
+  return url;
 }
 
 std::string Manager::GetStoreUrlWeb() const {

@@ -10,6 +10,7 @@
 #include "app/startup/global_store.h"
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
+#include "core/multiplayer/i_race_game_screen.h"
 #include "core/ui/q_game_manager.h"
 #include "core/ui/q_screen.h"
 #include "host/base/event.h"
@@ -38,9 +39,9 @@ class Manager : public vornix::QGameManager {
   int DevHoldLoadingAtStep = -1;
   // The loading page's text when a load fails.
   static std::string LoadFailureText(const std::string& what);
-  // What the player is told after start-up when the stored progress could not be used.
-  static constexpr const char* kProgressDamaged = "Прогресс не прочитан, копия файла сохранена";
-  static constexpr const char* kProgressUnreadable = "Прогресс сейчас не читается, файл не тронут";
+  // The keys of what the player is told after start-up when the stored progress could not be used.
+  static constexpr const char* kProgressDamaged = "startup.progress_damaged";
+  static constexpr const char* kProgressUnreadable = "startup.progress_unreadable";
 
   std::string BackendUrl() const override;
   // The global store's user data (none before the store exists).
@@ -59,12 +60,15 @@ class Manager : public vornix::QGameManager {
   void FixScreenRatioAutoWithWaitSec();
   // One frame's fitting (a flagged one), as FixScreenRatio does for every screen.
   static void FitFrame(vornix::QFrame* frame, float ratio);
-  // Not signed in: the offline profile (no warning, this is the override).
+  // Signed in to Play Games: its player, online; otherwise the offline profile (no warning,
+  // this is the override).
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
   // Trims the category list: no subtitles, cells 3 and 4 flat and without pictures, the rest hidden.
   void ChengeCategoryList();
   std::string GetStoreUrlWeb() const;
   std::string GetStoreUrlApp() const;
+  // Away from Android: the store page the store_page_url setting names (an https link), if any.
+  std::string GetStoreUrlDesktop() const;
   // Quits on the desktop; on Android moves the app to the background instead.
   void ExitApp() override;
 
@@ -87,11 +91,13 @@ class Manager : public vornix::QGameManager {
   void InitStore();
   // Runs one step; a failure shows on the loading page and ends the loading.
   template <class F>
-  bool Try(const char* what, F&& step);
-  void ShowStep(const std::string& title, int step);
+  bool Try(const char* whatKey, F&& step);
+  void ShowStep(const std::string& titleKey, int step);
   void HideScreens();
   void ShowMainPage();
   void SignInToPlayGames();
+  // The component of the game screen that plays races, when there is one.
+  std::shared_ptr<vornix::multiplayer::IRaceGameScreen> FindRaceGameScreen() const;
   void ShowStartupNotices();
   // Letters to the authors that an earlier run could not deliver.
   void SendKeptReports();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/game/leaderboard_report.h"
 #include "host/base/log.h"
 
 namespace vornix::game {
@@ -28,6 +29,7 @@ void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevel
   }
   userData.Score = AddScore(userData.Score, record->Score);
   userData.AppendGameAndSave(record);
+  ReportToLeaderboard(*record);
 }
 
 }  // namespace vornix::game

@@ -10,7 +10,7 @@ namespace vornix::game {
 
 // The save routine run once per game over, whatever the result: the level-open system may add
 // a level record, the score is added, and the game and any new level record reach the file in
-// one save.
+// one save; then a race or bot game's score goes to the leaderboard.
 void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevelOpenSystem* levelOpenSystem,
                       UserData& userData);
 

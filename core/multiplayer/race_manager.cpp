@@ -5,6 +5,7 @@
 #include "core/multiplayer/message_game_state.h"
 #include "core/server/q_quiz_server.h"
 #include "core/services/dependency_service.h"
+#include "core/services/q_language_service.h"
 #include "core/ui/q_game_manager.h"
 #include "core/ui/q_toastr_manager.h"
 #include "host/base/log.h"
@@ -295,9 +296,10 @@ void RaceManager::Retrive_GameSession(MessageGameStartParam gameParam) {
   });
 }
 
-void RaceManager::SetupFailed(std::string_view text) {
-  host::Log::Error("RaceManager > the race could not be set up: " + std::string(text));
-  if (auto* t = m_toastr.get()) t->Show(std::string(text));
+void RaceManager::SetupFailed(std::string_view textKey) {
+  std::string text = Tr(textKey);
+  host::Log::Error("RaceManager > the race could not be set up: " + text);
+  if (auto* t = m_toastr.get()) t->Show(text);
   CleanUp();
   eOnRaceSetupFailed();
 }

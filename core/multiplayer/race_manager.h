@@ -50,9 +50,9 @@ class RaceManager : public IQRaceManager, public std::enable_shared_from_this<Ra
   static constexpr float FakeProgressSpeed = 1.0f;
   static constexpr float MaxFakeProgress = 30.0f;
 
-  // What the player reads when the race cannot be set up.
-  static constexpr std::string_view kSessionFailedText = "Не удалось начать игру: сервер не отвечает. Попробуйте ещё раз";
-  static constexpr std::string_view kPeerLeftText = "Соперник покинул игру";
+  // The keys of what the player reads when the race cannot be set up.
+  static constexpr std::string_view kSessionFailedText = "race.session_failed";
+  static constexpr std::string_view kPeerLeftText = "race.peer_left";
 
   enum class RaceState { SettingUp = 0, SyncQuestions = 1, Playing = 2, Finished = 3, SetupFailed = 4, Aborted = 5 };
 
@@ -126,7 +126,7 @@ class RaceManager : public IQRaceManager, public std::enable_shared_from_this<Ra
   void OnRealTimeMessageRecived_GameState(EMessageGameState key, int value, const std::string& senderId);
   // The host starts once every other racer is ready.
   void StartRace();
-  void SetupFailed(std::string_view text);
+  void SetupFailed(std::string_view textKey);
   void Send(std::vector<std::uint8_t> bytes);
   std::shared_ptr<IRaceGameScreen> Game();
   // Logged when missing.

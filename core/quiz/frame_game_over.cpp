@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/services/dependency_service.h"
+#include "core/services/q_language_service.h"
 #include "core/ui/q_screen.h"
 #include "host/base/log.h"
 #include "host/base/random.h"
@@ -15,7 +16,7 @@ void SetShown(host::Component* c, bool shown) {
   if (c && c->Owner()) c->Owner()->SetActive(shown);
 }
 
-std::string ScoreText(int score, const char* cheer) { return "очки " + std::to_string(score) + " \n" + cheer; }
+std::string ScoreText(int score, const char* cheerKey) { return Tr("gameover.score", score, Tr(cheerKey)); }
 
 }  // namespace
 
@@ -81,9 +82,9 @@ void FrameGameOver::Fill(IQuizGameScreen& screen) {
 
   if (auto* c = cell.get()) {
     if (won)
-      c->Set(kWonTitle, item->Stars, ScoreText(item->Score, "Продолжайте в том же духе!"));
+      c->Set(Tr(kWonTitle), item->Stars, ScoreText(item->Score, "gameover.cheer.won"));
     else
-      c->Set(kLostTitle, item->Stars, ScoreText(item->Score, "Попробуйте еще!"));
+      c->Set(Tr(kLostTitle), item->Stars, ScoreText(item->Score, "gameover.cheer.lost"));
   }
   if (auto* next = nextLevel.get()) {
     next->interactable = won && levelOpenSystem && taxonomyPack && item->taxonomy &&
@@ -92,6 +93,7 @@ void FrameGameOver::Fill(IQuizGameScreen& screen) {
   SetShown(nextLevel.get(), !together);
   SetShown(repeatLevel.get(), !together);
   SetShown(winnersPanel.get(), together);
+  SetShown(shareResult.get(), true);
 
   if (auto* picture = FailImage.get()) {
     SetShown(picture, !together);

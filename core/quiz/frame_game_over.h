@@ -19,13 +19,16 @@ namespace vornix::quiz {
 
 class FrameGameOver : public QFrame, public IManagerLoaded {
  public:
-  static constexpr const char* kWonTitle = "Победа";
-  static constexpr const char* kLostTitle = "Вы проиграли";
+  // The keys of the titles of a won and a lost game.
+  static constexpr const char* kWonTitle = "gameover.won";
+  static constexpr const char* kLostTitle = "gameover.lost";
 
   GameManagerRef manager;
   host::Ref<QC_LevelCellItemStar> cell;
   host::Ref<host::Button> nextLevel;
   host::Ref<host::Button> repeatLevel;
+  // Shares a picture of the result; shown with every result.
+  host::Ref<host::Button> shareResult;
   host::Ref<WinnersPanel> winnersPanel;
   host::Ref<host::Image> FailImage;
   std::vector<std::shared_ptr<host::Sprite>> failEmojis;

@@ -16,6 +16,8 @@ const std::vector<SettingHelp>& RunSettings() {
       {std::string(Settings::RelayPort), "port of the race relay"},
       {std::string(Settings::PackageId), "the app's package id"},
       {std::string(Settings::StoreWebHost), "web host of the store page"},
+      {std::string(Settings::StorePageUrl), "the store page the desktop opens and shares (https; empty: none)"},
+      {std::string(Settings::Language), "interface language: \"ru\", \"en\" or \"system\" (the desktop's locale)"},
   };
   return settings;
 }

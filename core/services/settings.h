@@ -49,6 +49,10 @@ class Settings {
   static constexpr std::string_view RelayPort = "relay_port";
   static constexpr std::string_view PackageId = "package_id";
   static constexpr std::string_view StoreWebHost = "store_web_host";
+  // The interface language: a two-letter code ("ru", "en") or "system" for the device's.
+  static constexpr std::string_view Language = "language";
+  // The store page the desktop opens and shares (an https link); empty: none.
+  static constexpr std::string_view StorePageUrl = "store_page_url";
 
  private:
   std::map<std::string, std::string, std::less<>> values_;

@@ -1,5 +1,6 @@
 #include "core/ui/q_on_tap_back_twice.h"
 
+#include "core/services/q_language_service.h"
 #include "core/ui/q_game_manager.h"
 #include "core/ui/q_navigator.h"
 #include "core/ui/q_toastr_manager.h"
@@ -37,7 +38,7 @@ void QOnTapBackTwice::Update() {
     }
     return;
   }
-  if (auto* t2 = toastr.get()) t2->Show(kPressAgainText, 1.5f);
+  if (auto* t2 = toastr.get()) t2->Show(Tr(kPressAgainText), 1.5f);
   lastBackBtnClickTime = t;
 }
 

@@ -17,7 +17,8 @@ class QToastrManager;
 
 class QOnTapBackTwice : public host::Component, public IManagerLoaded {
  public:
-  static constexpr const char* kPressAgainText = "Нажмите еще раз чтобы выйти";
+  // The key of the toast that asks for the second press.
+  static constexpr const char* kPressAgainText = "back.press_again";
 
   EOnQuizOnTabBackTwiceEvent action = EOnQuizOnTabBackTwiceEvent::BACK;
   GameManagerRef manager;

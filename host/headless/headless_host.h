@@ -49,6 +49,17 @@ class HeadlessPlatform : public Platform {
   std::optional<Texture> CaptureScreen() override { return Texture(Screen::Width(), Screen::Height(), background_); }
   AudioDevice* Audio() override { return &audio; }
   RecordingAudio audio;
+  // Links opened and clipboard texts set, in order; the opener and the clipboard always take them.
+  bool OpenURL(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
+  bool SetClipboardText(const std::string& text) override {
+    clipboard.push_back(text);
+    return true;
+  }
+  std::vector<std::string> openedUrls;
+  std::vector<std::string> clipboard;
 
  private:
   Color background_ = Color::Black();
@@ -110,6 +121,8 @@ class HeadlessHost {
   const DrawList& LastDrawList() const { return engine_.LastDrawList(); }
 
   RecordingAudio& Audio() { return platform_.audio; }
+  const std::vector<std::string>& OpenedUrls() const { return platform_.openedUrls; }
+  const std::vector<std::string>& Clipboard() const { return platform_.clipboard; }
 
  private:
   const DrawItem* ItemOf(std::string_view path, DrawItem::Kind kind) const;

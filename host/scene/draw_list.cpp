@@ -150,6 +150,30 @@ void RunLayout(Scene& scene) {
   }
 }
 
+Rect ScreenRectOf(const GameObject& object) {
+  // The canvas that decides how the object is seen: the nearest one that sorts on its own.
+  // (the topmost one, unless one below it overrides the sorting).
+  const Canvas* deciding = nullptr;
+  for (const GameObject* o = &object; o; o = o->Parent())
+    if (auto* c = o->GetComponent<Canvas>(); c && c->Enabled()) {
+      deciding = c;
+      if (c->overrideSorting) break;
+    }
+  bool overlay = deciding && deciding->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+  Camera* cam = Camera::Main();
+  Vector2 centre = overlay || !cam ? Vector2{} : cam->Owner()->Transform().WorldPosition().xy();
+  float s = Screen::ScaleFactor();
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  Affine2D m = Affine2D{s, 0, 0, -s, w / 2 - centre.x * s, h / 2 + centre.y * s} * object.Transform().LocalToWorld();
+  Rect r = object.Transform().GetRect();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vector2 p : {Vector2{r.x, r.y}, {r.xMax(), r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}}) {
+    Vector2 q = m.Apply(p);
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 DrawList BuildDrawList(Scene& scene) {
   DrawList list;
   list.width = Screen::Width();

@@ -39,5 +39,8 @@ struct DrawList {
 // Layout groups and fitters, parents first; overlay canvases take the screen's size.
 void RunLayout(Scene& scene);
 DrawList BuildDrawList(Scene& scene);
+// Where an object's rectangle is drawn, in screen pixels from the top-left corner (the bounds of
+// its corners when rotated), as the draw list would place it now.
+Rect ScreenRectOf(const GameObject& object);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "host/scene/draw_list.h"
 #include "host/scene/scene.h"
@@ -26,6 +27,9 @@ class Platform {
   // The frame last drawn, as RGBA rows from the top.
   virtual std::optional<Texture> CaptureScreen() { return std::nullopt; }
   virtual AudioDevice* Audio() { return nullptr; }
+  // The system's link opener and clipboard; false when the backend has none.
+  virtual bool OpenURL(const std::string& url) { return false; }
+  virtual bool SetClipboardText(const std::string& text) { return false; }
 };
 
 class Engine {

@@ -1,5 +1,8 @@
 #include "host/scene/input.h"
 
+#include "host/base/log.h"
+#include "host/scene/engine.h"
+
 #include <algorithm>
 #include <set>
 
@@ -164,5 +167,38 @@ bool Application::TakePauseChange(bool& paused) {
   return true;
 }
 void Application::Reset() { App() = AppState{}; }
+
+namespace {
+std::optional<SystemLanguage>& LanguageOverride() {
+  static std::optional<SystemLanguage> language;
+  return language;
+}
+bool OpenableLink(const std::string& url) {
+  for (std::string_view scheme : {"http://", "https://", "market://", "file://"})
+    if (url.rfind(scheme, 0) == 0 && url.size() > scheme.size()) return true;
+  return false;
+}
+}  // namespace
+
+SystemLanguage Application::systemLanguage() {
+  if (auto& o = LanguageOverride()) return *o;
+  return SystemLanguageFromLocale(MessagesLocale());
+}
+void Application::OverrideSystemLanguage(std::optional<SystemLanguage> language) { LanguageOverride() = language; }
+
+bool Application::OpenURL(const std::string& url) {
+  // A link from a setting must not become an option of the opener.
+  if (!OpenableLink(url) || url.find_first_of("\r\n") != std::string::npos) {
+    Log::Warning("Application: not a link to open: \"" + url + "\"");
+    return false;
+  }
+  Engine* engine = Engine::Current();
+  return engine && engine->GetPlatform().OpenURL(url);
+}
+
+bool Application::SetClipboardText(const std::string& text) {
+  Engine* engine = Engine::Current();
+  return engine && engine->GetPlatform().SetClipboardText(text);
+}
 
 }  // namespace host

@@ -2,9 +2,11 @@
 // Input as the frame loop sees it, the screen and the application's focus and quit state.
 // Backends push events; the frame loop turns them into this frame's state before any hook runs.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/base/system_language.h"
 #include "host/scene/math.h"
 
 namespace host {
@@ -88,6 +90,16 @@ class Application {
   // taking the keyboard is a focus change only.
   static bool IsPaused();
   static void ReportPause(bool paused);
+
+  // The device's language; on the desktop the locale of messages (LC_ALL, LC_MESSAGES, LANG).
+  static SystemLanguage systemLanguage();
+  // Tests pretend a device language; nullopt returns to the real one.
+  static void OverrideSystemLanguage(std::optional<SystemLanguage> language);
+  // Hands a link (a web page, a store page, a file:// folder) to the system's opener; false when
+  // the backend has none or the opener refused it. Only http, https, market and file links.
+  static bool OpenURL(const std::string& url);
+  // False when the backend has no clipboard.
+  static bool SetClipboardText(const std::string& text);
 
   // Frame loop side: the focus change still to be broadcast, if any.
   static bool TakeFocusChange(bool& focused);

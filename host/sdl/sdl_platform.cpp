@@ -839,6 +839,27 @@ std::optional<Texture> SdlPlatform::CaptureScreen() {
   return t;
 }
 
+bool SdlPlatform::OpenURL(const std::string& url) {
+  if (impl_->options.offscreen) {
+    Log::Info("Offscreen: not opening " + url);
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning(std::string("Cannot open ") + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+  if (impl_->options.offscreen) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("Cannot copy to the clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 std::optional<TextExtent> SdlPlatform::MeasureText(const DrawItem& item) {
   const Text* t = item.text();
   if (!t || item.textScale <= 0) return std::nullopt;

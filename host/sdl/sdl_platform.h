@@ -45,6 +45,9 @@ class SdlPlatform : public Platform {
   void Render(const DrawList& list) override;
   void Present() override;
   std::optional<Texture> CaptureScreen() override;
+  // SDL's opener (xdg-open on Linux) and clipboard; offscreen runs open and copy nothing.
+  bool OpenURL(const std::string& url) override;
+  bool SetClipboardText(const std::string& text) override;
   // None until the worker opened the device and a frame installed it.
   AudioDevice* Audio() override;
   // Waits up to this long for the device (tests); whether sound is on.

@@ -107,8 +107,7 @@ TEST_F(Flow, TheSecondPageOfCategoriesAndBack) {
 
 TEST_F(Flow, PlaceholdersOfTheMainPageSayWhatIsComing) {
   Click(names::kQuickGameButton);
-  EXPECT_EQ(host->ShownText(std::string(names::kMainPage) + "/Toast/Panel/Text"),
-            std::optional<std::string>("Быстрая игра с ботами скоро появится"));
+  EXPECT_TRUE(Toasted("Быстрая игра с ботами скоро появится"));
   Click(names::kSettingsButton);
   EXPECT_EQ(ActiveName(), names::kSettings);
   bool before = host::Screen::FullScreen();

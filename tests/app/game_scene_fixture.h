@@ -3,6 +3,7 @@
 // persistent folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "core/services/dependency_service.h"
 #include "core/services/settings.h"
 #include "core/ui/q_navigator.h"
+#include "core/ui/q_toastr_item.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/assets.h"
@@ -77,6 +79,17 @@ class GameSceneTest : public ::testing::Test {
     return hit;
   }
   // Cells of a list share their name: they are clicked where they are.
+  // The texts of the toasts on the screens now, oldest first.
+  std::vector<std::string> Toasts() const {
+    std::vector<std::string> texts;
+    for (host::GameObject* root : host->GetScene().Roots())
+      for (auto* item : root->GetComponentsInChildren<vornix::QToastrItem>(false)) texts.push_back(item->Text);
+    return texts;
+  }
+  bool Toasted(const std::string& text) const {
+    auto shown = Toasts();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  }
   host::GameObject* Click(host::GameObject* object) {
     if (!object) return nullptr;
     auto& t = object->Transform();

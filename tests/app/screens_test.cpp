@@ -12,6 +12,7 @@
 #include "app/scene/theme.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
+#include "core/services/q_language_service.h"
 #include "core/services/settings.h"
 #include "core/ui/q_navigator.h"
 #include "core/ui/q_toastr_item.h"
@@ -30,6 +31,7 @@ namespace {
 struct Shape {
   const char* name;
   int width, height;
+  const char* language = "ru";
 };
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
@@ -63,11 +65,17 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
     vornix::DependencyService::Cleanup();
     host::Assets::SetRoot(fixtures::AssetsDir());
     vornix::Settings::Current() = {};
+    vornix::Settings::Current().Set("language", GetParam().language);
     vornix::SaveLoad::Configure({fixtures::AssetsDir(), dir / "data", false, {}, "r2tu6wyhe3gxms9c"});
+    vornix::QLanguageService::Forget();
   }
   void TearDown() override {
     host::LogCapture quiet;
     vornix::DependencyService::Cleanup();
+    vornix::Settings::Current() = {};
+    vornix::QLanguageService::Forget();
+    // Every text the screens ask for is in the language's file.
+    EXPECT_FALSE(log.Contains(host::LogLevel::Warning, "no text for"));
   }
 
   // Checks the frame last drawn (only what lies under `only`, when given); `state` names it in failures.
@@ -192,21 +200,21 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.manager->NavigatorHistoryClear();
   scene.manager->Navigator()->PushScreen(scene.main.get(), true);
   frames(25);
-  for (const char* text : {"Быстрая игра с ботами скоро появится", brainory::Manager::kProgressDamaged,
-                           brainory::Manager::kProgressUnreadable})
-    scene.toasts->Show(text, 5);
+  for (const char* key : {"main.bots_soon", brainory::Manager::kProgressDamaged, brainory::Manager::kProgressUnreadable})
+    scene.toasts->Show(vornix::Tr(key), 5);
   frames(25);
   Check(engine, platform, "toast");
 
   // The longest failure on the loading page.
   scene.manager->Navigator()->PushScreen(scene.loading.get(), true);
   scene.loading->GetComponent<brainory::QC_LoadingPage>()->ShowError(
-      brainory::Manager::LoadFailureText("сведения о версии содержимого (packInfo.compiled)"));
+      brainory::Manager::LoadFailureText(vornix::Tr("loading.what.pack_info")));
   frames(25);
   Check(engine, platform, "loading failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreensFit,
                          ::testing::Values(Shape{"Ratio9x16", 540, 960}, Shape{"Ratio9x19_5", 540, 1170},
-                                           Shape{"Ratio3x4", 720, 960}),
+                                           Shape{"Ratio3x4", 720, 960}, Shape{"English9x16", 540, 960, "en"},
+                                           Shape{"English3x4", 720, 960, "en"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -52,8 +52,9 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
 
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
-                                      "QQuizServer", "ReportQueue", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy"}));
-  for (const char* later : {"QBotService", "IQRealTimeMultiplayerClient", "IQRaceManager"})
+                                      "QQuizServer", "ReportQueue", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
+                                      "IQRealTimeMultiplayerClient", "ISocialPlatform"}));
+  for (const char* later : {"QBotService", "IQRaceManager"})
     EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not registered yet")) << later;
   EXPECT_EQ(DependencyService::GetInstance<vornix::QTaxonomyPack>(), scene.manager->globalStore->taxonomy);
   EXPECT_NE(DependencyService::GetInstance<vornix::game::ICalcScoreStrategy>(), nullptr);
@@ -80,6 +81,7 @@ TEST_F(GameSceneTest, ADamagedCategoryPackShowsWhyOnTheLoadingPageAndKeepsThePro
   fixtures::TempFolder shipped;
   std::filesystem::copy_file(fixtures::AssetsDir() / "packInfo.compiled", shipped / "packInfo.compiled");
   fixtures::WriteText(shipped / "cat.compiled", "\x00\x01 not a pack");
+  std::filesystem::copy(fixtures::AssetsDir() / "I18n", shipped / "I18n");
   Configure(shipped.path(), false);
   WriteProgress(Persistent("userData.gd"));
   std::string progress = Bytes(Persistent("userData.gd"));
@@ -213,7 +215,7 @@ TEST_F(GameSceneTest, ADamagedProgressFileIsSetAsideAndThePlayerIsToldSo) {
   Load();
   host->Frame();
   auto toast = host->ShownText(std::string(names::kMainPage) + "/Toast/Panel/Text");
-  EXPECT_EQ(toast, std::optional<std::string>(brainory::Manager::kProgressDamaged));
+  EXPECT_EQ(toast, std::optional<std::string>("Прогресс не прочитан, копия файла сохранена"));
   EXPECT_EQ(scene.manager->userData()->PlayedGames(), 0);
   EXPECT_TRUE(std::filesystem::exists(Persistent("userData.gd.bad")));
 }

@@ -286,9 +286,9 @@ TEST_F(RaceManagerTest, WhenTheSessionCannotBeMadeBothPlayersLeaveWithAToast) {
   EXPECT_EQ(setupFailures, 3);
   EXPECT_EQ(c.client->leaves, 1);
 
-  EXPECT_EQ(toastsShown, (std::vector<std::string>{std::string(RaceManager::kSessionFailedText),
-                                                   std::string(RaceManager::kSessionFailedText),
-                                                   std::string(RaceManager::kPeerLeftText)}));
+  EXPECT_EQ(toastsShown, (std::vector<std::string>{"Не удалось начать игру: сервер не отвечает. Попробуйте ещё раз",
+                                                   "Не удалось начать игру: сервер не отвечает. Попробуйте ещё раз",
+                                                   "Соперник покинул игру"}));
 }
 
 // Two devices, each with its socket client, race through the real relay and a local backend.

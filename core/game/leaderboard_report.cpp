@@ -1,0 +1,19 @@
+#include "core/game/leaderboard_report.h"
+
+#include "core/game/gpgs_ids.h"
+#include "host/base/log.h"
+#include "host/scene/social.h"
+
+namespace vornix::game {
+
+void ReportToLeaderboard(const BrainoryGameSave_v1& record) {
+  host::ISocialPlatform* social = host::Social::Active();
+  if (!social || !social->localUser().authenticated()) return;
+  if (!record.IsMultiplayer && !record.IsPlayWithBot) return;
+  std::string board = GPGSIds::leaderboard();
+  social->ReportScore(record.Score, board, [board](bool success) {
+    host::Log::Info("Leaderboard " + board + " update success: " + (success ? "True" : "False"));
+  });
+}
+
+}  // namespace vornix::game
