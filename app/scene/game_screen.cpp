@@ -107,19 +107,19 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
 
   GameObject* buttons = TopBand(Node("Buttons", panel), 900, 140, 30);
   Row(buttons, 24, host::TextAnchor::MiddleCenter);
-  s.nextLevel = MakeButton(buttons, "Next", "Дальше", ButtonStyle::Primary);
-  s.repeat = MakeButton(buttons, "Repeat", "Ещё раз", ButtonStyle::Secondary);
+  s.nextLevel = MakeButton(buttons, "Next", Key("gameover.next"), ButtonStyle::Primary);
+  s.repeat = MakeButton(buttons, "Repeat", Key("gameover.repeat"), ButtonStyle::Secondary);
   for (host::Button* b : {s.nextLevel, s.repeat}) b->Owner()->Transform().sizeDelta = {370, 140};
   frame->nextLevel = s.nextLevel;
   frame->repeatLevel = s.repeat;
-  s.menu = MakeButton(panel, "Menu", "К уровням", ButtonStyle::Quiet);
+  s.menu = MakeButton(panel, "Menu", Key("gameover.menu"), ButtonStyle::Quiet);
   TopBand(s.menu->Owner(), 1070, 140, 150);
   AddShareButton(frame, panel);
   return frame;
 }
 
 // An answer frame: the whole screen, sliding as one; its parts are placed on it.
-vornix::QFrame* AnswerFrame(GameObject* root, const char* name, const char* hint) {
+vornix::QFrame* AnswerFrame(GameObject* root, const char* name, Key hint) {
   GameObject* o = Stretch(Node(name, root));
   auto* frame = o->AddComponent<vornix::QFrame>();
   Label(TopBand(Node("Hint", o), kHintTop, 60, theme::kSideMargin), hint, theme::kSmallSize - 4, theme::kMuted);
@@ -170,7 +170,7 @@ host::Button* AnswerButton(GameObject* list, int number, Vector2 size) {
 }
 
 vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
-  vornix::QFrame* frame = AnswerFrame(root, "Pictures", "Клавиши 1–4 — ответ");
+  vornix::QFrame* frame = AnswerFrame(root, "Pictures", Key("game.hint.buttons"));
   GameObject* o = frame->Owner();
   input.m_v1_text = Label(TopBand(Node("Question", o), kQuestionTop, 250, theme::kSideMargin + 10), "", kQuestionSize + 2,
                           theme::kInk, host::TextAnchor::MiddleCenter, true);
@@ -191,7 +191,7 @@ vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& 
 }
 
 vornix::QFrame* TextsFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
-  vornix::QFrame* frame = AnswerFrame(root, "Texts", "Клавиши 1–4 — ответ");
+  vornix::QFrame* frame = AnswerFrame(root, "Texts", Key("game.hint.buttons"));
   GameObject* o = frame->Owner();
   QuestionParts question = QuestionBlock(o, 490, 240, 240);
   input.m_v3_image = question.picture;
@@ -236,7 +236,7 @@ vornix::quiz::QC_LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing
 }
 
 vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
-  vornix::QFrame* frame = AnswerFrame(root, "Letters", "Печатайте буквы · Backspace — стереть");
+  vornix::QFrame* frame = AnswerFrame(root, "Letters", Key("game.hint.letters"));
   GameObject* o = frame->Owner();
   QuestionParts question = QuestionBlock(o, 430, 220, 200);
   input.m_v2_image = question.picture;
@@ -294,7 +294,7 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
   card->description = Label(TopBand(Node("Text", texts), 176, 190), "", 31, theme::kMuted, host::TextAnchor::UpperLeft);
   card->link = Label(Fill(Node("Link", texts), {0, 320, 372, 0}), "", 30, theme::kPrimary, host::TextAnchor::MiddleLeft);
 
-  card->next = MakeButton(panel, "Next", vornix::quiz::ExplanationCard::kNext, ButtonStyle::Primary);
+  card->next = MakeButton(panel, "Next", Key(vornix::quiz::ExplanationCard::kNext), ButtonStyle::Primary);
   At(card->next->Owner(), {1, 0}, {-(side + 150), 24 + 50}, {300, 100});
   return card;
 }

@@ -1,5 +1,6 @@
 #include "core/quiz/explanation_card.h"
 
+#include "core/services/q_language_service.h"
 #include "core/ui/e_screen_ani_direction.h"
 #include "host/scene/layout.h"
 
@@ -41,11 +42,11 @@ void ExplanationCard::Fill(const Question& question, game::EPlayerGiveAnswer res
                            std::shared_ptr<host::Sprite> picturePart) {
   bool right = result == game::EPlayerGiveAnswer::CORRECT_ANSWER;
   if (auto* m = mark.get()) m->Show(right);
-  if (auto* t = title.get()) t->SetText(right ? kRight : result == game::EPlayerGiveAnswer::TIMEOUT ? kTimeout : kWrong);
+  if (auto* t = title.get()) t->SetText(Tr(right ? kRight : result == game::EPlayerGiveAnswer::TIMEOUT ? kTimeout : kWrong));
   auto rightAnswer = question.RightAnswer();
   if (auto* t = answer.get()) {
     bool named = rightAnswer && !rightAnswer->text.empty();
-    if (named) t->SetText(kRightAnswer + rightAnswer->text);
+    if (named) t->SetText(Tr(kRightAnswer, rightAnswer->text));
     SetShown(t, named);
   }
   if (auto* t = description.get()) {
@@ -53,7 +54,7 @@ void ExplanationCard::Fill(const Question& question, game::EPlayerGiveAnswer res
     SetShown(t, !question.desc.empty());
   }
   if (auto* t = link.get()) {
-    t->SetText(kMore + question.wiki);
+    t->SetText(Tr(kMore, question.wiki));
     SetShown(t, !question.wiki.empty());
   }
   if (auto* p = picture.get()) {

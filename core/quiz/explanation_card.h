@@ -15,12 +15,13 @@ namespace vornix::quiz {
 
 class ExplanationCard : public QFrame {
  public:
-  static constexpr const char* kRight = "Верно!";
-  static constexpr const char* kWrong = "Неверно";
-  static constexpr const char* kTimeout = "Время вышло";
-  static constexpr const char* kRightAnswer = "Правильный ответ: ";
-  static constexpr const char* kMore = "Подробнее: ";
-  static constexpr const char* kNext = "Дальше";
+  // The keys of its texts.
+  static constexpr const char* kRight = "game.card.right";
+  static constexpr const char* kWrong = "game.card.wrong";
+  static constexpr const char* kTimeout = "game.card.timeout";
+  static constexpr const char* kRightAnswer = "game.card.answer";
+  static constexpr const char* kMore = "game.card.more";
+  static constexpr const char* kNext = "game.card.next";
 
   host::Ref<AnswerMark> mark;
   host::Ref<host::Text> title;

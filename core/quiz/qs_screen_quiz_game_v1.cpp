@@ -119,6 +119,8 @@ void QS_Screen_QuizGame_v1::InitGame() {
       game->OnRoundOver.Listen([this](EPlayerGiveAnswer r, std::shared_ptr<QuestionAnswer> a) { Game_OnRoundOver(r, std::move(a)); }));
   gameSubscriptions_.push_back(game->OnGameOver.Listen([this](EGameOverType t) { Game_OnGameOver(t); }));
   game->AutostartNextRoundAfterAnswerGived(false);
+  // This screen ticks the game every frame from now on; the first tick, paused, adds no time.
+  game->OnUpdateTick();
   if (auto* t = timer.get()) t->Set("0", 0);
   m_questions = questionsSelectStrategy->GetQuestions(*questionsPack, *option_taxonomy, option_variant, option_levelIndex,
                                                       option_difficult);
