@@ -38,28 +38,56 @@ inline std::string SessionJson() {
          R"(],"questions":[)" + questions + "]}";
 }
 
-class RaceOnTheScene : public GamePlay {
+// The game's scene with a race ready to be played: what stands in for the room and the backend
+// is set up before the scene loads.
+class RaceScene : public GamePlay {
  protected:
-  fixtures::LocalHttpServer backend;
-  std::shared_ptr<FakeRoomClient> room = std::make_shared<FakeRoomClient>(std::vector<std::string>{kHostId, kGuestId}, kHostId);
   bool debugToasts = RaceManager::DebugToasts;
 
   void SetUp() override {
     RaceManager::DebugToasts = false;
     GameSceneTest::SetUp();
-    vornix::Settings::Current().Set("backend_url", backend.Url());
-    backend.Respond(std::string(vornix::QQuizServer::kAddGameSession), {200, SessionJson()});
-    backend.Respond(std::string(vornix::QQuizServer::kGetGameSession), {200, SessionJson()});
-    // Registered first, the room stands in for the relay's.
-    vornix::DependencyService::Register<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(room);
+    BeforeStart();
     Start();
   }
   void TearDown() override {
     GamePlay::TearDown();
     RaceManager::DebugToasts = debugToasts;
   }
+  virtual void BeforeStart() {}
 
   RaceManager& Race() { return *Screen().raceManager; }
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); i++) {
+      host->Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // Answers the running question and waits out its result; at a wait point the game stays.
+  void Answer(bool right) {
+    int index = Screen().roundIndex();
+    host->Click(AnswerPath(right));
+    for (int i = 0; i < 200 && Screen().roundIndex() == index && !Screen().m_f_reportAnswersAndWait; ++i) host->Frame();
+    Settle();
+  }
+  bool Waiting() { return host->IsShown(names::kGameWaitingText); }
+};
+
+// The room is a stand-in whose other player the test speaks for.
+class RaceOnTheScene : public RaceScene {
+ protected:
+  fixtures::LocalHttpServer backend;
+  std::shared_ptr<FakeRoomClient> room = std::make_shared<FakeRoomClient>(std::vector<std::string>{kHostId, kGuestId}, kHostId);
+
+  void BeforeStart() override {
+    vornix::Settings::Current().Set("backend_url", backend.Url());
+    backend.Respond(std::string(vornix::QQuizServer::kAddGameSession), {200, SessionJson()});
+    backend.Respond(std::string(vornix::QQuizServer::kGetGameSession), {200, SessionJson()});
+    // Registered first, the room stands in for the relay's.
+    vornix::DependencyService::Register<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(room);
+  }
+
   bool Host() const { return room->self == room->participants[0]; }
   const std::string& PeerId() const { return Host() ? kGuestId : kHostId; }
   void FromPeer(const std::vector<std::uint8_t>& bytes) { Race().OnRealTimeMessageReceived(true, PeerId(), bytes); }
@@ -79,13 +107,6 @@ class RaceOnTheScene : public GamePlay {
     return moves;
   }
 
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); i++) {
-      host->Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   // From the main page's race button to the first question, as host or as guest.
   void Pair(bool asHost) {
     room->self = room->participants[asHost ? 0 : 1];
@@ -106,14 +127,6 @@ class RaceOnTheScene : public GamePlay {
     ASSERT_EQ(Race().State(), State::Playing);
     ASSERT_EQ(ActiveName(), names::kGame);
   }
-  // Answers the running question and waits out its result; at a wait point the game stays.
-  void Answer(bool right) {
-    int index = Screen().roundIndex();
-    host->Click(AnswerPath(right));
-    for (int i = 0; i < 200 && Screen().roundIndex() == index && !Screen().m_f_reportAnswersAndWait; ++i) host->Frame();
-    Settle();
-  }
-  bool Waiting() { return host->IsShown(names::kGameWaitingText); }
 };
 
 }  // namespace app_test
