@@ -299,6 +299,16 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
   return card;
 }
 
+// "Waiting for the others", over the hint under the answers, at a race's wait points.
+GameObject* WaitingPill(GameObject* root) {
+  GameObject* o = TopBand(Node("Waiting", root), kHintTop - 40, 120, theme::kSideMargin + 60);
+  Panel(o, theme::kPrimaryDark, 60);
+  Label(Fill(Node("Text", o), {30, 30, 6, 6}), Key("race.waiting"), theme::kBodySize, theme::kOnPrimary,
+        host::TextAnchor::MiddleCenter, true);
+  o->SetActive(false);
+  return o;
+}
+
 }  // namespace
 
 GameScreen BuildGameScreen() {
@@ -309,7 +319,8 @@ GameScreen BuildGameScreen() {
   root->AddComponent<QAudioControl>();
   screen->audio_CorrectAnswer = ShippedSound("correct");
   screen->audio_IncorrectAnswer = ShippedSound("incorrect");
-  GameScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr};
+  GameScreen s;
+  s.screen = screen;
 
   GameObject* bar = TopBand(Node("Header", root), 0, theme::kHeaderHeight);
   Panel(bar, theme::kPrimary);
@@ -330,6 +341,7 @@ GameScreen BuildGameScreen() {
   input->m_v2_frame = LettersFrame(root, *input);
   input->m_v3_frame = TextsFrame(root, *input);
   screen->explanationCard = ExplanationCard(root);
+  s.waiting = WaitingPill(root);
 
   s.gameOver = GameOverFrame(root, s);
   root->AddComponent<QuizOnTabBackTwice>();

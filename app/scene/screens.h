@@ -12,6 +12,7 @@
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
 #include "core/quiz/frame_game_over.h"
+#include "core/quiz/q_modal_mp_find_game.h"
 #include "core/quiz/qs_screen_quiz_game_v1.h"
 #include "core/ui/q_modal.h"
 #include "core/ui/q_screen.h"
@@ -26,19 +27,24 @@ struct LoadingScreen {
 LoadingScreen BuildLoadingPage();
 
 struct MainScreen {
-  vornix::QScreen* screen;
-  host::Button* play;
-  host::Button* quickGame;
-  host::Button* stats;
-  host::Button* settings;
-  host::Button* exit;
+  vornix::QScreen* screen = nullptr;
+  host::Button* play = nullptr;
+  host::Button* quickGame = nullptr;
+  host::Button* race = nullptr;
+  host::Button* stats = nullptr;
+  host::Button* settings = nullptr;
+  host::Button* exit = nullptr;
   // The social row.
-  host::Button* leaderboards;
-  host::Button* achievements;
-  host::Button* shareApp;
-  host::Button* about;
+  host::Button* leaderboards = nullptr;
+  host::Button* achievements = nullptr;
+  host::Button* shareApp = nullptr;
+  host::Button* about = nullptr;
+  // The search for an opponent.
+  vornix::quiz::QModal_MP_findGame* findGame = nullptr;
 };
 MainScreen BuildMainPage();
+// The frame of a race's search: its status text and a cancel button, hidden until a search.
+vornix::quiz::QModal_MP_findGame* BuildFindGameModal(host::GameObject* screen);
 
 struct AboutScreen {
   vornix::QScreen* screen;
@@ -75,12 +81,14 @@ struct LevelScreen {
 LevelScreen BuildLevelScreen();
 
 struct GameScreen {
-  vornix::quiz::QS_Screen_QuizGame_v1* screen;
-  vornix::quiz::FrameGameOver* gameOver;
-  host::Button* back;
-  host::Button* nextLevel;
-  host::Button* repeat;
-  host::Button* menu;
+  vornix::quiz::QS_Screen_QuizGame_v1* screen = nullptr;
+  vornix::quiz::FrameGameOver* gameOver = nullptr;
+  host::Button* back = nullptr;
+  host::Button* nextLevel = nullptr;
+  host::Button* repeat = nullptr;
+  host::Button* menu = nullptr;
+  // Shown while the player waits for the others.
+  host::GameObject* waiting = nullptr;
 };
 GameScreen BuildGameScreen();
 
