@@ -186,7 +186,10 @@ int main(int argc, char** argv) {
     std::cout << "brainory " << BRAINORY_VERSION << std::endl;
     return 0;
   }
+  bool framesGiven = run.frames >= 0;
   host::sdl::ApplyWindowOptions(run);
+  // Offscreen runs stop after one frame unless told; this one stops itself once ready.
+  if (quitWhenReady && !framesGiven) run.frames = -1;
 
   vornix::Settings settings = settingsFlags.Load();
   if (run.assets.empty() && !settings.Get(vornix::Settings::AssetsFolder).empty())
