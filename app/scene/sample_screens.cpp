@@ -151,6 +151,7 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"loading", "the loading page while a first start unpacks the pictures"},
       {"loading-error", "the loading page after the category pack failed to load"},
       {"main", "the main page"},
+      {"race-search", "the main page looking for an opponent of a race"},
       {"categories", "the category list, first page"},
       {"categories-2", "the category list, second page"},
       {"input", "the choice of input of a category that offers several"},
@@ -198,7 +199,7 @@ bool ApplySample(GameScene& g, const std::string& name) {
     g.manager->Navigator()->PushScreen(names::kStats, true);
   } else if (name == "about") {
     g.manager->Navigator()->PushScreen(names::kAbout, true);
-  } else if (name != "main") {
+  } else if (name != "main" && name != "race-search") {
     host::Log::Error("No sample screen \"" + name + "\"");
   }
   return true;
@@ -206,6 +207,7 @@ bool ApplySample(GameScene& g, const std::string& name) {
 
 void FinishSample(GameScene& g, const std::string& name) {
   if (name == "categories-2") g.categoryPager->NextPage();
+  if (name == "race-search" && g.game && g.game->frame_findGame) g.game->frame_findGame->FrameShow();
   if (name == "settings-reset" && g.resetModal) g.manager->Navigator()->PushModal(g.resetModal.get(), true);
   if (name == "feedback" && g.feedback) {
     g.feedback->Show();
