@@ -4,6 +4,8 @@
 #include "app/components/game_flow.h"
 #include "app/components/input_choice.h"
 #include "app/components/paged_panel.h"
+#include "app/feedback/feedback_form.h"
+#include "app/review/qc_game_review.h"
 #include "app/settings/qc_switch.h"
 #include "app/settings/qs_settings.h"
 #include "app/startup/loading_page.h"
@@ -11,7 +13,6 @@
 #include "core/quiz/qc_taxonomy_levels_list.h"
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
-#include "core/quiz/frame_game_over.h"
 #include "core/quiz/qs_screen_quiz_game_v1.h"
 #include "core/ui/q_modal.h"
 #include "core/ui/q_screen.h"
@@ -75,14 +76,23 @@ struct LevelScreen {
 LevelScreen BuildLevelScreen();
 
 struct GameScreen {
-  vornix::quiz::QS_Screen_QuizGame_v1* screen;
-  vornix::quiz::FrameGameOver* gameOver;
-  host::Button* back;
-  host::Button* nextLevel;
-  host::Button* repeat;
-  host::Button* menu;
+  vornix::quiz::QS_Screen_QuizGame_v1* screen = nullptr;
+  vornix::quiz::FrameGameOver* gameOver = nullptr;
+  host::Button* back = nullptr;
+  host::Button* nextLevel = nullptr;
+  host::Button* repeat = nullptr;
+  host::Button* menu = nullptr;
+  // The game-over frame's way to the review, and the review over the screen.
+  host::Button* review = nullptr;
+  QC_GameReview* reviewFrame = nullptr;
+  // The explanation card's report of its question, and the letter it opens.
+  host::Button* cardReport = nullptr;
+  vornix::feedback::QFeedbackFrame* feedback = nullptr;
+  QC_FeedbackForm* feedbackForm = nullptr;
 };
 GameScreen BuildGameScreen();
+// The review of the last game over the game screen's root; hidden until asked for.
+QC_GameReview* BuildReviewFrame(host::GameObject* gameRoot);
 
 struct SettingsScreen {
   QS_Settings* screen = nullptr;
@@ -92,6 +102,9 @@ struct SettingsScreen {
   QC_Switch* sounds = nullptr;
   QC_Switch* explanationCard = nullptr;
   QC_Switch* fullScreen = nullptr;
+  // The interface language's row and the language's name on it.
+  host::Button* language = nullptr;
+  host::Text* languageName = nullptr;
   host::Button* feedback = nullptr;
   host::Button* resetProgress = nullptr;
   vornix::QModal* resetModal = nullptr;
