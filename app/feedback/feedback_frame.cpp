@@ -93,7 +93,7 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   column->childControlHeight = true;
   column->childForceExpandHeight = false;
 
-  host::Text* title = TextIn("Title", Row("Title", panel, 110), Key(FeedbackFrameTexts::kTitle), theme::kTitleSize,
+  host::Text* title = TextIn("Title", Row("Title", panel, 110), Key(FeedbackFrameTexts::kTitle), theme::kHeadingSize,
                              theme::kInk, host::TextAnchor::MiddleCenter, false);
   title->fontStyle = host::FontStyle::Bold;
   TextIn("Label", Row("TopicLabel", panel, 70), Key(FeedbackFrameTexts::kTopicLabel), theme::kSmallSize, theme::kMuted,
