@@ -9,6 +9,7 @@
 #include "app/scene/names.h"
 #include "app/settings/player_preferences.h"
 #include "app/stats/finished_game.h"
+#include "core/services/q_language_service.h"
 #include "tests/app/game_scene_fixture.h"
 #include "tests/servers/backend/running_backend.h"
 
@@ -23,13 +24,17 @@ class PlayerScreens : public app_test::GameSceneTest {
   void TearDown() override {
     host::Screen::SetFullScreen(false);
     GameSceneTest::TearDown();
+    vornix::QLanguageService::Forget();
   }
-  // A start of the game on the same persistent folder (the fixture's backend has nothing listening).
-  void Start(const std::string& backendUrl = "") {
+  // A start of the game on the same persistent folder (the fixture's backend has nothing
+  // listening), a program of its own: the interface texts are read afresh.
+  void Start(const std::string& backendUrl = "", const std::string& languageSetting = "") {
     host.reset();
     vornix::DependencyService::Cleanup();
+    vornix::QLanguageService::Forget();
     Configure(fixtures::AssetsDir(), false);
     if (!backendUrl.empty()) vornix::Settings::Current().Set("backend_url", backendUrl);
+    if (!languageSetting.empty()) vornix::Settings::Current().Set("language", languageSetting);
     Build();
     ASSERT_LT(Load(), 60);
     ASSERT_FALSE(scene.manager->LoadingFailed());
@@ -136,6 +141,36 @@ TEST_F(PlayerScreens, SettingsAreAppliedAndSurviveARestart) {
   EXPECT_FALSE(SwitchOn(names::kSoundsButton));
   EXPECT_FALSE(SwitchOn(names::kExplanationButton));
   EXPECT_TRUE(SwitchOn(names::kFullScreenButton));
+}
+
+TEST_F(PlayerScreens, TheInterfaceLanguageChangesAtOnceAndIsKeptAcrossARestart) {
+  auto title = std::string(names::kSettings) + "/Header/Title";
+  auto play = std::string(names::kPlayButton) + "/Caption";
+  Start();
+  Click(names::kSettingsButton);
+  EXPECT_EQ(Shown(names::kLanguageName), "Русский");
+  EXPECT_EQ(Shown(title), "Настройки");
+  Click(names::kLanguageButton);
+  EXPECT_EQ(Shown(names::kLanguageName), "English");
+  EXPECT_EQ(Shown(title), "Settings") << "the screen shown follows at once";
+  EXPECT_EQ(Shown(std::string(names::kMusicButton) + "/Caption"), "Music");
+  EXPECT_EQ(brainory::PlayerPreferences::Load().language, "en");
+
+  // A restart opens in the language chosen, over the setting's default.
+  Start();
+  EXPECT_EQ(Shown(play), "Play");
+  Click(names::kSettingsButton);
+  EXPECT_EQ(Shown(title), "Settings");
+  EXPECT_TRUE(SwitchOn(names::kSoundsButton)) << "the other preferences stay as they were";
+  Click(names::kLanguageButton);
+  EXPECT_EQ(Shown(title), "Настройки");
+
+  // The choice holds over the language setting; without one, the setting decides.
+  Start("", "en");
+  EXPECT_EQ(Shown(play), "Играть");
+  std::filesystem::remove(Persistent("preferences.json"));
+  Start("", "en");
+  EXPECT_EQ(Shown(play), "Play");
 }
 
 TEST_F(PlayerScreens, ADamagedPreferencesFileGivesTheDefaultsAndIsKeptAside) {
