@@ -255,6 +255,7 @@ GameScene BuildGameScene() {
   OnClick(settings.resetCancel, [resetModal] { if (resetModal) resetModal->Cancel(); });
 
   AddSocial(g, main, about);
+  AddRace(g, main, game);
   return g;
 }
 

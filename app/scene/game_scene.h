@@ -43,4 +43,7 @@ GameScene BuildGameScene();
 // the game, in the scene being built.
 void AddSocial(GameScene& scene, const screens::MainScreen& main, const screens::AboutScreen& about);
 
+// Races: the main page's race button and search frame, and what a race does to the screens.
+void AddRace(GameScene& scene, const screens::MainScreen& main, const screens::GameScreen& game);
+
 }  // namespace brainory

@@ -318,6 +318,16 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root, GameScreen& s) 
   return card;
 }
 
+// "Waiting for the others", over the hint under the answers, at a race's wait points.
+GameObject* WaitingPill(GameObject* root) {
+  GameObject* o = TopBand(Node("Waiting", root), kHintTop - 40, 120, theme::kSideMargin + 60);
+  Panel(o, theme::kPrimaryDark, 60);
+  Label(Fill(Node("Text", o), {30, 30, 6, 6}), Key("race.waiting"), theme::kBodySize, theme::kOnPrimary,
+        host::TextAnchor::MiddleCenter, true);
+  o->SetActive(false);
+  return o;
+}
+
 }  // namespace
 
 GameScreen BuildGameScreen() {
@@ -328,7 +338,7 @@ GameScreen BuildGameScreen() {
   root->AddComponent<QAudioControl>();
   screen->audio_CorrectAnswer = ShippedSound("correct");
   screen->audio_IncorrectAnswer = ShippedSound("incorrect");
-  GameScreen s{};
+  GameScreen s;
   s.screen = screen;
 
   GameObject* bar = TopBand(Node("Header", root), 0, theme::kHeaderHeight);
@@ -350,6 +360,7 @@ GameScreen BuildGameScreen() {
   input->m_v2_frame = LettersFrame(root, *input);
   input->m_v3_frame = TextsFrame(root, *input);
   screen->explanationCard = ExplanationCard(root, s);
+  s.waiting = WaitingPill(root);
 
   s.gameOver = GameOverFrame(root, s);
   s.reviewFrame = BuildReviewFrame(root);

@@ -41,16 +41,20 @@ MainScreen BuildMainPage() {
   Medallion(pictures, "Right", "cat_animals.png", {250, -10}, 210);
   Medallion(pictures, "Middle", "cat_space.png", {0, 10}, 260);
 
-  // Five buttons between the blue top and the band kept for toasts.
-  GameObject* menu = TopBand(Node("Menu", root), 745, 5 * 140 + 4 * 26);
-  Column(menu, 26, host::TextAnchor::UpperCenter);
-  MainScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  // Six buttons between the blue top and the band kept for toasts.
+  constexpr float kMenuButton = 122, kMenuSpacing = 20;
+  GameObject* menu = TopBand(Node("Menu", root), 728, 6 * kMenuButton + 5 * kMenuSpacing);
+  Column(menu, kMenuSpacing, host::TextAnchor::UpperCenter);
+  MainScreen s;
+  s.screen = screen;
   s.play = MakeButton(menu, "Play", Key("main.play"), ButtonStyle::Primary);
   s.quickGame = MakeButton(menu, "QuickGame", Key("main.quick_game"), ButtonStyle::Secondary);
+  s.race = MakeButton(menu, "Race", Key("main.race"), ButtonStyle::Secondary);
   s.stats = MakeButton(menu, "Stats", Key("main.stats"), ButtonStyle::Secondary);
   s.settings = MakeButton(menu, "Settings", Key("main.settings"), ButtonStyle::Secondary);
   s.exit = MakeButton(menu, "Exit", Key("main.exit"), ButtonStyle::Quiet);
-  for (host::Button* b : {s.play, s.quickGame, s.stats, s.settings, s.exit}) b->Owner()->Transform().sizeDelta = {720, 140};
+  for (host::Button* b : {s.play, s.quickGame, s.race, s.stats, s.settings, s.exit})
+    b->Owner()->Transform().sizeDelta = {720, kMenuButton};
 
   // Small buttons below the band kept for toasts; only the shown ones take a place in the row.
   GameObject* social = BottomBand(Node("Social", root), 72, 110, theme::kSideMargin);
@@ -68,6 +72,8 @@ MainScreen BuildMainPage() {
   for (host::Button* b : {s.leaderboards, s.achievements, s.shareApp}) b->Owner()->SetActive(false);
 
   Label(BottomBand(Node(names::kVersionNumber, root), 14, 50, theme::kSideMargin), "", theme::kSmallSize - 4, theme::kMuted);
+
+  s.findGame = BuildFindGameModal(root);
 
   // Two presses of the back key within a second leave the game.
   root->AddComponent<vornix::QOnTapBackTwice>()->action = vornix::EOnQuizOnTabBackTwiceEvent::EXIT;

@@ -24,6 +24,7 @@ inline constexpr const char* kLoadingPercent = "Screen_Loading/Progress/Percent"
 // The main page.
 inline constexpr const char* kPlayButton = "Screen_Main/Menu/Play";
 inline constexpr const char* kQuickGameButton = "Screen_Main/Menu/QuickGame";
+inline constexpr const char* kRaceButton = "Screen_Main/Menu/Race";
 inline constexpr const char* kStatsButton = "Screen_Main/Menu/Stats";
 inline constexpr const char* kSettingsButton = "Screen_Main/Menu/Settings";
 inline constexpr const char* kExitButton = "Screen_Main/Menu/Exit";
@@ -34,6 +35,11 @@ inline constexpr const char* kLeaderboardsButton = "Screen_Main/Social/Leaderboa
 inline constexpr const char* kAchievementsButton = "Screen_Main/Social/Achievements";
 inline constexpr const char* kShareAppButton = "Screen_Main/Social/Share";
 inline constexpr const char* kAboutButton = "Screen_Main/Social/About";
+
+// The search for an opponent, over the main page.
+inline constexpr const char* kFindGame = "Screen_Main/FindGame";
+inline constexpr const char* kFindGameText = "Screen_Main/FindGame/Panel/Text";
+inline constexpr const char* kFindGameCancel = "Screen_Main/FindGame/Panel/Cancel";
 
 // About the game.
 inline constexpr const char* kAboutBack = "Screen_About/Header/Back";
@@ -85,6 +91,9 @@ inline constexpr const char* kGameTextsQuestion = "Screen_Game/Texts/Question/Te
 inline constexpr const char* kGameTextsPicture = "Screen_Game/Texts/Question/Picture";
 inline constexpr const char* kGameTextAnswers = "Screen_Game/Texts/Answers";
 inline constexpr const char* kAnswerButton = "Answer ";
+// Shown while the player waits for the others at a wait point.
+inline constexpr const char* kGameWaiting = "Screen_Game/Waiting";
+inline constexpr const char* kGameWaitingText = "Screen_Game/Waiting/Text";
 // The explanation card.
 inline constexpr const char* kGameCard = "Screen_Game/Explanation";
 inline constexpr const char* kGameCardTitle = "Screen_Game/Explanation/Card/Texts/Top/Head/Title";
@@ -164,6 +173,10 @@ inline constexpr const char* kLookedUp[] = {
     kLoadingPercent,
     kPlayButton,
     kQuickGameButton,
+    kRaceButton,
+    kFindGame,
+    kFindGameText,
+    kFindGameCancel,
     kStatsButton,
     kSettingsButton,
     kExitButton,
@@ -210,6 +223,8 @@ inline constexpr const char* kLookedUp[] = {
     kGameTextsQuestion,
     kGameTextsPicture,
     kGameTextAnswers,
+    kGameWaiting,
+    kGameWaitingText,
     kGameCard,
     kGameCardTitle,
     kGameCardAnswer,

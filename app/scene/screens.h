@@ -13,6 +13,7 @@
 #include "core/quiz/qc_taxonomy_levels_list.h"
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
+#include "core/quiz/q_modal_mp_find_game.h"
 #include "core/quiz/qs_screen_quiz_game_v1.h"
 #include "core/ui/q_modal.h"
 #include "core/ui/q_screen.h"
@@ -27,19 +28,24 @@ struct LoadingScreen {
 LoadingScreen BuildLoadingPage();
 
 struct MainScreen {
-  vornix::QScreen* screen;
-  host::Button* play;
-  host::Button* quickGame;
-  host::Button* stats;
-  host::Button* settings;
-  host::Button* exit;
+  vornix::QScreen* screen = nullptr;
+  host::Button* play = nullptr;
+  host::Button* quickGame = nullptr;
+  host::Button* race = nullptr;
+  host::Button* stats = nullptr;
+  host::Button* settings = nullptr;
+  host::Button* exit = nullptr;
   // The social row.
-  host::Button* leaderboards;
-  host::Button* achievements;
-  host::Button* shareApp;
-  host::Button* about;
+  host::Button* leaderboards = nullptr;
+  host::Button* achievements = nullptr;
+  host::Button* shareApp = nullptr;
+  host::Button* about = nullptr;
+  // The search for an opponent.
+  vornix::quiz::QModal_MP_findGame* findGame = nullptr;
 };
 MainScreen BuildMainPage();
+// The frame of a race's search: its status text and a cancel button, hidden until a search.
+vornix::quiz::QModal_MP_findGame* BuildFindGameModal(host::GameObject* screen);
 
 struct AboutScreen {
   vornix::QScreen* screen;
@@ -82,6 +88,8 @@ struct GameScreen {
   host::Button* nextLevel = nullptr;
   host::Button* repeat = nullptr;
   host::Button* menu = nullptr;
+  // Shown while the player waits for the others.
+  host::GameObject* waiting = nullptr;
   // The game-over frame's way to the review, and the review over the screen.
   host::Button* review = nullptr;
   QC_GameReview* reviewFrame = nullptr;

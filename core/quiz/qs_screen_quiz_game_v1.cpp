@@ -68,6 +68,7 @@ void QS_Screen_QuizGame_v1::Awake() {
     host::Log::Error("QS_Screen_QuizGame_v1 on " + Owner()->Path() + ": no answer input (QC_GiveAnswerMgr) on this object");
   }
   if (!audioControl()) host::Log::Warning("QS_Screen_QuizGame_v1 on " + Owner()->Path() + ": no sound player on this object");
+  if (auto* find = frame_findGame.get()) Subscribe(find->OnCancel, [this] { CancelFindGame(); });
   if (auto* t = timer.get()) t->Set("0", 0);
 }
 
@@ -84,7 +85,9 @@ void QS_Screen_QuizGame_v1::ManagerLoaded(IGameManager* m) {
         "Game > DependencyService > IQuestionsSelectStrategy not Found! Will use (QuestionsSelectStrategyDefault)");
     questionsSelectStrategy = std::make_shared<game::QuestionsSelectStrategyDefault>();
   }
-  levelOpenSystem = Lookup<game::QLevelOpenSystem>("QLevelOpenSystem");
+  if (!(levelOpenSystem = Lookup<game::QLevelOpenSystem>("QLevelOpenSystem"))) return;
+  raceManager = std::dynamic_pointer_cast<multiplayer::RaceManager>(DependencyService::GetInstance<multiplayer::IQRaceManager>());
+  if (!raceManager) host::Log::Info("Game > DependencyService > IQRaceManager not Found!");
 }
 
 void QS_Screen_QuizGame_v1::Update() {
@@ -110,8 +113,19 @@ void QS_Screen_QuizGame_v1::InitGame() {
     host::Log::Error("QS_Screen_QuizGame_v1 > InitGame: no category chosen or the services are missing");
     return;
   }
+  CreateGame();
+  m_questions = questionsSelectStrategy->GetQuestions(*questionsPack, *option_taxonomy, option_variant, option_levelIndex,
+                                                      option_difficult);
+  game->GameInit(option_taxonomy, m_questions);
+  OnInitGame(game);
+}
+
+void QS_Screen_QuizGame_v1::CreateGame() {
   // A routine of the previous game must not move this one on.
   StopRoundRoutine();
+  StopRoutine(continueRoutine_);
+  continuing_ = false;
+  m_f_reportAnswersAndWait = false;
   game = std::make_shared<game::QuizGame>(questionsPack);
   gameSubscriptions_.clear();
   gameSubscriptions_.push_back(game->OnRoundStart.Listen([this](std::shared_ptr<Question> q, int i) { Game_OnRoundStart(std::move(q), i); }));
@@ -122,10 +136,6 @@ void QS_Screen_QuizGame_v1::InitGame() {
   // This screen ticks the game every frame from now on; the first tick, paused, adds no time.
   game->OnUpdateTick();
   if (auto* t = timer.get()) t->Set("0", 0);
-  m_questions = questionsSelectStrategy->GetQuestions(*questionsPack, *option_taxonomy, option_variant, option_levelIndex,
-                                                      option_difficult);
-  game->GameInit(option_taxonomy, m_questions);
-  OnInitGame(game);
 }
 
 void QS_Screen_QuizGame_v1::InitGame_TaxonomyAndLevelIndex(std::shared_ptr<TaxonomyItem> taxonomy, int levelIndex) {
@@ -200,25 +210,6 @@ std::shared_ptr<host::IUserProfile> QS_Screen_QuizGame_v1::m_MyUserProfile() {
   return m ? m->GetMyUserProfile() : nullptr;
 }
 
-std::vector<std::shared_ptr<RemotePlayer>> QS_Screen_QuizGame_v1::AllPlayers2() {
-  // Without other players the list holds the local player alone, with the moves of its rounds.
-  auto me = m_MyUserProfile();
-  auto local = std::make_shared<RemotePlayer>(m_MyPlayerId, me ? me->id() : std::string(), me);
-  if (game && calcScoreStrategy) {
-    for (auto& round : game->rounds) {
-      if (!round) continue;
-      multiplayer::MessageGameMove move;
-      move.question_id = round->question ? round->question->id : -1;
-      move.isCorrectAnswer = round->questionAnswer && round->questionAnswer->isRightAnswer;
-      move.answerId = round->questionAnswer ? round->questionAnswer->id : -1;
-      move.score = calcScoreStrategy->GetScoreRecived(*this, *round);
-      move.setAnswerTime = round->duration;
-      local->moves.push_back(move);
-    }
-  }
-  return {local};
-}
-
 void QS_Screen_QuizGame_v1::PlayClip(const std::shared_ptr<host::AudioClip>& clip) const {
   if (!clip) return;
   if (auto* audio = audioControl()) audio->PlayClip(clip);
@@ -243,6 +234,12 @@ void QS_Screen_QuizGame_v1::GiveAnswer_OnGiveAnswer(bool isCorrectAnswer, std::s
   if (game) game->PlayerGiveAnswer(answer);
   OnPlayerGiveAnswer(answer);
   OnPlayerGiveAnswer2();
+  if (IsMultiplayer && game && answer && calcScoreStrategy)
+    if (auto round = game->CurrentRound(); round && round->questionAnswer == answer) {
+      auto question = game->CurrentQuestion();
+      MP_Report_PlayerGiveAnswer(m_MyPlayerId, question ? question->id : -1, isCorrectAnswer, answer->id,
+                                 calcScoreStrategy->GetScoreRecived(*this, *round), round->duration);
+    }
 }
 
 void QS_Screen_QuizGame_v1::GiveAnswer_OnAnswerButtonClick(bool isCorrectAnswer, host::Button* btn,
@@ -302,9 +299,10 @@ bool QS_Screen_QuizGame_v1::PresentExplanation(EPlayerGiveAnswer answerResult, b
 void QS_Screen_QuizGame_v1::Game_OnRoundOver(EPlayerGiveAnswer answerResult, std::shared_ptr<QuestionAnswer>) {
   bool singlePlayer = !IsMultiplayer && !IsPlayWithBots;
   bool wait = PresentExplanation(answerResult, singlePlayer);
-  // Races and bot games wait for the others at their wait points; those come with races, until
-  // then they pace their rounds as a game alone does.
-  if (!singlePlayer || AutostartNextRoundAfterAnswerGived_singleplay) {
+  if (!singlePlayer && game && _CheckIsAnswerQuiestionsPackForWait(game->RoundIndex())) {
+    StopRoutine(roundRoutine_);
+    roundRoutine_ = StartRoutine(WaitOthersRoutine());
+  } else if (!singlePlayer || AutostartNextRoundAfterAnswerGived_singleplay) {
     StopRoutine(roundRoutine_);
     roundRoutine_ = StartRoutine(RoundOverRoutine(wait));
   }

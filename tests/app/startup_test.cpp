@@ -53,9 +53,12 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
                                       "QQuizServer", "ReportQueue", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
-                                      "IQRealTimeMultiplayerClient", "ISocialPlatform"}));
-  for (const char* later : {"QBotService", "IQRaceManager"})
-    EXPECT_TRUE(log.Contains(host::LogLevel::Info, std::string(later) + " is not registered yet")) << later;
+                                      "IQRealTimeMultiplayerClient", "ISocialPlatform", "IQRaceManager"}));
+  EXPECT_TRUE(log.Contains(host::LogLevel::Info, "QBotService is not registered yet"));
+  // The race manager plays on the game screen, which found it at its service lookup.
+  ASSERT_NE(scene.game->raceManager, nullptr);
+  EXPECT_EQ(std::static_pointer_cast<vornix::multiplayer::IQRaceManager>(scene.game->raceManager),
+            DependencyService::GetInstance<vornix::multiplayer::IQRaceManager>());
   EXPECT_EQ(DependencyService::GetInstance<vornix::QTaxonomyPack>(), scene.manager->globalStore->taxonomy);
   EXPECT_NE(DependencyService::GetInstance<vornix::game::ICalcScoreStrategy>(), nullptr);
   EXPECT_EQ(DependencyService::GetInstance<vornix::QQuizServer>()->BackedUrl, "http://127.0.0.1:9");

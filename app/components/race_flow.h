@@ -1,0 +1,28 @@
+#pragma once
+// What a race does to the screens around the game screen: the search frame goes when the race
+// starts or cannot be set up (then the main page comes back), the waiting sign shows at the wait
+// points, and a race the local player leaves early ends for the others too.
+#include "app/startup/manager.h"
+#include "core/quiz/q_modal_mp_find_game.h"
+#include "core/quiz/qs_screen_quiz_game_v1.h"
+
+namespace brainory {
+
+class RaceFlow : public host::Component {
+ public:
+  host::Ref<Manager> manager;
+  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
+  host::Ref<vornix::quiz::QModal_MP_findGame> findGame;
+  host::Ref<host::GameObject> waiting;
+
+  void Awake() override;
+
+ private:
+  void HideFindGame();
+  void ShowWaiting(bool shown);
+  void BackToMainPage();
+  void GameOver();
+  void GameScreenLeft();
+};
+
+}  // namespace brainory
