@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/feedback/feedback_frame.h"
 #include "app/review/game_review.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
@@ -259,6 +260,9 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.questionReport->OpenReport(*q);
   frames(25);
   Check(engine, platform, "report: the longest question");
+  scene.questionReport->status->SetText(vornix::Tr(brainory::FeedbackFrameTexts::kKept));
+  frames(2);
+  Check(engine, platform, "report: kept for a later start");
   scene.questionReport->frame->FrameHide();
   scene.review->FrameHide();
 
