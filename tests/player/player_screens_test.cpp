@@ -11,7 +11,7 @@
 #include "app/stats/finished_game.h"
 #include "core/services/q_language_service.h"
 #include "tests/app/game_scene_fixture.h"
-#include "tests/servers/backend/running_backend.h"
+#include "tests/player/kept_letters.h"
 
 namespace names = brainory::names;
 using vornix::game::EGameOverType;
@@ -49,15 +49,9 @@ class PlayerScreens : public app_test::GameSceneTest {
   bool SwitchOn(const char* row) {
     return host->Find(std::string(row) + "/" + names::kSwitch)->GetComponent<brainory::QC_Switch>()->IsOn();
   }
-  // Frames, with time for the network between them, until the condition holds (or 20 s pass).
   template <class F>
   bool FramesUntil(F&& condition) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < until) {
-      host->Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return player_test::FramesUntil(*host, std::forward<F>(condition));
   }
   std::shared_ptr<vornix::game::UserData> User() { return scene.manager->userData(); }
   std::string Shown(const std::string& path) { return host->ShownText(path).value_or("(not shown)"); }
@@ -244,16 +238,7 @@ TEST_F(PlayerScreens, AQuestionReportMadeOfflineIsSentOnceAtTheNextStartThatReac
   host->RunFor(1);
   EXPECT_EQ(queue->Kept().size(), 1u);
 
-  fixtures::RunningBackend backend(fixtures::StorageKind::Sqlite);
-  ASSERT_EQ(backend.Problem(), "");
-  Start(backend.Url());
-  EXPECT_TRUE(FramesUntil([&] { return !backend.Storage().Letters(10).empty(); }));
-  queue = vornix::DependencyService::GetInstance<vornix::feedback::ReportQueue>();
-  EXPECT_TRUE(FramesUntil([&] { return queue->Kept().empty(); }));
-  Start(backend.Url());
-  host->RunFor(1);
-
-  auto letters = backend.Storage().Letters(10);
+  auto letters = player_test::LettersSentByLaterStarts([&] { return host.get(); }, [&](const std::string& url) { Start(url); });
   ASSERT_EQ(letters.size(), 1u);
   EXPECT_EQ(letters[0].message, "Вопрос 42: «Столица Австралии?»\nПравильный ответ — Канберра, а не Сидней.");
   EXPECT_EQ(letters[0].topic, 1);  // "Ошибка в вопросе"

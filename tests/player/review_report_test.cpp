@@ -2,14 +2,10 @@
 // from the review, on the game's own scene.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/feedback/feedback_frame.h"
-#include "core/feedback/report_queue.h"
 #include "core/services/q_language_service.h"
 #include "tests/app/game_play_fixture.h"
-#include "tests/servers/backend/running_backend.h"
+#include "tests/player/kept_letters.h"
 
 namespace {
 
@@ -40,12 +36,7 @@ class ReviewAndReports : public GamePlay {
   }
   template <class F>
   bool FramesUntil(F&& condition) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < until) {
-      host->Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return player_test::FramesUntil(*host, std::forward<F>(condition));
   }
   std::vector<brainory::QC_ReviewChip*> Chips() {
     std::vector<brainory::QC_ReviewChip*> out;
@@ -187,15 +178,8 @@ TEST_F(ReviewAndReports, AReportFromTheCardIsPrefilledKeptOfflineAndSentOnceByAL
   AwaitNextQuestion();
   EXPECT_EQ(Screen().roundIndex(), 1);
 
-  fixtures::RunningBackend backend(fixtures::StorageKind::Sqlite);
-  ASSERT_EQ(backend.Problem(), "");
-  StartWithBackend(backend.Url());
-  EXPECT_TRUE(FramesUntil([&] { return !backend.Storage().Letters(10).empty(); }));
-  queue = vornix::DependencyService::GetInstance<vornix::feedback::ReportQueue>();
-  EXPECT_TRUE(FramesUntil([&] { return queue->Kept().empty(); }));
-  StartWithBackend(backend.Url());
-  host->RunFor(1);
-  auto letters = backend.Storage().Letters(10);
+  auto letters = player_test::LettersSentByLaterStarts([&] { return host.get(); },
+                                                       [&](const std::string& url) { StartWithBackend(url); });
   ASSERT_EQ(letters.size(), 1u);
   EXPECT_EQ(letters[0].message, Opening(*question) + "\nПравильных ответов два");
   EXPECT_EQ(letters[0].topic, brainory::QuestionReportTopic());
