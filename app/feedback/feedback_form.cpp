@@ -11,6 +11,8 @@ using vornix::feedback::SendOutcome;
 
 void QC_FeedbackForm::Awake() {
   Component::Awake();
+  // A change made before the frame was first shown shows now.
+  FillTopics();
   Subscribe(vornix::QLanguageService::OnLanguageChanged(), [this] { FillTopics(); });
 }
 
