@@ -1,6 +1,7 @@
 #include "core/services/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <stdexcept>
 
 namespace vornix {
 
@@ -22,8 +23,14 @@ const std::vector<SettingHelp>& RunSettings() {
   return settings;
 }
 
+const SettingHelp& RunSetting(std::string_view name) {
+  for (auto& s : RunSettings())
+    if (s.name == name) return s;
+  throw std::logic_error("no run setting " + std::string(name));
+}
+
 SettingsFlags::SettingsFlags(CLI::App& app, std::filesystem::path defaultSettingsFile,
-                             const std::vector<SettingHelp>& programSettings)
+                             const std::vector<SettingHelp>& programSettings, GameSettings gameSettings)
     : settingsFile_(std::move(defaultSettingsFile)) {
   app.add_option("--settings", settingsFile_, "settings file (JSON)")->capture_default_str();
   auto add = [&](const SettingHelp& s) {
@@ -42,7 +49,8 @@ SettingsFlags::SettingsFlags(CLI::App& app, std::filesystem::path defaultSetting
     opt->expected(0, 1);  // "--name=" clears a setting
     options_.emplace_back(s.name, opt);
   };
-  for (auto& s : RunSettings()) add(s);
+  if (gameSettings == GameSettings::Listed)
+    for (auto& s : RunSettings()) add(s);
   for (auto& s : programSettings) add(s);
 }
 

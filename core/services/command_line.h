@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,14 +23,21 @@ struct SettingHelp {
   std::string help;
 };
 
-// The settings of the game that every program accepts.
+// The settings of the game that the game's programs accept.
 const std::vector<SettingHelp>& RunSettings();
+// One of them by name, for a program that lists only the run settings it reads.
+const SettingHelp& RunSetting(std::string_view name);
+
+// A server reads few of the game's settings; its --help lists only its own.
+enum class GameSettings { Listed, Omitted };
 
 class SettingsFlags {
  public:
-  // Adds --settings=FILE and one option per run setting and per setting of the program's own.
+  // Adds --settings=FILE and one option per run setting (unless omitted) and per setting of the
+  // program's own.
   SettingsFlags(CLI::App& app, std::filesystem::path defaultSettingsFile,
-                const std::vector<SettingHelp>& programSettings = {});
+                const std::vector<SettingHelp>& programSettings = {},
+                GameSettings gameSettings = GameSettings::Listed);
   SettingsFlags(const SettingsFlags&) = delete;
   SettingsFlags& operator=(const SettingsFlags&) = delete;
 

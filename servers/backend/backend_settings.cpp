@@ -49,6 +49,7 @@ const std::vector<vornix::SettingHelp>& BackendSettings() {
       {kThreads, "worker threads (default 64)"},
       {kReadTimeout, "seconds a client may take to send its request (default 5)"},
       {kConnections, "PostgreSQL connections (default 16)"},
+      vornix::RunSetting(vornix::Settings::AssetsFolder),
   };
   return settings;
 }

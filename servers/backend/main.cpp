@@ -30,7 +30,8 @@ std::thread StopOnSignal(brainory::backend::BackendServer& server) {
 
 int main(int argc, char** argv) {
   CLI::App app{"The Brainory backend: game sessions of races with their questions, players online and feedback."};
-  vornix::SettingsFlags flags(app, host::Assets::Root() / "settings.json", brainory::backend::BackendSettings());
+  vornix::SettingsFlags flags(app, host::Assets::Root() / "settings.json", brainory::backend::BackendSettings(),
+                              vornix::GameSettings::Omitted);
   CLI11_PARSE(app, argc, argv);
   try {
     auto setup = brainory::backend::SetupFromSettings(flags.Load());

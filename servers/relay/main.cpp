@@ -13,8 +13,10 @@
 
 namespace {
 
-// The relay's own settings beside the game's relay_host and relay_port, which it listens on.
+// The game's relay_host and relay_port, which it listens on, and the relay's own settings.
 const std::vector<vornix::SettingHelp> kRelaySettings = {
+    vornix::RunSetting(vornix::Settings::RelayHost),
+    vornix::RunSetting(vornix::Settings::RelayPort),
     {"relay_threads", "threads serving connections, one io_context each (0: one per core)"},
     {"relay_max_message_bytes", "largest race message a client may send"},
     {"relay_messages_per_second", "messages a client may send each second (bursts of twice as many pass)"},
@@ -38,7 +40,8 @@ double GetDouble(const vornix::Settings& s, std::string_view name, double fallba
 
 int main(int argc, char** argv) {
   CLI::App app{"brainory-relay: pairs race players into rooms of two and relays their messages"};
-  vornix::SettingsFlags settingsFlags(app, host::ShippedDataFolder() / "settings.json", kRelaySettings);
+  vornix::SettingsFlags settingsFlags(app, host::ShippedDataFolder() / "settings.json", kRelaySettings,
+                                     vornix::GameSettings::Omitted);
   CLI11_PARSE(app, argc, argv);
 
   relay::RelayConfig config;

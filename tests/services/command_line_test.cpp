@@ -85,4 +85,14 @@ TEST(SettingsFlags, HelpListsTheSettings) {
   EXPECT_NE(help.find("--relay_port"), std::string::npos);
   EXPECT_NE(help.find("--settings"), std::string::npos);
   EXPECT_NE(help.find("--content_cipher_key"), std::string::npos);
+
+  // A server lists its own and the run settings it names, not the game's others.
+  CLI::App server{"server"};
+  SettingsFlags serverFlags(server, "settings.json", {vornix::RunSetting(vornix::Settings::RelayPort), {"relay_threads", "threads"}},
+                            vornix::GameSettings::Omitted);
+  help = server.help();
+  EXPECT_NE(help.find("--relay_port"), std::string::npos);
+  EXPECT_NE(help.find("--relay_threads"), std::string::npos);
+  EXPECT_EQ(help.find("--persistent_folder"), std::string::npos);
+  EXPECT_EQ(help.find("--language"), std::string::npos);
 }
