@@ -100,6 +100,7 @@ inline constexpr const char* kGameCardTitle = "Screen_Game/Explanation/Card/Text
 inline constexpr const char* kGameCardAnswer = "Screen_Game/Explanation/Card/Texts/Top/Answer";
 inline constexpr const char* kGameCardText = "Screen_Game/Explanation/Card/Texts/Text";
 inline constexpr const char* kGameCardNext = "Screen_Game/Explanation/Card/Next";
+inline constexpr const char* kGameCardPicture = "Screen_Game/Explanation/Card/Picture";
 // Opens the report of the question explained (the game waits meanwhile).
 inline constexpr const char* kGameCardReport = "Screen_Game/Explanation/Card/Report";
 // The game-over frame.
@@ -230,6 +231,7 @@ inline constexpr const char* kLookedUp[] = {
     kGameCardAnswer,
     kGameCardText,
     kGameCardNext,
+    kGameCardPicture,
     kGameCardReport,
     kGameOver,
     kGameOverTitle,

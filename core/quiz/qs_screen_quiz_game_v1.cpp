@@ -282,11 +282,13 @@ bool QS_Screen_QuizGame_v1::PresentExplanation(EPlayerGiveAnswer answerResult, b
   auto* card = explanationCard.get();
   auto question = game ? game->CurrentQuestion() : nullptr;
   if (!card || !showExplanation || !question || !question->IsHaveExplanation()) return false;
-  // The explanation's own picture, else the right answer's (a picture answer has no text to name it).
+  // The explanation's own picture, else the right answer's (a picture answer has no text to name
+  // it), else the question's, which the card covers and its text often talks about.
   std::shared_ptr<host::Sprite> picture;
   if (imgPack && !question->img2.empty()) picture = imgPack->GetByUrl(question->img2);
   if (auto right = question->RightAnswer(); !picture && imgPack && right && right->text.empty() && !right->imgKey.empty())
     picture = imgPack->GetByUrl(right->imgKey);
+  if (!picture && imgPack && !question->img1.empty()) picture = imgPack->GetByUrl(question->img1);
   card->Fill(*question, answerResult, picture);
   // Alone, after a mistake or a time-out, the player reads at leisure; a right answer, a race
   // or a bot game keeps its pace.

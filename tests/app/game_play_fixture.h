@@ -1,6 +1,7 @@
 #pragma once
 // Games on the game's own scene: the way to a level by clicks, the answer buttons and letters
 // found where the player sees them, and the waits between rounds.
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,7 @@ class GamePlay : public GameSceneTest {
     std::shared_ptr<vornix::TaxonomyItem> item;
     for (auto& t : scene.manager->globalStore->taxonomy->items)
       if (t->name == like) item = std::make_shared<vornix::TaxonomyItem>(*t);
+    if (!item) throw std::invalid_argument("no shipped category " + like);
     item->hearts = hearts;
     item->time = time;
     item->qcount = qcount;

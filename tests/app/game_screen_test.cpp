@@ -301,6 +301,19 @@ TEST_F(GameScreen, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARightAns
   EXPECT_FALSE(host->Find(names::kGameCard)->ActiveSelf());
 }
 
+TEST_F(GameScreen, TheExplanationShowsTheQuestionsPictureItCovers) {
+  StartCustom("Флаги стран", 2, 3, 20, 3);
+  auto q = Game().CurrentQuestion();
+  ASSERT_FALSE(q->img1.empty());
+  ASSERT_TRUE(q->img2.empty() && q->IsHaveExplanation());
+  host->Click(AnswerPath(false));
+  host->Frames(2);
+  ASSERT_TRUE(Card().Shown());
+  auto* picture = host->Find(names::kGameCardPicture);
+  ASSERT_TRUE(picture && picture->ActiveSelf());
+  EXPECT_EQ(picture->GetComponent<host::Image>()->sprite, scene.manager->globalStore->imgPack->GetByUrl(q->img1));
+}
+
 TEST_F(GameScreen, AQuestionWithoutExplanationShowsNoCard) {
   StartCustom("География", 2, 3, 20, 3);
   auto q = Game().CurrentQuestion();
