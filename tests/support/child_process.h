@@ -87,6 +87,9 @@ class ChildProcess {
   void Kill(int signal) {
     if (pid_ > 0) kill(pid_, signal);
   }
+  pid_t Pid() const { return pid_; }
+  // True while the program runs.
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
   // Ends the program (SIGTERM, then SIGKILL after two seconds) and reaps it.
   void Stop() {
     if (pid_ <= 0) return;
