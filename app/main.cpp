@@ -16,6 +16,7 @@
 #include "core/services/settings.h"
 #include "core/ui/q_navigator.h"
 #include "host/base/log.h"
+#include "host/base/random.h"
 #include "host/scene/assets.h"
 #include "host/scene/camera.h"
 #include "host/scene/input.h"
@@ -203,6 +204,9 @@ int main(int argc, char** argv) {
     }
     settings.Set(std::string(vornix::Settings::PersistentFolder), (sample.root / "data").string());
     settings.Set(std::string(vornix::Settings::Platform), "desktop");
+    // A sample draws the same questions and pictures every time (the package's screenshots).
+    host::Random::InitState(1);
+    host::PrivateRandom::SeedFromNowOn(1);
   }
   vornix::Settings::Current() = settings;
   auto roots = vornix::SaveLoad::RootsFromSettings(settings, host::Assets::Root());

@@ -17,6 +17,9 @@ Shared& shared() {
   return s;
 }
 
+std::atomic<bool> privateSeedFixed{false};
+std::atomic<std::uint64_t> privateSeed{0};
+
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) {
@@ -44,9 +47,15 @@ float Random::Value() {
   return static_cast<float>(s.engine() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
+void PrivateRandom::SeedFromNowOn(std::uint64_t seed) {
+  privateSeed = seed;
+  privateSeedFixed = true;
+}
+
 PrivateRandom::PrivateRandom() {
   static std::atomic<std::uint64_t> counter{0};
-  auto now = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  auto now = privateSeedFixed ? privateSeed.load()
+                              : static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   std::seed_seq seq{static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32),
                     static_cast<std::uint32_t>(counter.fetch_add(1, std::memory_order_relaxed))};
   engine_.seed(seq);

@@ -25,6 +25,9 @@ class PrivateRandom {
  public:
   PrivateRandom();
   explicit PrivateRandom(std::uint64_t seed) : engine_(seed) {}
+  // From now on new sources take this seed instead of the clock (still mixed with the counter),
+  // so a run that must draw the same pictures every time (sample screens) does.
+  static void SeedFromNowOn(std::uint64_t seed);
   // An integer in [0, maxExclusive); 0 when maxExclusive is 0 or less.
   int Next(int maxExclusive);
 
