@@ -21,6 +21,7 @@ struct GameScene {
   host::Ref<vornix::QScreen> levels;
   host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
   host::Ref<vornix::quiz::FrameGameOver> gameOver;
+  host::Ref<vornix::QC_RemotePlayersAvatarManager> players;
   host::Ref<QS_Settings> settings;
   host::Ref<vornix::QScreen> stats;
   host::Ref<QC_PlayerStatsView> statsView;

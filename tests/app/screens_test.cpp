@@ -200,7 +200,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.manager->NavigatorHistoryClear();
   scene.manager->Navigator()->PushScreen(scene.main.get(), true);
   frames(25);
-  for (const char* key : {"main.bots_soon", brainory::Manager::kProgressDamaged, brainory::Manager::kProgressUnreadable})
+  for (const char* key : {"race.peer_left", brainory::Manager::kProgressDamaged, brainory::Manager::kProgressUnreadable})
     scene.toasts->Show(vornix::Tr(key), 5);
   frames(25);
   Check(engine, platform, "toast");
