@@ -11,6 +11,8 @@ namespace brainory {
 struct SampleScreen {
   std::string name;
   std::string about;
+  // How long the sample plays on after its last touch before it is what the screen shows.
+  double seconds = 0;
 };
 const std::vector<SampleScreen>& SampleScreens();
 
