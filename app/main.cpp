@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/race_hooks.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
 #include "app/scene/sample_screens.h"
@@ -166,6 +167,19 @@ int main(int argc, char** argv) {
                "a waiting explanation and the end, with theirs");
   app.add_flag("--quit-when-ready", quitWhenReady, "quit once the main page's first frame is drawn");
   app.add_flag("--version", version, "print the version and quit");
+  // Races played by a script: for tests and demonstrations; the player sees the same game.
+  bool raceStatus = false;
+  std::string raceAnswers, raceShots;
+  double quitAfterRace = -1;
+  app.add_flag("--race-status", raceStatus, "print a line on stdout for each step of a race (\"race ...\")");
+  app.add_option("--race-answers", raceAnswers,
+                 "start a race from the main page and answer its questions in turn: R<ms> the right answer, W<ms> a "
+                 "wrong one, once the question has run that many milliseconds, T none (e.g. R2550,W1921,T)")
+      ->type_name("SCRIPT")
+      ->check([](const std::string& v) { return brainory::ParseAnswerScript(v) ? std::string() : "a bad answer script: " + v; });
+  app.add_option("--quit-after-race", quitAfterRace, "quit this many seconds after a race ends")->type_name("SECONDS");
+  app.add_option("--race-shots", raceShots, "write pictures of a race at its first wait and its end: PREFIX-mid.png, PREFIX-end.png")
+      ->type_name("PREFIX");
   vornix::SettingsFlags settingsFlags(app, host::Assets::Root() / "settings.json");
   CLI11_PARSE(app, argc, argv);
   if (version) {
@@ -222,6 +236,19 @@ int main(int argc, char** argv) {
       g->pixelRatio = platform.PixelRatio();
     }
     if (quitWhenReady) tools->AddComponent<QuitWhenReady>()->manager = scene.manager;
+    if (raceStatus) {
+      auto* status = tools->AddComponent<brainory::RaceStatus>();
+      status->manager = scene.manager;
+      status->game = scene.game;
+    }
+    if (!raceAnswers.empty() || quitAfterRace >= 0 || !raceShots.empty()) {
+      auto* player = tools->AddComponent<brainory::RaceAutoplay>();
+      player->manager = scene.manager;
+      player->game = scene.game;
+      if (auto script = brainory::ParseAnswerScript(raceAnswers)) player->answers = *script;
+      player->quitAfterSeconds = quitAfterRace;
+      player->screenshotPrefix = raceShots;
+    }
   }
 
   long ran = 0;
@@ -235,6 +262,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 30; ++i, ++ran) engine.Frame(kStep);  // past the slides
       brainory::FinishSample(scene, screen);
       for (int i = 0; i < 30; ++i, ++ran) engine.Frame(kStep);
+      for (double played = 0; played < brainory::SampleSeconds(screen); played += kStep, ++ran) engine.Frame(kStep);
     }
     if (run.frames < 0 || run.frames <= ran) run.frames = ran + 1;
   }

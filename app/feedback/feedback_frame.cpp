@@ -1,7 +1,9 @@
 #include "app/feedback/feedback_frame.h"
 
+#include "app/feedback/feedback_form.h"
 #include "app/scene/builder.h"
 #include "app/scene/theme.h"
+#include "core/services/q_language_service.h"
 
 namespace brainory {
 
@@ -28,13 +30,20 @@ GameObject* Row(const char* name, GameObject* column, float height) {
 }
 
 // Inside a field: inset all round. A line of its own (title, label): inset at the sides only.
+GameObject* TextBox(const char* name, GameObject* parent, bool field) {
+  float v = field ? kInset : 0;
+  return Fill(Node(name, parent), {kInset, kInset, v, v});
+}
 host::Text* TextIn(const char* name, GameObject* parent, const std::string& text, int size, Color color,
                    host::TextAnchor alignment, bool field = true) {
-  float v = field ? kInset : 0;
-  return Label(Fill(Node(name, parent), {kInset, kInset, v, v}), text, size, color, alignment);
+  return Label(TextBox(name, parent, field), text, size, color, alignment);
+}
+host::Text* TextIn(const char* name, GameObject* parent, Key text, int size, Color color, host::TextAnchor alignment,
+                   bool field = true) {
+  return Label(TextBox(name, parent, field), text, size, color, alignment);
 }
 
-host::InputField* Field(const char* name, GameObject* column, float height, const char* placeholder,
+host::InputField* Field(const char* name, GameObject* column, float height, Key placeholder,
                         host::InputField::LineType lineType) {
   GameObject* o = Row(name, column, height);
   Panel(o, kField, 20);
@@ -49,9 +58,16 @@ host::InputField* Field(const char* name, GameObject* column, float height, cons
 
 }  // namespace
 
-const std::vector<std::string>& FeedbackFrameTexts::Topics() {
-  static const std::vector<std::string> topics = {"Предложение", kQuestionTopic, "Ошибка в игре", "Другое"};
+const std::vector<std::string>& FeedbackFrameTexts::TopicKeys() {
+  static const std::vector<std::string> topics = {"feedback.topic.suggestion", kQuestionTopic, "feedback.topic.game",
+                                                  "feedback.topic.other"};
   return topics;
+}
+
+std::vector<std::string> FeedbackFrameTexts::Topics() {
+  std::vector<std::string> texts;
+  for (const auto& key : TopicKeys()) texts.push_back(vornix::Tr(key));
+  return texts;
 }
 
 host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* parent) {
@@ -77,10 +93,10 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   column->childControlHeight = true;
   column->childForceExpandHeight = false;
 
-  TextIn("Title", Row("Title", panel, 110), FeedbackFrameTexts::kTitle, theme::kTitleSize, theme::kInk,
-         host::TextAnchor::MiddleCenter, false)
-      ->fontStyle = host::FontStyle::Bold;
-  TextIn("Label", Row("TopicLabel", panel, 70), FeedbackFrameTexts::kTopicLabel, theme::kSmallSize, theme::kMuted,
+  host::Text* title = TextIn("Title", Row("Title", panel, 110), Key(FeedbackFrameTexts::kTitle), theme::kHeadingSize,
+                             theme::kInk, host::TextAnchor::MiddleCenter, false);
+  title->fontStyle = host::FontStyle::Bold;
+  TextIn("Label", Row("TopicLabel", panel, 70), Key(FeedbackFrameTexts::kTopicLabel), theme::kSmallSize, theme::kMuted,
          host::TextAnchor::LowerLeft, false);
 
   GameObject* topic = Row("Topic", panel, 120);
@@ -91,9 +107,10 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   dropdown->AddOptions(FeedbackFrameTexts::Topics());
   dropdown->SetValueWithoutNotify(0);
 
-  auto* message = Field("Message", panel, 470, FeedbackFrameTexts::kMessagePlaceholder,
+  auto* message = Field("Message", panel, 470, Key(FeedbackFrameTexts::kMessagePlaceholder),
                         host::InputField::LineType::MultiLine);
-  auto* email = Field("Email", panel, 120, FeedbackFrameTexts::kEmailPlaceholder, host::InputField::LineType::SingleLine);
+  auto* email = Field("Email", panel, 120, Key(FeedbackFrameTexts::kEmailPlaceholder),
+                      host::InputField::LineType::SingleLine);
   // Two lines: a failure's reason follows the words that say so.
   auto* status = TextIn("Text", Row("Status", panel, 130), "", theme::kSmallSize, theme::kInk, host::TextAnchor::MiddleCenter,
                         false);
@@ -103,8 +120,8 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   row->spacing = 30;
   row->childControlWidth = true;
   row->childControlHeight = true;
-  auto* send = MakeButton(buttons, "Send", FeedbackFrameTexts::kSend, ButtonStyle::Primary);
-  auto* close = MakeButton(buttons, "Close", FeedbackFrameTexts::kClose, ButtonStyle::Quiet);
+  auto* send = MakeButton(buttons, "Send", Key(FeedbackFrameTexts::kSend), ButtonStyle::Primary);
+  auto* close = MakeButton(buttons, "Close", Key(FeedbackFrameTexts::kClose), ButtonStyle::Quiet);
   // No width of their own: the row shares its width between them, whatever the screen's shape.
   for (host::Button* b : {send, close}) b->Owner()->AddComponent<host::LayoutElement>()->preferredWidth = 0;
 
@@ -113,11 +130,18 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   frame->inputEmail = email;
   frame->submit = send;
 
+  // A letter, or a report of the question it was opened for.
+  auto* form = root->AddComponent<QC_FeedbackForm>();
+  form->frame = frame;
+  form->status = status;
+  form->title = title->GetComponent<vornix::QLocalizedText>();
+
   host::Ref<vornix::feedback::QFeedbackFrame> self(frame);
   host::Ref<host::Text> statusRef(status);
-  send->onClick += [self, statusRef] {
+  host::Ref<QC_FeedbackForm> formRef(form);
+  send->onClick += [formRef, statusRef] {
     if (statusRef) statusRef->text.clear();
-    if (self) self->Submit();
+    if (formRef) formRef->Send();
   };
   close->onClick += [self] {
     if (self) self->FrameHideAni();
@@ -128,12 +152,12 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   };
   frame->OnSend_Success += [statusRef] {
     if (!statusRef) return;
-    statusRef->text = FeedbackFrameTexts::kSent;
+    statusRef->text = vornix::Tr(FeedbackFrameTexts::kSent);
     statusRef->color = theme::kSuccess;
   };
   frame->OnSend_Error += [statusRef](const std::string& what) {
     if (!statusRef) return;
-    statusRef->text = FeedbackFrameTexts::kFailed + what;
+    statusRef->text = vornix::Tr(FeedbackFrameTexts::kFailed, what);
     statusRef->color = theme::kDanger;
   };
   return self;

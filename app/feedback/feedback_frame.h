@@ -1,6 +1,9 @@
 #pragma once
 // The feedback frame's scene: a dimmed backdrop over its parent, a card with the topic list, the
 // message, the e-mail address, a status line and the send and close buttons.
+#include <string>
+#include <vector>
+
 #include "core/feedback/q_feedback_frame.h"
 
 namespace brainory {
@@ -17,17 +20,22 @@ struct FeedbackFrameNames {
   static constexpr const char* kClose = "Frame_Feedback/Panel/Buttons/Close";
 };
 
+// The keys of its interface texts.
 struct FeedbackFrameTexts {
-  static constexpr const char* kTitle = "Напишите нам";
-  static constexpr const char* kTopicLabel = "Тема";
-  static constexpr const char* kMessagePlaceholder = "Ваше сообщение (не короче 6 символов)";
-  static constexpr const char* kEmailPlaceholder = "E-mail для ответа (необязательно)";
-  static constexpr const char* kSend = "Отправить";
-  static constexpr const char* kClose = "Закрыть";
-  static constexpr const char* kSent = "Спасибо! Сообщение отправлено.";
-  static constexpr const char* kFailed = "Не удалось отправить: ";
-  static constexpr const char* kQuestionTopic = "Ошибка в вопросе";
-  static const std::vector<std::string>& Topics();
+  static constexpr const char* kTitle = "feedback.title";
+  static constexpr const char* kTopicLabel = "feedback.topic";
+  static constexpr const char* kMessagePlaceholder = "feedback.message";
+  static constexpr const char* kEmailPlaceholder = "feedback.email";
+  static constexpr const char* kSend = "feedback.send";
+  static constexpr const char* kClose = "feedback.close";
+  static constexpr const char* kSent = "feedback.sent";
+  static constexpr const char* kFailed = "feedback.failed";  // {0}: why
+  static constexpr const char* kKept = "feedback.kept";
+  static constexpr const char* kQuestionTopic = "feedback.topic.question";
+  // The topics' keys in the list's order: the index is what the backend gets.
+  static const std::vector<std::string>& TopicKeys();
+  // Their texts in the interface language.
+  static std::vector<std::string> Topics();
 };
 
 // Builds the frame under the parent (the scene's root when null) and wires its widgets and

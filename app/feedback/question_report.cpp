@@ -4,19 +4,23 @@
 
 #include "app/feedback/feedback_frame.h"
 #include "core/services/dependency_service.h"
+#include "core/services/q_language_service.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 
 namespace brainory {
 
 int QuestionReportTopic() {
-  const auto& topics = FeedbackFrameTexts::Topics();
+  const auto& topics = FeedbackFrameTexts::TopicKeys();
   return static_cast<int>(std::find(topics.begin(), topics.end(), FeedbackFrameTexts::kQuestionTopic) - topics.begin());
 }
 
+std::string QuestionReportOpening(const QuestionReport& report) {
+  return vornix::Tr("report.message", report.questionId, host::text::Trim(report.questionText));
+}
+
 std::string QuestionReportMessage(const QuestionReport& report) {
-  return "Вопрос " + std::to_string(report.questionId) + ": «" + host::text::Trim(report.questionText) + "»\n" +
-         host::text::Trim(report.line);
+  return QuestionReportOpening(report) + "\n" + host::text::Trim(report.line);
 }
 
 vornix::server_responses::Param_Feedback QuestionReportLetter(const QuestionReport& report) {

@@ -18,7 +18,9 @@ struct QuestionReport {
 
 // The topic's index in the feedback frame's list.
 int QuestionReportTopic();
-// "Вопрос 123: «Столица Австралии?»", then the player's line on its own line.
+// "Вопрос 123: «Столица Австралии?»" in the interface language.
+std::string QuestionReportOpening(const QuestionReport& report);
+// The opening, then the player's line on its own line.
 std::string QuestionReportMessage(const QuestionReport& report);
 vornix::server_responses::Param_Feedback QuestionReportLetter(const QuestionReport& report);
 

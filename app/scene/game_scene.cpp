@@ -4,6 +4,7 @@
 
 #include "app/audio/q_game_music.h"
 #include "app/components/on_app_minimize_to_main_menu.h"
+#include "app/review/qc_review_recorder.h"
 #include "app/scene/names.h"
 #include "app/stats/player_stats.h"
 #include "app/scene/theme.h"
@@ -33,6 +34,8 @@ std::shared_ptr<host::AudioClip> MusicTrack() {
 }  // namespace
 
 GameScene BuildGameScene() {
+  // The screens show their texts as they are built: in the language the player chose.
+  PlayerPreferences::ApplyChosenLanguage();
   GameScene g;
   host::Scene::BuildScope scope(*host::Scene::Active());
 
@@ -169,6 +172,36 @@ GameScene BuildGameScene() {
   game.screen->OnGameStart2 += [gameOver] {
     if (gameOver && gameOver->Owner()->ActiveSelf()) gameOver->HideAni();
   };
+  // The review of the game just over, and the report of a question from it or from the card.
+  host::Ref<QC_GameReview> review(game.reviewFrame);
+  host::Ref<QC_FeedbackForm> report(game.feedbackForm);
+  host::Ref<QC_ReviewRecorder> recorder(game.screen->GetComponent<QC_ReviewRecorder>());
+  OnClick(game.review, [review, recorder] {
+    if (!review || !recorder || review->Owner()->ActiveSelf()) return;
+    review->Fill(recorder->Review());
+    review->FrameShowAni();
+  });
+  game.reviewFrame->OnReport += [report](std::shared_ptr<vornix::Question> question) {
+    if (report && question) report->OpenReport(*question);
+  };
+  host::Ref<vornix::quiz::ExplanationCard> explanation(game.screen->explanationCard.get());
+  OnClick(game.cardReport, [gameScreen, explanation, report] {
+    auto question = gameScreen && gameScreen->game ? gameScreen->game->CurrentQuestion() : nullptr;
+    // The game waits on the card while the player writes.
+    if (question && explanation && report && explanation->Hold()) report->OpenReport(*question);
+  });
+  // Races and bot games keep their pace: their card is not held.
+  host::Ref<host::GameObject> cardReport(game.cardReport->Owner());
+  game.screen->OnRoundOver += [gameScreen, cardReport](vornix::game::EPlayerGiveAnswer) {
+    if (gameScreen && cardReport) cardReport->SetActive(!gameScreen->IsMultiplayer && !gameScreen->IsPlayWithBots);
+  };
+  host::Ref<vornix::feedback::QFeedbackFrame> gameLetter(game.feedback);
+  game.screen->OnGameStart2 += [review, gameLetter] {
+    if (review && review->Owner()->ActiveSelf()) review->FrameHide();
+    if (gameLetter && gameLetter->Owner()->ActiveSelf()) gameLetter->FrameHide();
+  };
+  g.review = game.reviewFrame;
+  g.questionReport = game.feedbackForm;
   OnClick(game.back, back);
   OnClick(game.nextLevel, [gameScreen] { if (gameScreen) gameScreen->NextLevel(); });
   OnClick(game.repeat, [gameScreen] { if (gameScreen) gameScreen->RestartGame(); });
@@ -187,12 +220,14 @@ GameScene BuildGameScene() {
   host::Ref<QC_PlayerSettings> ps(playerSettings);
   host::Ref<QC_Switch> music(settings.music), sounds(settings.sounds), card(settings.explanationCard),
       fullScreen(settings.fullScreen);
-  auto showSwitches = [ps, music, sounds, card, fullScreen] {
+  host::Ref<host::Text> languageName(settings.languageName);
+  auto showSwitches = [ps, music, sounds, card, fullScreen, languageName] {
     if (!ps) return;
     if (music) music->SetOn(ps->MusicOn());
     if (sounds) sounds->SetOn(ps->Preferences().sounds);
     if (card) card->SetOn(ps->Preferences().explanationCard);
     if (fullScreen) fullScreen->SetOn(host::Screen::FullScreen());
+    if (languageName) languageName->SetText(vornix::Tr("settings.language." + QC_PlayerSettings::Language()));
   };
   playerSettings->OnChanged += showSwitches;
   settings.screen->OnShow2 += showSwitches;
@@ -201,6 +236,7 @@ GameScene BuildGameScene() {
   OnClick(rowOf(settings.sounds), [ps] { if (ps) ps->SetSounds(!ps->Preferences().sounds); });
   OnClick(rowOf(settings.explanationCard), [ps] { if (ps) ps->SetExplanationCard(!ps->Preferences().explanationCard); });
   OnClick(rowOf(settings.fullScreen), [ps] { if (ps) ps->ToggleFullScreen(); });
+  OnClick(settings.language, [ps] { if (ps) ps->SetLanguage(QC_PlayerSettings::NextLanguage()); });
 
   host::Ref<vornix::feedback::QFeedbackFrame> feedback(settings.feedbackFrame);
   OnClick(settings.feedback, [feedback] { if (feedback) feedback->Show(); });
@@ -215,7 +251,7 @@ GameScene BuildGameScene() {
   settings.resetModal->OnConfirm2 += [ps, t, closeReset] {
     if (ps) ps->ResetProgress();
     closeReset();
-    if (t) t->Show("Прогресс сброшен", 2);
+    if (t) t->Show(vornix::Tr("reset.done"), 2);
   };
   settings.resetModal->OnCancel2 += closeReset;
   OnClick(settings.resetConfirm, [resetModal] { if (resetModal) resetModal->Confirm(); });

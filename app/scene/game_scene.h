@@ -22,6 +22,9 @@ struct GameScene {
   host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
   host::Ref<vornix::quiz::FrameGameOver> gameOver;
   host::Ref<vornix::QC_RemotePlayersAvatarManager> players;
+  host::Ref<QC_GameReview> review;
+  // The letter about a question, over the game screen.
+  host::Ref<QC_FeedbackForm> questionReport;
   host::Ref<QS_Settings> settings;
   host::Ref<vornix::QScreen> stats;
   host::Ref<QC_PlayerStatsView> statsView;

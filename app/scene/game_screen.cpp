@@ -3,7 +3,11 @@
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
 #include "app/audio/q_audio_control.h"
+#include "app/components/close_frames_on_back.h"
 #include "app/components/quiz_on_tab_back_twice.h"
+#include "app/feedback/feedback_form.h"
+#include "app/feedback/feedback_frame.h"
+#include "app/review/qc_review_recorder.h"
 #include "app/components/save_user_data_script.h"
 #include "core/quiz/game_keyboard.h"
 #include "core/quiz/game_screen_header.h"
@@ -26,6 +30,7 @@ constexpr float kHintTop = 1760;
 constexpr float kCardTop = kTimerTop;
 // The explanation covers the timer and the question, not the answers (whose marks stay in view).
 constexpr float kCardHeight = 510;
+constexpr float kReportWidth = 400;
 constexpr int kQuestionSize = 38;
 
 // One figure of the header: a sign and its value.
@@ -113,8 +118,15 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
   for (host::Button* b : {s.nextLevel, s.repeat}) b->Owner()->Transform().sizeDelta = {370, 140};
   frame->nextLevel = s.nextLevel;
   frame->repeatLevel = s.repeat;
-  s.menu = MakeButton(panel, "Menu", Key("gameover.menu"), ButtonStyle::Quiet);
-  TopBand(s.menu->Owner(), 1070, 140, 150);
+  // Back to the levels, and the review of the game just over, under the two above.
+  GameObject* links = TopBand(Node("Links", panel), 1070, 140, 30);
+  Row(links, 24, host::TextAnchor::MiddleCenter);
+  s.menu = MakeButton(links, "Menu", Key("gameover.menu"), ButtonStyle::Quiet);
+  s.review = MakeButton(links, "Review", Key("review.button"), ButtonStyle::Quiet);
+  for (host::Button* b : {s.menu, s.review}) {
+    b->Owner()->Transform().sizeDelta = {370, 140};
+    Caption(b)->fontSize = theme::kButtonSize - 10;
+  }
   AddShareButton(frame, panel);
   return frame;
 }
@@ -272,7 +284,7 @@ vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& i
 }
 
 // The explanation of the question once its round is over, over the timer and the question.
-vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
+vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root, GameScreen& s) {
   GameObject* o = Stretch(Node("Explanation", root));
   auto* card = o->AddComponent<vornix::quiz::ExplanationCard>();
   card->defaultTransitionDirection = vornix::EScreenAni_direction::bottom;
@@ -293,10 +305,17 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root) {
   card->title = Label(Cell("Title", head, {440, 64}), "", 46, theme::kInk, host::TextAnchor::MiddleLeft, true);
   card->answer = Label(TopBand(Node("Answer", top), 70, 100), "", 38, theme::kInk, host::TextAnchor::MiddleLeft, true);
   card->description = Label(TopBand(Node("Text", texts), 176, 190), "", 31, theme::kMuted, host::TextAnchor::UpperLeft);
-  card->link = Label(Fill(Node("Link", texts), {0, 320, 372, 0}), "", 30, theme::kPrimary, host::TextAnchor::MiddleLeft);
+  // Beside the report of the question, which takes the bottom's left.
+  card->link = Label(Fill(Node("Link", texts), {kReportWidth + 20, 320, 372, 0}), "", 30, theme::kPrimary,
+                     host::TextAnchor::MiddleLeft);
 
   card->next = MakeButton(panel, "Next", Key(vornix::quiz::ExplanationCard::kNext), ButtonStyle::Primary);
   At(card->next->Owner(), {1, 0}, {-(side + 150), 24 + 50}, {300, 100});
+  s.cardReport = MakeButton(panel, "Report", Key("report.button"), ButtonStyle::Quiet);
+  At(s.cardReport->Owner(), {0, 0}, {side + kReportWidth / 2, 24 + 50}, {kReportWidth, 100});
+  // Its caption gives up its insets to stay on one line.
+  Fill(Caption(s.cardReport)->Owner(), {12, 12, 8, 8});
+  Caption(s.cardReport)->fontSize = theme::kSmallSize - 6;
   return card;
 }
 
@@ -403,16 +422,24 @@ GameScreen BuildGameScreen() {
   input->m_v1_frame = PicturesFrame(root, *input);
   input->m_v2_frame = LettersFrame(root, *input);
   input->m_v3_frame = TextsFrame(root, *input);
-  screen->explanationCard = ExplanationCard(root);
+  screen->explanationCard = ExplanationCard(root, s);
   s.waiting = WaitingPill(root);
   s.players = PlayersRow(root, screen);
 
   s.gameOver = GameOverFrame(root, s);
+  s.reviewFrame = BuildReviewFrame(root);
+  s.feedback = BuildFeedbackFrame(root).get();
+  s.feedbackForm = s.feedback->GetComponent<QC_FeedbackForm>();
+  root->AddComponent<QC_ReviewRecorder>()->screen = screen;
+  // The back key closes the letter, then the review, before it asks whether to leave the game.
+  auto* closeOnBack = root->AddComponent<QC_CloseFramesOnBack>();
+  closeOnBack->frames = {s.feedback, s.reviewFrame};
   root->AddComponent<QuizOnTabBackTwice>();
   root->AddComponent<SaveUserDataScript>();
   auto* keys = root->AddComponent<vornix::quiz::GameKeyboard>();
   keys->screen = screen;
   keys->gameOver = s.gameOver;
+  keys->covers = {s.feedback->Owner(), s.reviewFrame->Owner()};
   return s;
 }
 

@@ -102,22 +102,47 @@ inline constexpr const char* kGameCardTitle = "Screen_Game/Explanation/Card/Text
 inline constexpr const char* kGameCardAnswer = "Screen_Game/Explanation/Card/Texts/Top/Answer";
 inline constexpr const char* kGameCardText = "Screen_Game/Explanation/Card/Texts/Text";
 inline constexpr const char* kGameCardNext = "Screen_Game/Explanation/Card/Next";
+// Opens the report of the question explained (the game waits meanwhile).
+inline constexpr const char* kGameCardReport = "Screen_Game/Explanation/Card/Report";
 // The game-over frame.
 inline constexpr const char* kGameOver = "Screen_Game/GameOver";
 inline constexpr const char* kGameOverTitle = "Screen_Game/GameOver/Panel/Result/Title";
 inline constexpr const char* kGameOverScore = "Screen_Game/GameOver/Panel/Result/Score";
 inline constexpr const char* kGameOverNext = "Screen_Game/GameOver/Panel/Buttons/Next";
 inline constexpr const char* kGameOverRepeat = "Screen_Game/GameOver/Panel/Buttons/Repeat";
-inline constexpr const char* kGameOverMenu = "Screen_Game/GameOver/Panel/Menu";
+inline constexpr const char* kGameOverMenu = "Screen_Game/GameOver/Panel/Links/Menu";
+inline constexpr const char* kGameOverReview = "Screen_Game/GameOver/Panel/Links/Review";
 // Shares a picture of the result card (the region of "Logo").
 inline constexpr const char* kGameOverShare = "Screen_Game/GameOver/Share";
 inline constexpr const char* kGameOverLogo = "Screen_Game/GameOver/Panel/Logo";
+
+// The review of the last game, over the game screen: a chip per question ("Chips/Chip", in the
+// game's order), the picked question's card, the buttons that turn to the next and previous.
+inline constexpr const char* kReview = "Screen_Game/Review";
+inline constexpr const char* kReviewBack = "Screen_Game/Review/Header/Back";
+inline constexpr const char* kReviewChips = "Screen_Game/Review/Chips";
+inline constexpr const char* kReviewHeading = "Screen_Game/Review/Card/Head/Heading";
+inline constexpr const char* kReviewQuestion = "Screen_Game/Review/Card/Question/Text";
+inline constexpr const char* kReviewGiven = "Screen_Game/Review/Card/Yours/Value";
+inline constexpr const char* kReviewGivenPicture = "Screen_Game/Review/Card/Yours/Picture";
+inline constexpr const char* kReviewRight = "Screen_Game/Review/Card/Right/Value";
+inline constexpr const char* kReviewRightPicture = "Screen_Game/Review/Card/Right/Picture";
+inline constexpr const char* kReviewExplanation = "Screen_Game/Review/Card/Explanation";
+inline constexpr const char* kReviewReport = "Screen_Game/Review/Card/Report";
+inline constexpr const char* kReviewPrev = "Screen_Game/Review/Pager/Prev";
+inline constexpr const char* kReviewNext = "Screen_Game/Review/Pager/Next";
+inline constexpr const char* kReviewPage = "Screen_Game/Review/Pager/Page";
+// The letter about a question, over the game screen and its review.
+inline constexpr const char* kGameFeedback = "Screen_Game/Frame_Feedback";
 
 // Settings: each option row is a button with its switch.
 inline constexpr const char* kMusicButton = "Screen_Settings/Options/Music";
 inline constexpr const char* kSoundsButton = "Screen_Settings/Options/Sounds";
 inline constexpr const char* kExplanationButton = "Screen_Settings/Options/ExplanationCard";
 inline constexpr const char* kFullScreenButton = "Screen_Settings/Options/FullScreen";
+// The interface language: a tap goes on to the next; the row shows the language's name.
+inline constexpr const char* kLanguageButton = "Screen_Settings/Options/Language";
+inline constexpr const char* kLanguageName = "Screen_Settings/Options/Language/Value";
 inline constexpr const char* kFeedbackButton = "Screen_Settings/Actions/Feedback";
 inline constexpr const char* kResetProgressButton = "Screen_Settings/Actions/ResetProgress";
 inline constexpr const char* kResetModal = "Screen_Settings/Modal_ResetProgress";
@@ -208,18 +233,37 @@ inline constexpr const char* kLookedUp[] = {
     kGameCardAnswer,
     kGameCardText,
     kGameCardNext,
+    kGameCardReport,
     kGameOver,
     kGameOverTitle,
     kGameOverScore,
     kGameOverNext,
     kGameOverRepeat,
     kGameOverMenu,
+    kGameOverReview,
+    kReview,
+    kReviewBack,
+    kReviewChips,
+    kReviewHeading,
+    kReviewQuestion,
+    kReviewGiven,
+    kReviewGivenPicture,
+    kReviewRight,
+    kReviewRightPicture,
+    kReviewExplanation,
+    kReviewReport,
+    kReviewPrev,
+    kReviewNext,
+    kReviewPage,
+    kGameFeedback,
     kGameOverShare,
     kGameOverLogo,
     kMusicButton,
     kSoundsButton,
     kExplanationButton,
     kFullScreenButton,
+    kLanguageButton,
+    kLanguageName,
     kFeedbackButton,
     kResetProgressButton,
     kResetModal,

@@ -12,6 +12,7 @@
 #include "core/ui/q_navigator.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
+#include "host/scene/scene.h"
 
 namespace brainory {
 
@@ -182,6 +183,32 @@ void EndSampleGames(GameScene& g) {
   for (auto* player : g.manager->Owner()->GetComponents<SampleAnswers>()) host::Destroy(player);
 }
 
+// A game played through at once, every round right in three seconds but the second (wrong) and
+// the fifth (out of time); the game-over frame shows.
+void PlayMixedGame(vornix::quiz::QS_Screen_QuizGame_v1& screen) {
+  bool card = screen.showExplanation, autostart = screen.AutostartNextRoundAfterAnswerGived_singleplay;
+  screen.showExplanation = false;
+  screen.AutostartNextRoundAfterAnswerGived_singleplay = false;
+  for (int guard = 0; screen.game && !screen.game->IsGameEnd && guard < 100; ++guard) {
+    int round = screen.roundIndex();
+    if (round == 4 && screen.option_taxonomy && screen.option_taxonomy->time > 0) {
+      screen.RoundDuration(host::TimeSpan::FromSeconds(screen.option_taxonomy->time + 1));
+      screen.game->OnUpdateTick();
+    } else {
+      screen.RoundDuration(host::TimeSpan::FromSeconds(3));
+      if (auto* input = screen.giveAnswer.get()) AnswerByButton(*input, round != 1);
+    }
+    screen.game->NextRound();
+  }
+  screen.showExplanation = card;
+  screen.AutostartNextRoundAfterAnswerGived_singleplay = autostart;
+}
+
+void ClickButton(const char* path) {
+  host::GameObject* o = host::Scene::Active()->Find(path);
+  if (auto* button = o ? o->GetComponent<host::Button>() : nullptr) button->Click();
+}
+
 }  // namespace
 
 const std::vector<SampleScreen>& SampleScreens() {
@@ -189,6 +216,7 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"loading", "the loading page while a first start unpacks the pictures"},
       {"loading-error", "the loading page after the category pack failed to load"},
       {"main", "the main page"},
+      {"race-search", "the main page looking for an opponent of a race"},
       {"categories", "the category list, first page"},
       {"categories-2", "the category list, second page"},
       {"input", "the choice of input of a category that offers several"},
@@ -201,6 +229,9 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"game-mistake", "the letter board filled with a wrong word: its cross"},
       {"gameover-won", "the game-over frame of a level won with three stars"},
       {"gameover-lost", "the game-over frame of a level lost by hearts"},
+      {"review", "the review of a game of text answers: its second question, answered wrong"},
+      {"review-pictures", "the review of a game of picture answers: its fifth question, out of time"},
+      {"report", "a wrong answer's explanation and the report of its question, a line typed"},
       {"settings", "the settings"},
       {"settings-reset", "the settings asking whether to reset the progress"},
       {"feedback", "the feedback frame over the settings, a message typed and its send failed"},
@@ -212,6 +243,12 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"gameover-bots", "the end of a game against four bots: the three best players", 40},
   };
   return samples;
+}
+
+double SampleSeconds(const std::string& name) {
+  for (auto& s : SampleScreens())
+    if (s.name == name) return s.seconds;
+  return 0;
 }
 
 void PrepareSample(GameScene& g, const std::string& name) {
@@ -243,8 +280,11 @@ bool ApplySample(GameScene& g, const std::string& name) {
     ToGame(g, AnswerInput::Pictures);
   } else if (name == "game-letters" || name == "game-mistake") {
     ToGame(g, AnswerInput::Letters);
-  } else if (name == "game" || name == "game-wrong" || name.rfind("gameover", 0) == 0) {
+  } else if (name == "game" || name == "game-wrong" || name.rfind("gameover", 0) == 0 || name == "review" ||
+             name == "report") {
     ToGame(g, AnswerInput::Text);
+  } else if (name == "review-pictures") {
+    ToGame(g, AnswerInput::Pictures);
   } else if (name == "settings" || name == "settings-reset" || name == "feedback") {
     g.manager->Navigator()->PushScreen(names::kSettings, true);
   } else if (name == "stats" || name == "stats-empty") {
@@ -252,7 +292,7 @@ bool ApplySample(GameScene& g, const std::string& name) {
     g.manager->Navigator()->PushScreen(names::kStats, true);
   } else if (name == "about") {
     g.manager->Navigator()->PushScreen(names::kAbout, true);
-  } else if (name != "main") {
+  } else if (name != "main" && name != "race-search") {
     host::Log::Error("No sample screen \"" + name + "\"");
   }
   return true;
@@ -260,6 +300,7 @@ bool ApplySample(GameScene& g, const std::string& name) {
 
 void FinishSample(GameScene& g, const std::string& name) {
   if (name == "categories-2") g.categoryPager->NextPage();
+  if (name == "race-search" && g.game && g.game->frame_findGame) g.game->frame_findGame->FrameShow();
   if (name == "settings-reset" && g.resetModal) g.manager->Navigator()->PushModal(g.resetModal.get(), true);
   if (name == "feedback" && g.feedback) {
     g.feedback->Show();
@@ -268,6 +309,20 @@ void FinishSample(GameScene& g, const std::string& name) {
   }
   auto* screen = g.game.get();
   auto* input = screen ? screen->giveAnswer.get() : nullptr;
+  if (screen && screen->game && (name == "review" || name == "review-pictures")) {
+    PlayMixedGame(*screen);
+    ClickButton(names::kGameOverReview);
+    if (g.review) g.review->ShowItem(name == "review" ? 1 : 4);
+    return;
+  }
+  if (screen && input && name == "report") {
+    AnswerByButton(*input, false);
+    ClickButton(names::kGameCardReport);
+    auto* letter = g.questionReport ? g.questionReport->frame.get() : nullptr;
+    if (auto* message = letter ? letter->message.get() : nullptr)
+      message->SetText(message->GetText() + "Здесь два верных ответа, а отмечен один.");
+    return;
+  }
   if (!screen || !input || !screen->game || !screen->option_taxonomy || name.rfind("game", 0) != 0) return;
   // Seven tenths of the round's time gone: the disc is turning red.
   screen->RoundDuration(host::TimeSpan::FromSeconds(0.7 * screen->option_taxonomy->time));

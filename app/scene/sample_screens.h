@@ -15,6 +15,8 @@ struct SampleScreen {
   double seconds = 0;
 };
 const std::vector<SampleScreen>& SampleScreens();
+// The sample's `seconds`, 0 for a name that is none.
+double SampleSeconds(const std::string& name);
 
 // Before loading: what the sample needs of the loading itself (a hold on the loading page).
 void PrepareSample(GameScene& scene, const std::string& name);

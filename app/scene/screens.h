@@ -4,6 +4,8 @@
 #include "app/components/game_flow.h"
 #include "app/components/input_choice.h"
 #include "app/components/paged_panel.h"
+#include "app/feedback/feedback_form.h"
+#include "app/review/qc_game_review.h"
 #include "app/settings/qc_switch.h"
 #include "app/settings/qs_settings.h"
 #include "app/startup/loading_page.h"
@@ -11,7 +13,6 @@
 #include "core/quiz/qc_taxonomy_levels_list.h"
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
-#include "core/quiz/frame_game_over.h"
 #include "core/quiz/q_modal_mp_find_game.h"
 #include "core/quiz/qc_remote_players_avatar_manager.h"
 #include "core/quiz/qs_screen_quiz_game_v1.h"
@@ -92,8 +93,17 @@ struct GameScreen {
   host::GameObject* waiting = nullptr;
   // The row of players of a race or a bot game.
   vornix::QC_RemotePlayersAvatarManager* players = nullptr;
+  // The game-over frame's way to the review, and the review over the screen.
+  host::Button* review = nullptr;
+  QC_GameReview* reviewFrame = nullptr;
+  // The explanation card's report of its question, and the letter it opens.
+  host::Button* cardReport = nullptr;
+  vornix::feedback::QFeedbackFrame* feedback = nullptr;
+  QC_FeedbackForm* feedbackForm = nullptr;
 };
 GameScreen BuildGameScreen();
+// The review of the last game over the game screen's root; hidden until asked for.
+QC_GameReview* BuildReviewFrame(host::GameObject* gameRoot);
 
 struct SettingsScreen {
   QS_Settings* screen = nullptr;
@@ -103,6 +113,9 @@ struct SettingsScreen {
   QC_Switch* sounds = nullptr;
   QC_Switch* explanationCard = nullptr;
   QC_Switch* fullScreen = nullptr;
+  // The interface language's row and the language's name on it.
+  host::Button* language = nullptr;
+  host::Text* languageName = nullptr;
   host::Button* feedback = nullptr;
   host::Button* resetProgress = nullptr;
   vornix::QModal* resetModal = nullptr;

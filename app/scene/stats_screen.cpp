@@ -25,7 +25,7 @@ constexpr int kBarTextSize = 30;
 host::Text* Tile(GameObject* tiles, const char* name, const char* caption) {
   GameObject* tile = Cell(name, tiles, {0, kTileHeight});
   Card(tile, theme::kCard, 28);
-  Label(TopBand(Node("Caption", tile), 14, 38, 26), caption, 28, theme::kMuted, host::TextAnchor::MiddleLeft);
+  Label(TopBand(Node("Caption", tile), 14, 38, 26), Key(caption), 28, theme::kMuted, host::TextAnchor::MiddleLeft);
   return Label(BottomBand(Node("Value", tile), 14, 54, 26), "0", 42, theme::kInk, host::TextAnchor::MiddleLeft, true);
 }
 
@@ -54,7 +54,7 @@ StatsScreen BuildStatsScreen() {
   auto* screen = root->AddComponent<vornix::QScreen>();
   screen->scaleAspectRatioWidth = true;
   StatsScreen s{screen, nullptr, nullptr};
-  Header(root, "Статистика", &s.back);
+  Header(root, Key("stats.title"), &s.back);
   auto* view = root->AddComponent<QC_PlayerStatsView>();
   s.view = view;
 
@@ -65,12 +65,12 @@ StatsScreen BuildStatsScreen() {
   grid->cellSize = {480, kTileHeight};
   grid->spacing = {20, kTileSpacing};
   grid->stretchCellWidth = true;
-  view->games = Tile(tiles, "Games", "Сыграно игр");
-  view->wonLost = Tile(tiles, "WonLost", "Победы / поражения");
-  view->score = Tile(tiles, "Score", "Очки");
-  view->stars = Tile(tiles, "Stars", "Звёзды");
-  view->time = Tile(tiles, "Time", "Время в игре");
-  view->streak = Tile(tiles, "Streak", "Лучшая серия");
+  view->games = Tile(tiles, "Games", "stats.games");
+  view->wonLost = Tile(tiles, "WonLost", "stats.won_lost");
+  view->score = Tile(tiles, "Score", "stats.score");
+  view->stars = Tile(tiles, "Stars", "stats.stars");
+  view->time = Tile(tiles, "Time", "stats.time");
+  view->streak = Tile(tiles, "Streak", "stats.streak");
 
   GameObject* modes = TopBand(Node("Modes", root), kModesTop, kModesHeight, theme::kSideMargin);
   Card(modes, theme::kCard, 28);

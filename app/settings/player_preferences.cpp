@@ -1,7 +1,11 @@
 #include "app/settings/player_preferences.h"
 
+#include <algorithm>
+
 #include "core/content/json_file.h"
 #include "core/content/save_load.h"
+#include "core/services/q_language_service.h"
+#include "host/base/log.h"
 
 namespace brainory {
 
@@ -9,6 +13,22 @@ PlayerPreferences PlayerPreferences::Load() {
   PlayerPreferences p;
   vornix::json_file::Read(vornix::SaveLoad::PersistentPath(kFileName), p);
   return p;
+}
+
+const std::vector<std::string>& PlayerPreferences::Languages() {
+  static const std::vector<std::string> languages = {"ru", "en"};
+  return languages;
+}
+
+void PlayerPreferences::ApplyChosenLanguage() {
+  std::string chosen = Load().language;
+  if (chosen.empty()) return;
+  const auto& offered = Languages();
+  if (std::find(offered.begin(), offered.end(), chosen) == offered.end()) {
+    host::Log::Warning("PlayerPreferences: the kept interface language \"" + chosen + "\" is not offered; ignored");
+    return;
+  }
+  vornix::QLanguageService::SetInterfaceLanguage(chosen);
 }
 
 bool PlayerPreferences::Save() const { return vornix::json_file::Write(vornix::SaveLoad::PersistentPath(kFileName), *this); }

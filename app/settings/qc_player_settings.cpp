@@ -1,6 +1,9 @@
 #include "app/settings/qc_player_settings.h"
 
+#include <algorithm>
+
 #include "app/startup/manager.h"
+#include "core/services/q_language_service.h"
 #include "host/base/log.h"
 #include "host/scene/input.h"
 
@@ -59,6 +62,24 @@ void QC_PlayerSettings::ToggleFullScreen() {
   prefs_.fullScreen = host::Screen::FullScreen();
   prefs_.Save();
   Changed();
+}
+
+void QC_PlayerSettings::SetLanguage(const std::string& code) {
+  prefs_.language = code;
+  prefs_.Save();
+  vornix::QLanguageService::SetInterfaceLanguage(code);
+  Changed();
+}
+
+std::string QC_PlayerSettings::Language() {
+  vornix::QLanguageService::Fields();  // the texts loaded, so the language is the one they are in
+  return vornix::QLanguageService::Instance().Lang();
+}
+
+std::string QC_PlayerSettings::NextLanguage() {
+  const auto& offered = PlayerPreferences::Languages();
+  auto at = std::find(offered.begin(), offered.end(), Language());
+  return at == offered.end() || at + 1 == offered.end() ? offered.front() : *(at + 1);
 }
 
 void QC_PlayerSettings::ResetProgress() {

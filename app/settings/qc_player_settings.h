@@ -1,6 +1,6 @@
 #pragma once
 // The player's settings: music (the progress record's music switch), sounds, the explanation
-// card, full screen, and forgetting the opened levels. Each change is applied at once and kept;
+// card, full screen, the interface language, and forgetting the opened levels. Each change is applied at once and kept;
 // everything kept is applied again once the game has loaded.
 #include <functional>
 #include <memory>
@@ -34,6 +34,13 @@ class QC_PlayerSettings : public host::Component, public vornix::IManagerLoaded 
   void SetSounds(bool on);
   void SetExplanationCard(bool on);
   void ToggleFullScreen();
+  // The interface language: every text on the screens follows at once, and the next starts
+  // open in it.
+  void SetLanguage(const std::string& code);
+  // The interface language shown now.
+  static std::string Language();
+  // The next of the offered languages after the one shown now.
+  static std::string NextLanguage();
   // Closes every level but the first of each category again; score and games stay.
   void ResetProgress();
 

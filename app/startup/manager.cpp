@@ -253,7 +253,7 @@ void Manager::PlayGamesPlatform_Activate() {
   if (raceScreen)
     Register<vornix::multiplayer::IQRaceManager>("IQRaceManager", std::make_shared<vornix::multiplayer::RaceManager>(raceScreen));
   else
-    NotThereYet("IQRaceManager", "bound to the game screen that plays races, still to come");
+    host::Log::Error("Manager: no game screen \"" + std::string(names::kGame) + "\" plays races: no race manager");
 }
 
 void Manager::SignInToPlayGames() {

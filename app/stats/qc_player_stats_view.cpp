@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/services/q_language_service.h"
+
 namespace brainory {
 
 void QC_StatsBar::Set(const CategoryStats& category) {
@@ -26,10 +28,11 @@ std::string QC_PlayerStatsView::Number(std::int64_t n) {
 
 std::string QC_PlayerStatsView::Duration(host::TimeSpan span) {
   auto seconds = static_cast<std::int64_t>(std::floor(span.TotalSeconds()));
-  if (seconds < 60) return std::to_string(std::max<std::int64_t>(seconds, 0)) + " с";
+  using vornix::Tr;
+  if (seconds < 60) return Tr("stats.seconds", std::max<std::int64_t>(seconds, 0));
   std::int64_t minutes = seconds / 60, hours = minutes / 60;
-  if (hours == 0) return std::to_string(minutes) + " мин";
-  return std::to_string(hours) + " ч " + std::to_string(minutes % 60) + " мин";
+  if (hours == 0) return Tr("stats.minutes", minutes);
+  return Tr("stats.hours", hours, minutes % 60);
 }
 
 void QC_PlayerStatsView::Show(const PlayerStats& s) {
@@ -39,18 +42,16 @@ void QC_PlayerStatsView::Show(const PlayerStats& s) {
   set(games, Number(s.games));
   set(wonLost, Number(s.won) + " / " + Number(s.lost));
   set(score, Number(s.score));
-  set(stars, Number(s.stars) + " из " + Number(s.starsPossible));
+  using vornix::Tr;
+  set(stars, Tr("stats.stars.value", Number(s.stars), Number(s.starsPossible)));
   set(time, Duration(s.timePlayed));
-  set(streak, Number(s.bestStreak) + " подряд");
+  set(streak, Tr("stats.streak.value", Number(s.bestStreak)));
   if (s.rounds > 0)
-    set(right, "Верные ответы: " + Number(s.right) + " из " + Number(s.rounds) + " (" +
-                   std::to_string(static_cast<int>(std::lround(100.0 * s.right / s.rounds))) + "%)");
+    set(right, Tr("stats.right", Number(s.right), Number(s.rounds), std::lround(100.0 * s.right / s.rounds)));
   else
-    set(right, kNoRoundsYet);
-  set(inputs, "Ввод: картинки " + Number(s.gamesByInput[0]) + " · текст " + Number(s.gamesByInput[2]) + " · буквы " +
-                  Number(s.gamesByInput[1]));
-  set(modes, "Режим: один " + Number(s.gamesByMode[0]) + " · с ботами " + Number(s.gamesByMode[1]) + " · гонка " +
-                 Number(s.gamesByMode[2]));
+    set(right, Tr("stats.no_rounds"));
+  set(inputs, Tr("stats.inputs", Number(s.gamesByInput[0]), Number(s.gamesByInput[2]), Number(s.gamesByInput[1])));
+  set(modes, Tr("stats.modes", Number(s.gamesByMode[0]), Number(s.gamesByMode[1]), Number(s.gamesByMode[2])));
 
   auto* parent = bars.get();
   if (!parent) return;

@@ -35,13 +35,11 @@ class QC_PlayerStatsView : public host::Component {
   host::Ref<host::GameObject> bars;
   host::Prefab barTemplate;
 
-  static constexpr const char* kNoRoundsYet = "Верные ответы появятся после первой игры";
-
   void Show(const PlayerStats& stats);
 
   // "45 210": thousands apart.
   static std::string Number(std::int64_t n);
-  // "1 ч 5 мин", "12 мин", "40 с".
+  // "1 ч 5 мин", "12 мин", "40 с" (in the interface language).
   static std::string Duration(host::TimeSpan span);
 };
 

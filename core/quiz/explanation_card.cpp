@@ -84,6 +84,13 @@ void ExplanationCard::HideAtOnce() {
   FrameHide();
 }
 
+bool ExplanationCard::Hold() {
+  if (!shown_) return false;
+  waiting_ = true;
+  SetShown(next.get(), true);
+  return true;
+}
+
 void ExplanationCard::Next() {
   if (!waiting_) return;
   waiting_ = false;

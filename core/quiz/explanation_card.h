@@ -48,6 +48,9 @@ class ExplanationCard : public QFrame {
   // Shown, or sliding in.
   bool Shown() const { return shown_; }
   bool Waiting() const { return waiting_; }
+  // Keeps a shown card until "Дальше" (the player is writing about its question); false when it
+  // is not shown or already going.
+  bool Hold();
   // "Дальше": ends the wait.
   void Next();
 

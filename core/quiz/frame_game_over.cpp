@@ -81,10 +81,9 @@ void FrameGameOver::Fill(IQuizGameScreen& screen) {
   }
 
   if (auto* c = cell.get()) {
-    if (won)
-      c->Set(Tr(kWonTitle), item->Stars, ScoreText(item->Score, "gameover.cheer.won"));
-    else
-      c->Set(Tr(kLostTitle), item->Stars, ScoreText(item->Score, "gameover.cheer.lost"));
+    std::string title = Tr(won ? kWonTitle : kLostTitle);
+    if (item->Result == game::EGameOverType::DISCONNECTED) title = Tr(kDisconnectedTitle);
+    c->Set(title, item->Stars, ScoreText(item->Score, won ? "gameover.cheer.won" : "gameover.cheer.lost"));
   }
   if (auto* next = nextLevel.get()) {
     next->interactable = won && levelOpenSystem && taxonomyPack && item->taxonomy &&

@@ -22,6 +22,8 @@ class FrameGameOver : public QFrame, public IManagerLoaded {
   // The keys of the titles of a won and a lost game.
   static constexpr const char* kWonTitle = "gameover.won";
   static constexpr const char* kLostTitle = "gameover.lost";
+  // A race the others left.
+  static constexpr const char* kDisconnectedTitle = "gameover.disconnected";
 
   GameManagerRef manager;
   host::Ref<QC_LevelCellItemStar> cell;

@@ -20,6 +20,8 @@ void GameKeyboard::Update() {
   Component::Update();
   QS_Screen_QuizGame_v1* s = screen.get();
   if (!s || !s->Active() || s->InTransition()) return;
+  for (const auto& cover : covers)
+    if (cover && cover->ActiveInHierarchy()) return;
   QC_GiveAnswerMgr* input = s->giveAnswer.get();
   if (input) {
     for (char32_t cp : host::text::ToCodePoints(host::Input::TypedText())) {

@@ -312,7 +312,8 @@ void QS_Screen_QuizGame_v1::Game_OnRoundOver(EPlayerGiveAnswer answerResult, std
 
 host::Routine QS_Screen_QuizGame_v1::RoundOverRoutine(bool waitForNext) {
   co_await host::WaitSeconds(kResultSeconds);
-  if (waitForNext)
+  // A card held meanwhile (its question being reported) waits as well.
+  if (auto* card = explanationCard.get(); waitForNext || (card && card->Waiting()))
     co_await host::WaitUntil([this] {
       auto* card = explanationCard.get();
       return !card || !card->Waiting();

@@ -1,11 +1,15 @@
 // Every screen of the game, drawn offscreen at the shapes of real phones: the names the code
 // looks up resolve, nothing lies outside the canvas, every text fits its box (the longest
-// category name and button caption among them), and no text lies where toasts show.
+// category name and button caption among them), and no text lies where toasts show. In English
+// no Russian text is left but the content's own (questions, answers, categories) and what the
+// player typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 
+#include "app/feedback/feedback_frame.h"
+#include "app/review/game_review.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
 #include "app/scene/sample_screens.h"
@@ -50,6 +54,18 @@ Box BoxOf(const host::DrawItem& item) {
   return b;
 }
 
+bool TypedByThePlayer(const host::DrawItem& item) {
+  for (host::GameObject* o = item.object; o; o = o->Parent())
+    if (o->GetComponent<host::InputField>()) return true;
+  return false;
+}
+
+bool HasCyrillic(const std::string& text) {
+  for (char32_t cp : host::text::ToCodePoints(text))
+    if (cp >= 0x400 && cp <= 0x4FF) return true;
+  return false;
+}
+
 bool InToast(const host::DrawItem& item) {
   for (host::GameObject* o = item.object; o; o = o->Parent())
     if (o->GetComponent<vornix::QToastrItem>()) return true;
@@ -60,6 +76,27 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
  protected:
   fixtures::TempFolder dir;
   host::LogCapture log;
+  // The content's texts, longest first: they stay Russian in every interface language.
+  std::vector<std::string> content;
+
+  void GatherContent(const brainory::GameScene& scene) {
+    auto add = [&](const std::string& t) {
+      if (HasCyrillic(t)) content.push_back(t);
+    };
+    for (auto& item : scene.manager->globalStore->taxonomy->items) add(item->name);
+    for (auto& q : scene.manager->globalStore->questionsBase->questions) {
+      for (const std::string& t : {q->text, q->desc, q->wiki}) add(t);
+      for (auto& a : q->answers) add(a->text);
+    }
+    std::sort(content.begin(), content.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    content.erase(std::unique(content.begin(), content.end()), content.end());
+  }
+  // The text less every content text in it.
+  std::string InterfacePart(std::string text) const {
+    for (const auto& c : content)
+      for (auto at = text.find(c); at != std::string::npos; at = text.find(c)) text.erase(at, c.size());
+    return text;
+  }
 
   void SetUp() override {
     vornix::DependencyService::Cleanup();
@@ -106,6 +143,9 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
       EXPECT_LE(extent->width, item.rect.width + 1) << item.object->Path() << " \"" << text->PlainText() << "\" is too wide";
       EXPECT_LE(extent->height, item.rect.height + 1) << item.object->Path() << " \"" << text->PlainText() << "\" is too tall";
       if (!InToast(item)) EXPECT_FALSE(b.Overlaps(toastBand)) << item.object->Path() << " lies where toasts show";
+      if (std::string(GetParam().language) != "ru" && !TypedByThePlayer(item) && HasCyrillic(text->PlainText()))
+        EXPECT_FALSE(HasCyrillic(InterfacePart(text->PlainText())))
+            << item.object->Path() << " \"" << text->PlainText() << "\" is Russian in " << GetParam().language;
     }
     EXPECT_GT(texts, 0);
   }
@@ -135,12 +175,14 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   for (int i = 0; i < 60 && !scene.manager->LoadingDone(); ++i) frames(1);
   ASSERT_FALSE(scene.manager->LoadingFailed());
   frames(20);
+  GatherContent(scene);
 
   for (const auto& sample : brainory::SampleScreens()) {
     if (!brainory::ApplySample(scene, sample.name)) continue;
     frames(25);
     brainory::FinishSample(scene, sample.name);
     frames(25);
+    for (double played = 0; played < sample.seconds; played += 0.1) engine.Frame(0.1);
     Check(engine, platform, sample.name);
   }
 
@@ -195,6 +237,35 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   frames(25);
   Check(engine, platform, "explanation: the longest texts");
   scene.game->explanationCard->HideAtOnce();
+
+  // The review with them: the question beside its picture, the longest answer given wrong, the
+  // longest explanation; then a time-out on the letter board with the longest word spelled.
+  vornix::game::QuizGameSave played;
+  for (auto result : {vornix::game::EPlayerGiveAnswer::INCORRECT, vornix::game::EPlayerGiveAnswer::TIMEOUT}) {
+    auto round = std::make_shared<vornix::game::QuizGameRound>();
+    round->Start();
+    round->End(host::TimeSpan::FromSeconds(3), result, q,
+               result == vornix::game::EPlayerGiveAnswer::INCORRECT ? q->answers[1] : nullptr);
+    played.rounds.push_back(round);
+  }
+  const std::string spelled = "АБВГДЕЖЗИЙКЛМНОП";
+  content.insert(content.begin(), spelled);  // the player's letters
+  scene.review->Fill(brainory::ReviewOfGame(played, {}, {{1, spelled}}));
+  scene.review->FrameShow();
+  for (int item : {0, 1}) {
+    scene.review->ShowItem(item);
+    frames(25);
+    Check(engine, platform, "review: the longest texts, question " + std::to_string(item + 1));
+  }
+  // The report of the longest question, pre-filled.
+  scene.questionReport->OpenReport(*q);
+  frames(25);
+  Check(engine, platform, "report: the longest question");
+  scene.questionReport->status->SetText(vornix::Tr(brainory::FeedbackFrameTexts::kKept));
+  frames(2);
+  Check(engine, platform, "report: kept for a later start");
+  scene.questionReport->frame->FrameHide();
+  scene.review->FrameHide();
 
   // A toast in its band, over the main page.
   scene.manager->NavigatorHistoryClear();

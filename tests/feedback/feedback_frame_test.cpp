@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/server/q_quiz_server.h"
+#include "core/services/q_language_service.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
@@ -101,7 +102,7 @@ TEST_F(FeedbackFrameTest, ASentMessageIsTrimmedAndCarriesTheTopicAndTheAddress) 
     AwaitAnswer();
     EXPECT_EQ(successes, 1);
     EXPECT_TRUE(SendInteractable());
-    EXPECT_EQ(host.ShownText(std::string(FeedbackFrameNames::kStatus) + "/Text"), FeedbackFrameTexts::kSent);
+    EXPECT_EQ(host.ShownText(std::string(FeedbackFrameNames::kStatus) + "/Text"), vornix::Tr(FeedbackFrameTexts::kSent));
     EXPECT_EQ(Input(FeedbackFrameNames::kMessage)->GetText(), c.message) << "the typed text stays";
     ASSERT_FALSE(http.Seen().empty());
     EXPECT_EQ(http.Seen().back().path, "/api/letters/feedback");
@@ -138,7 +139,7 @@ TEST_F(FeedbackFrameTest, AFailedSendShowsTheErrorOnceAndKeepsTheTypedTexts) {
   EXPECT_EQ(errors, std::vector<std::string>{"Internal Server Error"});
   EXPECT_EQ(successes, 0);
   EXPECT_EQ(host.ShownText(std::string(FeedbackFrameNames::kStatus) + "/Text"),
-            std::string(FeedbackFrameTexts::kFailed) + "Internal Server Error");
+            vornix::Tr(FeedbackFrameTexts::kFailed, std::string("Internal Server Error")));
   EXPECT_EQ(Input(FeedbackFrameNames::kMessage)->GetText(), "Очень важное сообщение");
   EXPECT_EQ(Input(FeedbackFrameNames::kEmail)->GetText(), "me@example.org");
   EXPECT_TRUE(SendInteractable());

@@ -9,8 +9,9 @@
 #include "app/scene/names.h"
 #include "app/settings/player_preferences.h"
 #include "app/stats/finished_game.h"
+#include "core/services/q_language_service.h"
 #include "tests/app/game_scene_fixture.h"
-#include "tests/servers/backend/running_backend.h"
+#include "tests/player/kept_letters.h"
 
 namespace names = brainory::names;
 using vornix::game::EGameOverType;
@@ -23,13 +24,17 @@ class PlayerScreens : public app_test::GameSceneTest {
   void TearDown() override {
     host::Screen::SetFullScreen(false);
     GameSceneTest::TearDown();
+    vornix::QLanguageService::Forget();
   }
-  // A start of the game on the same persistent folder (the fixture's backend has nothing listening).
-  void Start(const std::string& backendUrl = "") {
+  // A start of the game on the same persistent folder (the fixture's backend has nothing
+  // listening), a program of its own: the interface texts are read afresh.
+  void Start(const std::string& backendUrl = "", const std::string& languageSetting = "") {
     host.reset();
     vornix::DependencyService::Cleanup();
+    vornix::QLanguageService::Forget();
     Configure(fixtures::AssetsDir(), false);
     if (!backendUrl.empty()) vornix::Settings::Current().Set("backend_url", backendUrl);
+    if (!languageSetting.empty()) vornix::Settings::Current().Set("language", languageSetting);
     Build();
     ASSERT_LT(Load(), 60);
     ASSERT_FALSE(scene.manager->LoadingFailed());
@@ -44,15 +49,9 @@ class PlayerScreens : public app_test::GameSceneTest {
   bool SwitchOn(const char* row) {
     return host->Find(std::string(row) + "/" + names::kSwitch)->GetComponent<brainory::QC_Switch>()->IsOn();
   }
-  // Frames, with time for the network between them, until the condition holds (or 20 s pass).
   template <class F>
   bool FramesUntil(F&& condition) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < until) {
-      host->Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return player_test::FramesUntil(*host, std::forward<F>(condition));
   }
   std::shared_ptr<vornix::game::UserData> User() { return scene.manager->userData(); }
   std::string Shown(const std::string& path) { return host->ShownText(path).value_or("(not shown)"); }
@@ -138,6 +137,36 @@ TEST_F(PlayerScreens, SettingsAreAppliedAndSurviveARestart) {
   EXPECT_TRUE(SwitchOn(names::kFullScreenButton));
 }
 
+TEST_F(PlayerScreens, TheInterfaceLanguageChangesAtOnceAndIsKeptAcrossARestart) {
+  auto title = std::string(names::kSettings) + "/Header/Title";
+  auto play = std::string(names::kPlayButton) + "/Caption";
+  Start();
+  Click(names::kSettingsButton);
+  EXPECT_EQ(Shown(names::kLanguageName), "Русский");
+  EXPECT_EQ(Shown(title), "Настройки");
+  Click(names::kLanguageButton);
+  EXPECT_EQ(Shown(names::kLanguageName), "English");
+  EXPECT_EQ(Shown(title), "Settings") << "the screen shown follows at once";
+  EXPECT_EQ(Shown(std::string(names::kMusicButton) + "/Caption"), "Music");
+  EXPECT_EQ(brainory::PlayerPreferences::Load().language, "en");
+
+  // A restart opens in the language chosen, over the setting's default.
+  Start();
+  EXPECT_EQ(Shown(play), "Play");
+  Click(names::kSettingsButton);
+  EXPECT_EQ(Shown(title), "Settings");
+  EXPECT_TRUE(SwitchOn(names::kSoundsButton)) << "the other preferences stay as they were";
+  Click(names::kLanguageButton);
+  EXPECT_EQ(Shown(title), "Настройки");
+
+  // The choice holds over the language setting; without one, the setting decides.
+  Start("", "en");
+  EXPECT_EQ(Shown(play), "Играть");
+  std::filesystem::remove(Persistent("preferences.json"));
+  Start("", "en");
+  EXPECT_EQ(Shown(play), "Play");
+}
+
 TEST_F(PlayerScreens, ADamagedPreferencesFileGivesTheDefaultsAndIsKeptAside) {
   std::filesystem::create_directories(dir / "data");
   std::ofstream(Persistent("preferences.json")) << "{\"sounds\": fal";
@@ -209,16 +238,7 @@ TEST_F(PlayerScreens, AQuestionReportMadeOfflineIsSentOnceAtTheNextStartThatReac
   host->RunFor(1);
   EXPECT_EQ(queue->Kept().size(), 1u);
 
-  fixtures::RunningBackend backend(fixtures::StorageKind::Sqlite);
-  ASSERT_EQ(backend.Problem(), "");
-  Start(backend.Url());
-  EXPECT_TRUE(FramesUntil([&] { return !backend.Storage().Letters(10).empty(); }));
-  queue = vornix::DependencyService::GetInstance<vornix::feedback::ReportQueue>();
-  EXPECT_TRUE(FramesUntil([&] { return queue->Kept().empty(); }));
-  Start(backend.Url());
-  host->RunFor(1);
-
-  auto letters = backend.Storage().Letters(10);
+  auto letters = player_test::LettersSentByLaterStarts([&] { return host.get(); }, [&](const std::string& url) { Start(url); });
   ASSERT_EQ(letters.size(), 1u);
   EXPECT_EQ(letters[0].message, "Вопрос 42: «Столица Австралии?»\nПравильный ответ — Канберра, а не Сидней.");
   EXPECT_EQ(letters[0].topic, 1);  // "Ошибка в вопросе"

@@ -194,7 +194,7 @@ TEST(ShippedLanguageFiles, BothHaveTheSameKeysEachOnce) {
     EXPECT_GT(fields.size(), 40u) << code;
     for (auto& [key, text] : fields) {
       keys[i].insert(key);
-      EXPECT_NO_THROW((void)fmt::format(fmt::runtime(text), 0, 0)) << code << " " << key;
+      EXPECT_NO_THROW((void)fmt::format(fmt::runtime(text), 0, 0, 0)) << code << " " << key;
     }
     ++i;
   }
