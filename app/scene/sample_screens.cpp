@@ -240,7 +240,7 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"about", "about the game: its version and the credits of its pictures"},
       {"findgame", "the quick game's search before a game against bots"},
       {"game-bots", "a game against four bots in its third round: the players' marks and trails", 7.5},
-      {"gameover-bots", "the end of a game against four bots: the three best players", 40},
+      {"gameover-bots", "the end of a game against four bots: the three best players", 70},
   };
   return samples;
 }
