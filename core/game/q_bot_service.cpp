@@ -106,13 +106,15 @@ void QBotService::Tick(host::TimeSpan elapsed) {
   }
 }
 
+bool QBotService::DrawsRight(int rightAnswerRatePercent) { return host::Random::Range(1, 100) < rightAnswerRatePercent; }
+
 void QBotService::Answer(QQuizBot_param& bot) {
   auto* screen = game.get();
   bot.timeToNextAnswer = host::TimeSpan::Zero();
   if (bot.questionIndex >= QuestionsToAnswer()) return;
   auto question = screen->m_questions[static_cast<std::size_t>(bot.questionIndex)];
 
-  bool right = host::Random::Range(1, 100) < bot.rightAnswerRatePercent;
+  bool right = DrawsRight(bot.rightAnswerRatePercent);
   std::vector<std::shared_ptr<QuestionAnswer>> choices;
   if (question)
     for (auto& a : question->answers)

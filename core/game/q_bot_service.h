@@ -45,6 +45,8 @@ class QBotService {
   void AddNextTickTime();
   // The per-frame step with a given elapsed time.
   void Tick(host::TimeSpan elapsed);
+  // One answer's outcome: right when a draw from 1 to 99 falls below the rate.
+  static bool DrawsRight(int rightAnswerRatePercent);
 
  private:
   // Questions a bot may answer: the category's count, never past the question list.
