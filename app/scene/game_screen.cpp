@@ -360,7 +360,7 @@ host::Prefab AvatarTemplate() {
             avatar->negativeIcon = art::Mark(44, false);
             mark->SetActive(false);
 
-            avatar->username = RichLabel(TopBand(Node("Name", &root), 100, 60, 4), "", 22, theme::kInk,
+            avatar->username = RichLabel(TopBand(Node("Name", &root), 100, 60, 4), "", 20, theme::kInk,
                                          host::TextAnchor::MiddleCenter, true);
             // A right answer is a green disc, a wrong one a red ring: told apart by shape too.
             GameObject* trail = TopBand(Node("Trail", &root), 166, kTrailPoint, 4);

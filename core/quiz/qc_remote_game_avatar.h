@@ -34,7 +34,7 @@ class QC_RemoteGameAvatar : public host::Component {
   host::Prefab questionIndicatorTemplate;
 
   // Longer names are cut, with an ellipsis, so that the row keeps its shape.
-  static constexpr int kNameUnits = 11;
+  static constexpr int kNameUnits = 9;
   static std::string ShortName(const std::string& name);
 
   EQuizRemoteGameAvaterState State() const { return _state; }
