@@ -178,7 +178,7 @@ void RaceAutoplay::AnswerNow() {
   if (!screen->IsMultiplayer || !screen->game || screen->IsGameEnd() || !input || input->PAUSE()) return;
   int index = screen->roundIndex();
   std::string round = screen->game->guid + "/" + std::to_string(index);
-  if (round == answered_ || index >= static_cast<int>(answers.size())) return;
+  if (round == answered_ || index < 0 || index >= static_cast<int>(answers.size())) return;
   const ScriptedAnswer& a = answers[static_cast<std::size_t>(index)];
   if (a.kind == ScriptedAnswer::Kind::TimeOut) return;
   if (screen->RoundDuration().Ticks() < host::TimeSpan::FromMilliseconds(a.afterMillis).Ticks()) return;

@@ -22,10 +22,11 @@ bool InNameTable(const std::string& name) {
 }  // namespace
 
 TEST_F(BotGameScene, TheQuickGameSearchesTwiceThenPlaysTenQuestionsAgainstFourTableNamedBots) {
-  Click(names::kQuickGameButton);
+  host->Click(names::kQuickGameButton);
+  host->Frame();
   EXPECT_TRUE(host->IsShown(names::kFindGame));
   EXPECT_EQ(host->ShownText(names::kFindGameText), std::optional<std::string>("Поиск игры..."));
-  Play(SearchStep() + 0.05 - 0.5);
+  Play(SearchStep());
   EXPECT_EQ(host->ShownText(names::kFindGameText), std::optional<std::string>("Создание сессии"));
   EXPECT_EQ(ActiveName(), names::kMainPage);
   Play(SearchStep());

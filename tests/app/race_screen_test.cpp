@@ -204,8 +204,9 @@ TEST_F(RaceOnTheScene, APeerThatDropsEndsTheGameAsDisconnectedWithNothingPending
   EXPECT_EQ(Screen().roundIndex(), 0) << "the pause did not start the next question";
   EXPECT_EQ(room->leaves, 1) << "the room is left";
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Соперник покинул игру"));
-  ASSERT_TRUE(Saved());
-  auto& saved = *Saved()->games.at(0);
+  auto data = Saved();
+  ASSERT_TRUE(data);
+  auto& saved = *data->games.at(0);
   EXPECT_EQ(saved.Result, EGameOverType::DISCONNECTED);
   EXPECT_TRUE(saved.IsMultiplayer);
   EXPECT_EQ(saved.rounds.size(), 6u);

@@ -14,7 +14,8 @@ TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
   ASSERT_EQ(ActiveName(), names::kMainPage);
   std::vector<std::string> searchTexts;
   auto text = [&] { return host->ShownText(names::kFindGameText).value_or("(hidden)"); };
-  Click(names::kQuickGameButton);
+  host->Click(names::kQuickGameButton);
+  host->Frame();
   searchTexts.push_back(text());
   Play(SearchStep());
   searchTexts.push_back(text());
