@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
     if (brainory::ApplySample(scene, screen)) {
       for (int i = 0; i < 30; ++i, ++ran) engine.Frame(kStep);  // past the slides
       brainory::FinishSample(scene, screen);
+      for (double played = 0; played < brainory::SampleSeconds(screen); played += kStep, ++ran) engine.Frame(kStep);
       for (int i = 0; i < 30; ++i, ++ran) engine.Frame(kStep);
     }
     if (run.frames < 0 || run.frames <= ran) run.frames = ran + 1;

@@ -1,5 +1,5 @@
-// The game screen's costs: one headless frame of the game's scene in the middle of a round, the
-// same frame drawn by the software renderer at 540 x 960, and loading the player's progress
+// The game screen's costs: one headless frame of the game's scene in the middle of a round (alone,
+// and against four bots with the players' row), the same frame drawn by the software renderer at 540 x 960, and loading the player's progress
 // file as it grows with finished games.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
 #include "core/content/save_load.h"
+#include "core/game/q_bot_service.h"
 #include "core/services/dependency_service.h"
 #include "core/services/settings.h"
 #include "core/ui/q_navigator.h"
@@ -75,6 +76,42 @@ void BM_HeadlessGameFrameMidRound(benchmark::State& state) {
   state.counters["drawn"] = static_cast<double>(host.LastDrawList().items.size());
 }
 BENCHMARK(BM_HeadlessGameFrameMidRound)->Unit(benchmark::kMicrosecond);
+
+// The quick game's frame: four bots counting down to their answers and the row of five players,
+// each with a mark and a trail of a few points, the round without a time limit.
+void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
+  Folders folders;
+  host::headless::HeadlessHost host;
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) host.Frame();
+  auto bots = vornix::DependencyService::GetInstance<vornix::game::QBotService>();
+  auto* screen = scene.game.get();
+  scene.manager->PlayWithBot();
+  if (!bots || bots->bots.size() != 4 || !screen->game) {
+    state.SkipWithError("the bot game did not start");
+    return;
+  }
+  screen->option_taxonomy->time = 0;
+  for (int i = 0; i < 60; ++i) host.Frame();
+  // Moves ahead for the trails, then every bot armed far beyond the benchmark's run.
+  for (auto& bot : bots->bots) {
+    for (int q = 0; q < 2; ++q) {
+      vornix::multiplayer::MessageGameMove move{screen->m_questions[static_cast<std::size_t>(q)]->id, q == 0, 0, 500,
+                                                host::TimeSpan::FromSeconds(4)};
+      screen->MP_RemotePlayerMove(bot.profile->id(), move);
+    }
+    bot.questionIndex = 2;
+    bot.timeToNextAnswer = bot.lastTimeToAnswer = host::TimeSpan::FromSeconds(1e6);
+  }
+  screen->RoundDuration(host::TimeSpan::FromSeconds(30));
+  for (int i = 0; i < 60; ++i) host.Frame();
+  for (auto _ : state) host.Frame();
+  if (screen->roundIndex() != 0 || screen->RemotePlayers().size() != 4) state.SkipWithError("the round did not hold");
+  state.counters["components"] = static_cast<double>(host.GetScene().ComponentCount());
+  state.counters["drawn"] = static_cast<double>(host.LastDrawList().items.size());
+}
+BENCHMARK(BM_HeadlessBotGameFrameMidRound)->Unit(benchmark::kMicrosecond);
 
 void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
   Folders folders;

@@ -20,7 +20,11 @@ void QC_CloseFramesOnBack::Update() {
     if (!nav || !nav->TakeBackKeyDown()) return;
     // Its release belongs to this press too: the screen does not act on it.
     nav->ClaimBackKeyRelease();
-    if (!frame->InTransition()) frame->FrameHideAni();
+    if (frame->InTransition()) return;
+    if (close)
+      close(*frame);
+    else
+      frame->FrameHideAni();
     return;
   }
 }

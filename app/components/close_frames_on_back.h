@@ -2,6 +2,7 @@
 // The back key closes a frame shown over a screen (the review of a game, the letter about a
 // question) before the screen's own back handling: the first shown of the list goes. It sits on
 // the screen's object, added before the components it goes ahead of.
+#include <functional>
 #include <vector>
 
 #include "core/services/i_manager_loaded.h"
@@ -14,6 +15,9 @@ class QC_CloseFramesOnBack : public host::Component, public vornix::IManagerLoad
  public:
   // The topmost first.
   std::vector<host::Ref<vornix::QFrame>> frames;
+  // How a frame goes; unset, it slides away. A search goes by its cancel, so that what it looked
+  // for stops too.
+  std::function<void(vornix::QFrame&)> close;
 
   void ManagerLoaded(vornix::IGameManager* manager) override;
   void Update() override;

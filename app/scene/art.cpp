@@ -197,6 +197,23 @@ std::shared_ptr<host::Sprite> Mark(int size, bool correct) {
   });
 }
 
+std::shared_ptr<host::Sprite> Ring(int size) {
+  return Paint("ring-" + std::to_string(size), size, size, [](float x, float y) {
+    float d = Dist(x - 0.5f, y - 0.5f);
+    return White(d <= 0.5f && d >= 0.3f);
+  });
+}
+
+std::shared_ptr<host::Sprite> Person(int size) {
+  const Color back = Color::FromBytes(214, 222, 240), figure = Color::FromBytes(126, 142, 178);
+  return Paint("person-" + std::to_string(size), size, size, [=](float x, float y) {
+    if (!InDisc(x, y, 0.5f, 0.5f, 0.5f)) return Color::Clear();
+    bool head = InDisc(x, y, 0.5f, 0.62f, 0.17f);
+    bool shoulders = InDisc(x, y, 0.5f, 0.06f, 0.33f);
+    return head || shoulders ? figure : back;
+  });
+}
+
 std::shared_ptr<host::Sprite> Outline(int radius, int thickness) {
   int size = 2 * radius + 2;
   auto sprite = Paint("outline-" + std::to_string(radius) + "-" + std::to_string(thickness), size, size,

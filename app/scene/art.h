@@ -22,6 +22,10 @@ std::shared_ptr<host::Sprite> FacePicture(int size, Face face);
 std::shared_ptr<host::Sprite> Cup(int size);
 // Right and wrong by shape as well as colour: a white tick on green, a white cross on red.
 std::shared_ptr<host::Sprite> Mark(int size, bool correct);
+// A ring, white, to be tinted: a point of the avatars' trail for a wrong answer (a right one is a disc).
+std::shared_ptr<host::Sprite> Ring(int size);
+// Head and shoulders on a disc: the picture of a player who has none.
+std::shared_ptr<host::Sprite> Person(int size);
 // Sliced: the outline of a rounded panel, white, to be tinted (the letter board's selection).
 std::shared_ptr<host::Sprite> Outline(int radius, int thickness);
 

@@ -1,5 +1,7 @@
+#include "app/scene/art.h"
 #include "app/scene/builder.h"
 #include "app/scene/screens.h"
+#include "core/ui/rotate_img.h"
 
 namespace brainory::screens {
 
@@ -16,12 +18,19 @@ vornix::quiz::QModal_MP_findGame* BuildFindGameModal(GameObject* screen) {
   modal->defaultTransitionDirection = vornix::EScreenAni_direction::top;
   modal->defaultTransitionDuration = 100;
 
-  GameObject* panel = TopBand(Node("Panel", o), 700, 480, theme::kSideMargin + 20);
+  // A spinner over the status text: the search is under way.
+  GameObject* panel = TopBand(Node("Panel", o), 600, 640, theme::kSideMargin + 20);
   Card(panel);
-  modal->messageText = Label(TopBand(Node("Text", panel), 60, 200, 50), "", theme::kHeadingSize, theme::kInk,
+  GameObject* spinner = TopBand(Node("Spinner", panel), 70, 150);
+  GameObject* arc = At(Node("Arc", spinner), {0.5f, 0.5f}, {0, 0}, {150, 150});
+  auto* image = arc->AddComponent<host::Image>();
+  image->sprite = art::Arc(150);
+  image->color = theme::kPrimary;
+  arc->AddComponent<vornix::RotateImg>()->speed = 6;
+  modal->messageText = Label(TopBand(Node("Text", panel), 250, 140, 50), "", theme::kHeadingSize, theme::kInk,
                              host::TextAnchor::MiddleCenter, true);
   host::Button* cancel = MakeButton(panel, "Cancel", Key("race.cancel"), ButtonStyle::Quiet);
-  TopBand(cancel->Owner(), 310, theme::kButtonHeight - 20, 160);
+  TopBand(cancel->Owner(), 440, theme::kButtonHeight - 20, 160);
   modal->cancelBtn = cancel;
   o->SetActive(false);
   return modal;

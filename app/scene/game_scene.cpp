@@ -83,12 +83,15 @@ GameScene BuildGameScene() {
   }
   manager->LoadingPage = loading.screen;
   manager->MainPage = main.screen;
+  // The quick game's imitated search shows in the race's search modal.
+  manager->modalFind = main.findGame;
   g.loading = loading.screen;
   g.main = main.screen;
   g.categories = categories.screen;
   g.input = input.screen;
   g.levels = levels.screen;
   g.game = game.screen;
+  g.players = game.players;
   // The explanation card follows the player's setting.
   host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> explaining(game.screen);
   playerSettings->applyExplanationCard = [explaining](bool on) {

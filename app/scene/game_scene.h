@@ -21,6 +21,7 @@ struct GameScene {
   host::Ref<vornix::QScreen> levels;
   host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
   host::Ref<vornix::quiz::FrameGameOver> gameOver;
+  host::Ref<vornix::QC_RemotePlayersAvatarManager> players;
   host::Ref<QC_GameReview> review;
   // The letter about a question, over the game screen.
   host::Ref<QC_FeedbackForm> questionReport;

@@ -11,6 +11,7 @@
 #include "app/components/save_user_data_script.h"
 #include "core/quiz/game_keyboard.h"
 #include "core/quiz/game_screen_header.h"
+#include "core/quiz/qc_remote_players_avatar_manager.h"
 #include "host/scene/animator.h"
 #include "core/quiz/winners_panel.h"
 
@@ -328,6 +329,68 @@ GameObject* WaitingPill(GameObject* root) {
   return o;
 }
 
+// The players of a race or a bot game, along the bottom over the keys' hint (hidden in a game
+// alone): five fit the narrowest phones.
+constexpr float kPlayersTop = 1712;
+constexpr float kPlayersHeight = 200;
+constexpr Vector2 kAvatar{166, 188};
+constexpr float kAvatarPicture = 88;
+constexpr float kTrailPoint = 12;
+
+// One player: a picture on a disc with the mark of the question now played at its corner, the
+// name (two lines at most) and the trail of points; the local player's stands on a tint.
+host::Prefab AvatarTemplate() {
+  return {"Avatar", [](GameObject& root) {
+            root.Transform().sizeDelta = kAvatar;
+            auto* avatar = root.AddComponent<vornix::QC_RemoteGameAvatar>();
+            GameObject* highlight = Fill(Node("Highlight", &root));
+            avatar->playerHighlight = Panel(highlight, host::Color{theme::kPrimary.r, theme::kPrimary.g, theme::kPrimary.b, 0.16f}, 24);
+            highlight->SetActive(false);
+
+            GameObject* disc = At(Node("Disc", &root), {0.5f, 1}, {0, -(6 + kAvatarPicture / 2)}, {kAvatarPicture, kAvatarPicture});
+            auto* back = disc->AddComponent<host::Image>();
+            back->sprite = art::Disc(static_cast<int>(kAvatarPicture));
+            back->color = theme::kCard;
+            avatar->avatar = Picture(Fill(Node("Picture", disc), {10, 10, 10, 10}));
+            avatar->avatar->sprite = art::Person(static_cast<int>(kAvatarPicture - 20));
+
+            GameObject* mark = At(Node("Mark", disc), {1, 1}, {-4, -4}, {44, 44});
+            avatar->stateIcon = Picture(mark);
+            avatar->positiveIcon = art::Mark(44, true);
+            avatar->negativeIcon = art::Mark(44, false);
+            mark->SetActive(false);
+
+            avatar->username = RichLabel(TopBand(Node("Name", &root), 100, 60, 4), "", 20, theme::kInk,
+                                         host::TextAnchor::MiddleCenter, true);
+            // A right answer is a green disc, a wrong one a red ring: told apart by shape too.
+            GameObject* trail = TopBand(Node("Trail", &root), 166, kTrailPoint, 4);
+            Row(trail, 3, host::TextAnchor::MiddleCenter);
+            avatar->questionsIndicatorPanel = trail;
+            avatar->questionIndicatorTemplate = {"Point", [](GameObject& point) {
+                                                   point.Transform().sizeDelta = {kTrailPoint, kTrailPoint};
+                                                   point.AddComponent<host::Image>()->raycastTarget = false;
+                                                 }};
+            avatar->qp_positiveSprite = art::Disc(static_cast<int>(kTrailPoint));
+            avatar->qp_positiveSpriteColor = theme::kSuccess;
+            avatar->qp_negativeSprite = art::Ring(static_cast<int>(kTrailPoint));
+            avatar->qp_negativeeSpriteColor = theme::kDanger;
+          }};
+}
+
+vornix::QC_RemotePlayersAvatarManager* PlayersRow(GameObject* root, vornix::quiz::QS_Screen_QuizGame_v1* screen) {
+  // The row is the avatars' own container: its panel is a plain image, no children of its own.
+  GameObject* o = TopBand(Node("Players", root), kPlayersTop, kPlayersHeight, 12);
+  Panel(o, theme::kCard, 28);
+  Row(o, 6, host::TextAnchor::MiddleCenter);
+  o->SetActive(false);
+  // On the screen itself: the row's own object stays hidden between such games.
+  auto* manager = root->AddComponent<vornix::QC_RemotePlayersAvatarManager>();
+  manager->panel = o;
+  manager->connectGameScript = screen;
+  manager->avatarTemplate = AvatarTemplate();
+  return manager;
+}
+
 }  // namespace
 
 GameScreen BuildGameScreen() {
@@ -361,6 +424,7 @@ GameScreen BuildGameScreen() {
   input->m_v3_frame = TextsFrame(root, *input);
   screen->explanationCard = ExplanationCard(root, s);
   s.waiting = WaitingPill(root);
+  s.players = PlayersRow(root, screen);
 
   s.gameOver = GameOverFrame(root, s);
   s.reviewFrame = BuildReviewFrame(root);

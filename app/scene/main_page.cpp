@@ -1,3 +1,4 @@
+#include "app/components/close_frames_on_back.h"
 #include "app/components/pack_picture.h"
 #include "app/scene/art.h"
 #include "app/scene/builder.h"
@@ -74,6 +75,13 @@ MainScreen BuildMainPage() {
   Label(BottomBand(Node(names::kVersionNumber, root), 14, 50, theme::kSideMargin), "", theme::kSmallSize - 4, theme::kMuted);
 
   s.findGame = BuildFindGameModal(root);
+  // The back key cancels a search before it asks whether to leave the game.
+  auto* closeOnBack = root->AddComponent<QC_CloseFramesOnBack>();
+  closeOnBack->frames = {s.findGame};
+  host::Ref<vornix::quiz::QModal_MP_findGame> search(s.findGame);
+  closeOnBack->close = [search](vornix::QFrame&) {
+    if (auto* button = search ? search->cancelBtn.get() : nullptr) button->Click();
+  };
 
   // Two presses of the back key within a second leave the game.
   root->AddComponent<vornix::QOnTapBackTwice>()->action = vornix::EOnQuizOnTabBackTwiceEvent::EXIT;

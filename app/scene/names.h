@@ -94,6 +94,8 @@ inline constexpr const char* kAnswerButton = "Answer ";
 // Shown while the player waits for the others at a wait point.
 inline constexpr const char* kGameWaiting = "Screen_Game/Waiting";
 inline constexpr const char* kGameWaitingText = "Screen_Game/Waiting/Text";
+// The row of players of a race or a bot game.
+inline constexpr const char* kGamePlayers = "Screen_Game/Players";
 // The explanation card.
 inline constexpr const char* kGameCard = "Screen_Game/Explanation";
 inline constexpr const char* kGameCardTitle = "Screen_Game/Explanation/Card/Texts/Top/Head/Title";
@@ -226,6 +228,7 @@ inline constexpr const char* kLookedUp[] = {
     kGameTextAnswers,
     kGameWaiting,
     kGameWaitingText,
+    kGamePlayers,
     kGameCard,
     kGameCardTitle,
     kGameCardAnswer,

@@ -5,8 +5,10 @@
 #include "app/feedback/feedback_frame.h"
 #include "app/scene/names.h"
 #include "app/stats/finished_game.h"
+#include "core/game/q_bot_service.h"
 #include "core/game/q_open_level.h"
 #include "core/quiz/qc_give_answer__answer_btn.h"
+#include "core/services/dependency_service.h"
 #include "core/ui/q_navigator.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
@@ -145,6 +147,42 @@ void PlayWholeGame(vornix::quiz::QS_Screen_QuizGame_v1& screen, bool win) {
   screen.AutostartNextRoundAfterAnswerGived_singleplay = autostart;
 }
 
+// The local player of a sample bot game: each round answered a moment after it starts, right
+// and wrong in turn (the first right), for the first `rounds` rounds.
+class SampleAnswers : public host::Component {
+ public:
+  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen;
+  int rounds = 0;
+  double after = 1.5;
+
+  void Update() override {
+    Component::Update();
+    auto* s = screen.get();
+    if (!s || !s->game || s->IsGameEnd() || s->roundIndex() >= rounds) return;
+    auto* input = s->giveAnswer.get();
+    if (!input || input->PAUSE() || s->RoundDuration().TotalSeconds() < after) return;
+    AnswerByButton(*input, s->roundIndex() % 2 == 0);
+  }
+};
+
+std::shared_ptr<vornix::game::QBotService> Bots() { return vornix::DependencyService::GetInstance<vornix::game::QBotService>(); }
+
+// A game against bots, its local player answering as above.
+void BotGame(GameScene& g, int rounds, double after) {
+  g.manager->PlayWithBot();
+  auto* player = g.manager->Owner()->AddComponent<SampleAnswers>();
+  player->screen = g.game.get();
+  player->rounds = rounds;
+  player->after = after;
+}
+
+// What a sample left running ends before the next one: the search, the bots, the answering.
+void EndSampleGames(GameScene& g) {
+  if (auto* modal = g.manager->modalFind.get(); modal && modal->Owner()->ActiveSelf()) modal->FrameHide();
+  if (auto bots = Bots()) bots->Stop();
+  for (auto* player : g.manager->Owner()->GetComponents<SampleAnswers>()) host::Destroy(player);
+}
+
 // A game played through at once, every round right in three seconds but the second (wrong) and
 // the fifth (out of time); the game-over frame shows.
 void PlayMixedGame(vornix::quiz::QS_Screen_QuizGame_v1& screen) {
@@ -200,8 +238,17 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"stats", "the stats of a player after a few games"},
       {"stats-empty", "the stats before the first game"},
       {"about", "about the game: its version and the credits of its pictures"},
+      {"findgame", "the quick game's search before a game against bots"},
+      {"game-bots", "a game against four bots in its third round: the players' marks and trails", 7.5},
+      {"gameover-bots", "the end of a game against four bots: the three best players", 70},
   };
   return samples;
+}
+
+double SampleSeconds(const std::string& name) {
+  for (auto& s : SampleScreens())
+    if (s.name == name) return s.seconds;
+  return 0;
 }
 
 void PrepareSample(GameScene& g, const std::string& name) {
@@ -210,7 +257,20 @@ void PrepareSample(GameScene& g, const std::string& name) {
 
 bool ApplySample(GameScene& g, const std::string& name) {
   if (name == "loading" || name == "loading-error") return false;
-  if (name == "categories" || name == "categories-2") {
+  EndSampleGames(g);
+  if (name == "findgame") {
+    g.manager->PlayWithBot_WithImitation();
+  } else if (name == "game-bots") {
+    BotGame(g, 2, 1.5);
+  } else if (name == "gameover-bots") {
+    // Quick bots and a quick player: the whole game in about half a minute.
+    if (auto bots = Bots()) {
+      bots->minAnswerDelaySeconds = 1.2f;
+      bots->maxAnswerDelaySeconds = 2.5f;
+    }
+    BotGame(g, 10, 0.6);
+    if (auto bots = Bots()) bots->minAnswerDelaySeconds = 3, bots->maxAnswerDelaySeconds = 9;
+  } else if (name == "categories" || name == "categories-2") {
     g.flow->OpenCategories();
   } else if (name == "input") {
     g.flow->SelectCategory(ACategory(g, true));

@@ -11,8 +11,12 @@ namespace brainory {
 struct SampleScreen {
   std::string name;
   std::string about;
+  // How long the sample plays on after its last touch before it is what the screen shows.
+  double seconds = 0;
 };
 const std::vector<SampleScreen>& SampleScreens();
+// The sample's `seconds`, 0 for a name that is none.
+double SampleSeconds(const std::string& name);
 
 // Before loading: what the sample needs of the loading itself (a hold on the loading page).
 void PrepareSample(GameScene& scene, const std::string& name);

@@ -14,6 +14,7 @@
 #include "core/quiz/frame_game_over.h"
 #include "core/quiz/qc_taxonomy_list.h"
 #include "core/quiz/q_modal_mp_find_game.h"
+#include "core/quiz/qc_remote_players_avatar_manager.h"
 #include "core/quiz/qs_screen_quiz_game_v1.h"
 #include "core/ui/q_modal.h"
 #include "core/ui/q_screen.h"
@@ -90,6 +91,8 @@ struct GameScreen {
   host::Button* menu = nullptr;
   // Shown while the player waits for the others.
   host::GameObject* waiting = nullptr;
+  // The row of players of a race or a bot game.
+  vornix::QC_RemotePlayersAvatarManager* players = nullptr;
   // The game-over frame's way to the review, and the review over the screen.
   host::Button* review = nullptr;
   QC_GameReview* reviewFrame = nullptr;

@@ -14,7 +14,8 @@ host::Button* AddShareButton(vornix::quiz::FrameGameOver* frame, host::GameObjec
   // Covers the card; it has nothing of its own to draw.
   Fill(Node(FSocialPlatform::kLogo, card));
   host::Button* share = MakeButton(frame->Owner(), "Share", Key("gameover.share"), ButtonStyle::Secondary);
-  TopBand(share->Owner(), 1460, 100, 300);
+  // Wide enough for its caption on the narrowest phones.
+  TopBand(share->Owner(), 1460, 100, 260);
   Caption(share)->fontSize = theme::kSmallSize + 4;
   frame->shareResult = share;
   return share;

@@ -11,7 +11,11 @@
 #include "core/multiplayer/local_real_time_multiplayer_client.h"
 #include "core/multiplayer/race_manager.h"
 #include "core/multiplayer/varnel_play_games_platform.h"
+#include "core/content/tools_formats.h"
 #include "core/game/calc_quiz_score_strategy.h"
+#include "core/game/q_bot_service.h"
+#include "core/quiz/qs_screen_quiz_game_v1.h"
+#include "host/base/random.h"
 #include "core/server/q_quiz_server.h"
 #include "core/quiz/qc_level_cell_item.h"
 #include "core/quiz/qc_taxonomy_list.h"
@@ -220,7 +224,9 @@ void Manager::InitStore() {
   Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
   Register("QLevelOpenSystem", globalStore->levelOpenSysem);
   Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());
-  NotThereYet("QBotService", "comes with the bots");
+  auto bots = std::make_shared<vornix::game::QBotService>();
+  bots->picturesKeyPrefix = kBotPicturesPrefix;
+  Register("QBotService", bots);
 }
 
 std::shared_ptr<vornix::multiplayer::IRaceGameScreen> Manager::FindRaceGameScreen() const {
@@ -277,12 +283,61 @@ void Manager::SendKeptReports() {
   if (auto queue = DependencyService::GetInstance<vornix::feedback::ReportQueue>()) queue->SendKept();
 }
 
-void Manager::PlayWithBot() {
-  host::Log::Info("Manager: a quick game against bots comes with the bots");
-  if (auto* toasts = Toastr()) toasts->Show(vornix::Tr("main.bots_soon"), 2);
+double Manager::ImitationStepSeconds() {
+#ifdef NDEBUG
+  return 2;
+#else
+  return 0.5;
+#endif
 }
 
-void Manager::PlayWithBot_WithImitation() { PlayWithBot(); }
+void Manager::PlayWithBot() {
+  auto taxonomy = DependencyService::GetInstance<vornix::QTaxonomyPack>();
+  auto bots = DependencyService::GetInstance<vornix::game::QBotService>();
+  auto* screen = dynamic_cast<vornix::quiz::QS_Screen_QuizGame_v1*>(GetScreen(names::kGame));
+  if (!taxonomy || taxonomy->items.empty() || !bots || !screen) {
+    host::Log::Error("Manager > PlayWithBot: no categories, bot service or game screen");
+    return;
+  }
+  int first = taxonomy->items.size() > 1 ? host::Random::Range(0, 2) : 0;
+  auto& chosen = taxonomy->items[static_cast<std::size_t>(first)];
+  if (!chosen) return;
+  auto copy = std::make_shared<vornix::TaxonomyItem>(vornix::Tools::DeepClone(*chosen));
+  copy->qcount = 10;
+  copy->hearts = 0;
+  copy->time = 30;
+  screen->option_taxonomy = copy;
+  screen->option_difficult = 0;
+  screen->option_variant = 2;
+  screen->InitGame_TaxonomyAndLevelIndex(copy, 1);
+  screen->ShowAni();
+  bots->RegisterGame(screen, kQuickGameBots, true);
+  screen->StartGame();
+}
+
+void Manager::PlayWithBot_WithImitation() {
+  StopRoutine(imitation_);
+  imitation_ = StartRoutine(_playFastGameImitation());
+}
+
+host::Routine Manager::_playFastGameImitation() {
+  auto* modal = modalFind.get();
+  if (!modal) {
+    host::Log::Warning("Manager: no find-game modal; the quick game starts at once");
+    PlayWithBot();
+    co_return;
+  }
+  modal->FrameShowAni();
+  // A modal closed during the search, even while it slides away, starts nothing.
+  imitationClosed_ = false;
+  imitationCancel_ = modal->OnHide.Listen([this] { imitationClosed_ = true; });
+  modal->SetText(vornix::Tr(kImitationSearching));
+  co_await host::WaitSeconds(ImitationStepSeconds());
+  if (auto* m = modalFind.get(); m && !imitationClosed_) m->SetText(vornix::Tr(kImitationSession));
+  co_await host::WaitSeconds(ImitationStepSeconds());
+  imitationCancel_.Reset();
+  if (!imitationClosed_ && modalFind && modalFind->Owner()->ActiveSelf()) PlayWithBot();
+}
 
 void Manager::HideScreens() {
   for (auto& ref : Screens()) {

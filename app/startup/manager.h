@@ -11,6 +11,7 @@
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
 #include "core/multiplayer/i_race_game_screen.h"
+#include "core/quiz/q_modal_mp_find_game.h"
 #include "core/ui/q_game_manager.h"
 #include "core/ui/q_screen.h"
 #include "host/base/event.h"
@@ -33,6 +34,16 @@ class Manager : public vornix::QGameManager {
   bool DevOnStart_enable = false;
   host::Event<> DevOnStart;
   host::Event<> OnGameManagerLoaded;
+  // The find-game modal the quick game's imitated search shows.
+  host::Ref<vornix::quiz::QModal_MP_findGame> modalFind;
+  // The keys of the imitated search's two messages.
+  static constexpr const char* kImitationSearching = "findgame.searching";
+  static constexpr const char* kImitationSession = "findgame.session";
+  // Each of the imitation's two messages stays this long (shorter in a debug build).
+  static double ImitationStepSeconds();
+  // The bots of a quick game, and where their pictures come from in the image pack.
+  static constexpr int kQuickGameBots = 4;
+  static constexpr const char* kBotPicturesPrefix = "animal_";
   // The app's version string, shown by the "VersionNumber" text.
   std::string version;
   // Developer hook: the loading waits before this step (its name shown) for as long as it is set.
@@ -49,8 +60,11 @@ class Manager : public vornix::QGameManager {
 
   // Activating multiplayer: the socket client, the social platform and the race manager.
   void PlayGamesPlatform_Activate();
-  // Quick games against bots.
+  // A game against four bots on the game screen, at once: one of the first two categories,
+  // ten questions of text answers, no hearts, half a minute each.
   void PlayWithBot();
+  // The same after an imitated search in the find-game modal; closing the modal meanwhile
+  // starts nothing.
   void PlayWithBot_WithImitation();
   // Brings the main page back, with a cleared history, when no screen is shown.
   void UpdateEverySecond();
@@ -88,6 +102,7 @@ class Manager : public vornix::QGameManager {
 
  private:
   host::Routine LoadingRoutine();
+  host::Routine _playFastGameImitation();
   void InitStore();
   // Runs one step; a failure shows on the loading page and ends the loading.
   template <class F>
@@ -106,6 +121,9 @@ class Manager : public vornix::QGameManager {
   void NotThereYet(const char* service, const char* comesWith);
 
   Watcher watcher_;
+  host::RoutineHandle imitation_;
+  host::Subscription imitationCancel_;
+  bool imitationClosed_ = false;
   std::vector<std::string> registrations_;
   std::vector<std::string> missing_;
   bool loadingDone_ = false;

@@ -105,9 +105,7 @@ TEST_F(Flow, TheSecondPageOfCategoriesAndBack) {
   EXPECT_EQ(ActiveName(), names::kMainPage);
 }
 
-TEST_F(Flow, PlaceholdersOfTheMainPageSayWhatIsComing) {
-  Click(names::kQuickGameButton);
-  EXPECT_TRUE(Toasted("Быстрая игра с ботами скоро появится"));
+TEST_F(Flow, FullScreenFromTheSettingsAndBackTwiceOnTheMainPageLeaves) {
   Click(names::kSettingsButton);
   EXPECT_EQ(ActiveName(), names::kSettings);
   bool before = host::Screen::FullScreen();

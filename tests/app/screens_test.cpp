@@ -3,6 +3,8 @@
 // category name and button caption among them), and no text lies where toasts show. In English
 // no Russian text is left but the content's own (questions, answers, categories) and what the
 // player typed.
+#include "core/game/q_generator.h"
+#include "core/quiz/qc_remote_game_avatar.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +86,12 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
       if (HasCyrillic(t)) content.push_back(t);
     };
     for (auto& item : scene.manager->globalStore->taxonomy->items) add(item->name);
+    // The bots' names, whole and as the players' row cuts them.
+    for (std::string_view shipped : vornix::QGenerator::playersNames) {
+      std::string name(shipped);
+      add(name);
+      add(vornix::QC_RemoteGameAvatar::ShortName(name));
+    }
     for (auto& q : scene.manager->globalStore->questionsBase->questions) {
       for (const std::string& t : {q->text, q->desc, q->wiki}) add(t);
       for (auto& a : q->answers) add(a->text);
@@ -181,7 +189,10 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
     if (!brainory::ApplySample(scene, sample.name)) continue;
     frames(25);
     brainory::FinishSample(scene, sample.name);
+    for (double played = 0; played < sample.seconds; played += 0.1) engine.Frame(0.1);
     frames(25);
+    // A game that ended while it played on: its frame has come in full.
+    for (int i = 0; i < 120 && scene.gameOver->InTransition(); ++i) frames(1);
     Check(engine, platform, sample.name);
   }
 
@@ -270,7 +281,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.manager->NavigatorHistoryClear();
   scene.manager->Navigator()->PushScreen(scene.main.get(), true);
   frames(25);
-  for (const char* key : {"main.bots_soon", brainory::Manager::kProgressDamaged, brainory::Manager::kProgressUnreadable})
+  for (const char* key : {"race.peer_left", brainory::Manager::kProgressDamaged, brainory::Manager::kProgressUnreadable})
     scene.toasts->Show(vornix::Tr(key), 5);
   frames(25);
   Check(engine, platform, "toast");

@@ -53,8 +53,7 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
   EXPECT_EQ(scene.manager->Registrations(),
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
                                       "QQuizServer", "ReportQueue", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
-                                      "IQRealTimeMultiplayerClient", "ISocialPlatform", "IQRaceManager"}));
-  EXPECT_TRUE(log.Contains(host::LogLevel::Info, "QBotService is not registered yet"));
+                                      "QBotService", "IQRealTimeMultiplayerClient", "ISocialPlatform", "IQRaceManager"}));
   // The race manager plays on the game screen, which found it at its service lookup.
   ASSERT_NE(scene.game->raceManager, nullptr);
   EXPECT_EQ(std::static_pointer_cast<vornix::multiplayer::IQRaceManager>(scene.game->raceManager),
