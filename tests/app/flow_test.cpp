@@ -73,7 +73,9 @@ TEST_F(Flow, MainPageToCategoriesToALevelReachesTheGameScreen) {
     host->Frame();
     host->ReleaseBack();
     host->Frame();
-    if (press == 0) EXPECT_EQ(ActiveName(), names::kGame);
+    if (press == 0) {
+      EXPECT_EQ(ActiveName(), names::kGame);
+    }
   }
   Settle();
   EXPECT_EQ(ActiveName(), names::kLevels);

@@ -254,7 +254,9 @@ TEST_F(GameScreen, TheAnswerFramesShowWhatTheQuestionHas) {
       EXPECT_EQ(host->IsShown(names::kGameTextsQuestion), c.textShown);
       EXPECT_FALSE(host->Find(names::kGameTextsPicture)->ActiveSelf()) << "no picture";
     }
-    if (c.variant == 1) EXPECT_EQ(host->IsShown(names::kGameLettersQuestion), c.textShown);
+    if (c.variant == 1) {
+      EXPECT_EQ(host->IsShown(names::kGameLettersQuestion), c.textShown);
+    }
     if (c.variant != 1) {
       std::string list = c.variant == 0 ? names::kGamePictureAnswers : names::kGameTextAnswers;
       for (int i = 1; i <= 4; ++i)

@@ -150,10 +150,13 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
       ASSERT_TRUE(extent) << "no font";
       EXPECT_LE(extent->width, item.rect.width + 1) << item.object->Path() << " \"" << text->PlainText() << "\" is too wide";
       EXPECT_LE(extent->height, item.rect.height + 1) << item.object->Path() << " \"" << text->PlainText() << "\" is too tall";
-      if (!InToast(item)) EXPECT_FALSE(b.Overlaps(toastBand)) << item.object->Path() << " lies where toasts show";
-      if (std::string(GetParam().language) != "ru" && !TypedByThePlayer(item) && HasCyrillic(text->PlainText()))
+      if (!InToast(item)) {
+        EXPECT_FALSE(b.Overlaps(toastBand)) << item.object->Path() << " lies where toasts show";
+      }
+      if (std::string(GetParam().language) != "ru" && !TypedByThePlayer(item) && HasCyrillic(text->PlainText())) {
         EXPECT_FALSE(HasCyrillic(InterfacePart(text->PlainText())))
             << item.object->Path() << " \"" << text->PlainText() << "\" is Russian in " << GetParam().language;
+      }
     }
     EXPECT_GT(texts, 0);
   }

@@ -229,7 +229,7 @@ TEST_F(PlayerScreens, TheFeedbackFrameOpensFromTheSettingsAndTheBackKeyClosesIt)
 
 TEST_F(PlayerScreens, AQuestionReportMadeOfflineIsSentOnceAtTheNextStartThatReachesTheBackend) {
   Start();
-  brainory::QuestionReport report{42, "Столица Австралии?", "  Правильный ответ — Канберра, а не Сидней. "};
+  brainory::QuestionReport report{42, "Столица Австралии?", "  Правильный ответ — Канберра, а не Сидней. ", ""};
   auto outcome = brainory::SendQuestionReport(report);
   ASSERT_TRUE(FramesUntil([&] { return outcome.Ready(); }));
   EXPECT_EQ(outcome.Value(), vornix::feedback::SendOutcome::Kept);
