@@ -21,6 +21,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/brainory-package-XXXXXX")
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -129,6 +130,15 @@ run() {  # HOME COMMAND...: a clean environment and a first start
   mkdir -p "$home"
   env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
 }
+serve() {  # LOG HOME COMMAND...: a server in the background, the program itself in pids (so that it is stopped)
+  local log=$1
+  shift
+  (
+    mkdir -p "$1"
+    exec env -i HOME="$1" PATH=/usr/bin:/bin LANG=C.UTF-8 "${@:2}" >"$log" 2>&1
+  ) &
+  pids+=($!)
+}
 run "$work/home" "$root/usr/bin/brainory" --help | grep -qF -- "--settings TEXT=$data/settings.json" ||
   fail "the installed game does not read the installed settings"
 # Past the loading page to the main page; the same frames from the build tree draw the same picture.
@@ -151,12 +161,10 @@ wait_for() {  # LOG PATTERN
   done
   return 1
 }
-run "$work/home" "$root/usr/bin/brainory-relay" --settings="$root/etc/brainory/relay.json" --relay_port=0 >"$work/relay.log" 2>&1 &
-pids+=($!)
+serve "$work/relay.log" "$work/home" "$root/usr/bin/brainory-relay" --settings="$root/etc/brainory/relay.json" --relay_port=0
 wait_for "$work/relay.log" "relay listening on 127.0.0.1:" || { cat "$work/relay.log"; fail "the installed relay did not listen"; }
-run "$work/home" "$root/usr/bin/brainory-backend" --settings="$root/etc/brainory/backend.json" --backend_port=0 \
-  --backend_database="$work/backend.sqlite" >"$work/backend.log" 2>&1 &
-pids+=($!)
+serve "$work/backend.log" "$work/home" "$root/usr/bin/brainory-backend" --settings="$root/etc/brainory/backend.json" \
+  --backend_port=0 --backend_database="$work/backend.sqlite"
 wait_for "$work/backend.log" "backend: listening" || { cat "$work/backend.log"; fail "the installed backend did not listen"; }
 grep -qF "race questions from $data/z1.compiled" "$work/backend.log" || fail "the backend does not draw from the installed pack"
 

@@ -179,7 +179,13 @@ void BotGame(GameScene& g, int rounds, double after) {
 // What a sample left running ends before the next one: the search, the bots, the answering.
 void EndSampleGames(GameScene& g) {
   if (auto* modal = g.manager->modalFind.get(); modal && modal->Owner()->ActiveSelf()) modal->FrameHide();
-  if (auto bots = Bots()) bots->Stop();
+  if (auto bots = Bots()) {
+    bots->Stop();
+    // A sample's quick bots are its own.
+    vornix::game::QBotService usual;
+    bots->minAnswerDelaySeconds = usual.minAnswerDelaySeconds;
+    bots->maxAnswerDelaySeconds = usual.maxAnswerDelaySeconds;
+  }
   for (auto* player : g.manager->Owner()->GetComponents<SampleAnswers>()) host::Destroy(player);
 }
 
@@ -240,7 +246,7 @@ const std::vector<SampleScreen>& SampleScreens() {
       {"about", "about the game: its version and the credits of its pictures"},
       {"findgame", "the quick game's search before a game against bots"},
       {"game-bots", "a game against four bots in its third round: the players' marks and trails", 7.5},
-      {"gameover-bots", "the end of a game against four bots: the three best players", 70},
+      {"gameover-bots", "the end of a game against four bots: the three best players", 30},
   };
   return samples;
 }
@@ -263,13 +269,12 @@ bool ApplySample(GameScene& g, const std::string& name) {
   } else if (name == "game-bots") {
     BotGame(g, 2, 1.5);
   } else if (name == "gameover-bots") {
-    // Quick bots and a quick player: the whole game in about half a minute.
+    // Quick bots and a quick player, for the whole game (the bots draw a delay every round).
     if (auto bots = Bots()) {
-      bots->minAnswerDelaySeconds = 1.2f;
-      bots->maxAnswerDelaySeconds = 2.5f;
+      bots->minAnswerDelaySeconds = 0.4f;
+      bots->maxAnswerDelaySeconds = 1.2f;
     }
     BotGame(g, 10, 0.6);
-    if (auto bots = Bots()) bots->minAnswerDelaySeconds = 3, bots->maxAnswerDelaySeconds = 9;
   } else if (name == "categories" || name == "categories-2") {
     g.flow->OpenCategories();
   } else if (name == "input") {

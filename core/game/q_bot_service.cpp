@@ -97,7 +97,9 @@ void QBotService::Tick(host::TimeSpan elapsed) {
   // Answers may arm the others again, but the list itself stays as it is during the pass.
   for (std::size_t i = 0; i < bots.size(); i++) {
     auto& bot = bots[i];
-    if (bot.timeToNextAnswer.Seconds() <= 0) continue;
+    // Armed is any time left (as AddNextTickTime sees it); a delay under a second must not leave
+    // a bot armed for ever.
+    if (bot.timeToNextAnswer.Ticks() <= 0) continue;
     bot.timeToNextAnswer -= elapsed;
     if (bot.timeToNextAnswer.Seconds() > 0) continue;
     Answer(bot);

@@ -138,6 +138,14 @@ TEST_F(BotGameScene, EachBotAnswersItsDrawnDelayLessOneSecondAfterTheRoundStarts
   }
 }
 
+TEST_F(BotGameScene, ABotArmedForLessThanASecondAnswersAtOnce) {
+  QuickGame();
+  auto& bot = Bots().bots[0];
+  bot.timeToNextAnswer = bot.lastTimeToAnswer = host::TimeSpan::FromSeconds(0.4);
+  Play(3 * host->FrameSeconds());
+  EXPECT_EQ(MovesOf(bot.profile->id()), 1) << "armed, it must not stay armed for ever";
+}
+
 TEST_F(BotGameScene, BotsWaitAfterTheThirdAnswerUntilTheSignalAndTheNextRoundStart) {
   Bots().minAnswerDelaySeconds = Bots().maxAnswerDelaySeconds = 1.5f;
   QuickGame();

@@ -11,7 +11,13 @@ backend="$3"
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is missing: skipped"; exit 77; }
 work="$(mktemp -d)"
 pids=()
+windows=""
 cleanup() {
+  # The games quit by themselves after the race; the display and all in it go with its group.
+  if [ -n "$windows" ]; then
+    for _ in $(seq 50); do kill -0 "$windows" 2>/dev/null || break; sleep 0.1; done
+    kill -- -"$windows" 2>/dev/null
+  fi
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
@@ -34,7 +40,8 @@ pids+=($!)
 relay_port="$(await "$work/relay.out" 'relay listening on ' | sed 's/.*://')" || { echo "the relay did not start"; exit 1; }
 backend_url="$(await "$work/backend.out" 'listening on http://' | sed 's/.*listening on //')" || { echo "the backend did not start"; exit 1; }
 
-xvfb-run -a -s "-screen 0 1120x1000x24" bash -c '
+# A group of its own (a background job of a script is no group leader, so setsid does not fork).
+setsid xvfb-run -a -s "-screen 0 1120x1000x24" bash -c '
   game="$1"; work="$2"; relay_port="$3"; backend_url="$4"
   run() {
     "$game" --no-audio --width=540 --height=960 --race-status --quit-after-race=2 --race-answers="$2" \
@@ -46,7 +53,7 @@ xvfb-run -a -s "-screen 0 1120x1000x24" bash -c '
   run b R2200,R1300,W1800,R1000,R2400,W1400
   wait
 ' _ "$game" "$work" "$relay_port" "$backend_url" &
-pids+=($!)
+windows=$!
 
 ok=1
 for side in a b; do
