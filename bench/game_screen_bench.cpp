@@ -79,21 +79,15 @@ BENCHMARK(BM_HeadlessGameFrameMidRound)->Unit(benchmark::kMicrosecond);
 
 // The quick game's frame: four bots counting down to their answers and the row of five players,
 // each with a mark and a trail of a few points, the round without a time limit.
-void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
-  Folders folders;
-  host::headless::HeadlessHost host;
-  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
-  for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) host.Frame();
+template <typename Frame>
+bool StartBotRound(brainory::GameScene& scene, Frame frame) {
+  for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) frame();
   auto bots = vornix::DependencyService::GetInstance<vornix::game::QBotService>();
   auto* screen = scene.game.get();
   scene.manager->PlayWithBot();
-  if (!bots || bots->bots.size() != 4 || !screen->game) {
-    state.SkipWithError("the bot game did not start");
-    return;
-  }
+  if (!bots || bots->bots.size() != 4 || !screen->game) return false;
   screen->option_taxonomy->time = 0;
-  for (int i = 0; i < 60; ++i) host.Frame();
+  for (int i = 0; i < 60; ++i) frame();
   // Moves ahead for the trails, then every bot armed far beyond the benchmark's run.
   for (auto& bot : bots->bots) {
     for (int q = 0; q < 2; ++q) {
@@ -105,7 +99,20 @@ void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
     bot.timeToNextAnswer = bot.lastTimeToAnswer = host::TimeSpan::FromSeconds(1e6);
   }
   screen->RoundDuration(host::TimeSpan::FromSeconds(30));
-  for (int i = 0; i < 60; ++i) host.Frame();
+  for (int i = 0; i < 60; ++i) frame();
+  return true;
+}
+
+void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
+  Folders folders;
+  host::headless::HeadlessHost host;
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  if (!StartBotRound(scene, [&] { host.Frame(); })) {
+    state.SkipWithError("the bot game did not start");
+    return;
+  }
+  auto* screen = scene.game.get();
   for (auto _ : state) host.Frame();
   if (screen->roundIndex() != 0 || screen->RemotePlayers().size() != 4) state.SkipWithError("the round did not hold");
   state.counters["components"] = static_cast<double>(host.GetScene().ComponentCount());
@@ -135,6 +142,29 @@ void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
   for (auto _ : state) engine.Frame(kFrame);
 }
 BENCHMARK(BM_OffscreenGameFrameMidRound)->Unit(benchmark::kMillisecond);
+
+void BM_OffscreenBotGameFrameMidRound(benchmark::State& state) {
+  Folders folders;
+  host::sdl::Options options;
+  options.offscreen = true;
+  options.audio = false;
+  options.width = 540;
+  options.height = 960;
+  host::sdl::SdlPlatform platform(options);
+  if (!platform.Ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  host::Engine engine(platform, "Game");
+  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
+  brainory::GameScene scene = brainory::BuildGameScene();
+  if (!StartBotRound(scene, [&] { engine.Frame(kFrame); })) {
+    state.SkipWithError("the bot game did not start");
+    return;
+  }
+  for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_OffscreenBotGameFrameMidRound)->Unit(benchmark::kMillisecond);
 
 // A progress file of n finished games of 15 rounds each, every round with its own copy of its
 // question and answers, and a level record for each game with stars; then its load, as
