@@ -120,7 +120,10 @@ void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessBotGameFrameMidRound)->Unit(benchmark::kMicrosecond);
 
-void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
+// Frames of the game's scene drawn by the software renderer at 540 x 960, once `start` has
+// brought it to the round measured.
+template <typename Start>
+void OffscreenFrames(benchmark::State& state, Start start) {
   Folders folders;
   host::sdl::Options options;
   options.offscreen = true;
@@ -135,34 +138,20 @@ void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
   host::Engine engine(platform, "Game");
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
   brainory::GameScene scene = brainory::BuildGameScene();
-  if (!StartRound(scene, [&] { engine.Frame(kFrame); })) {
+  if (!start(scene, [&] { engine.Frame(kFrame); })) {
     state.SkipWithError("the game did not start");
     return;
   }
   for (auto _ : state) engine.Frame(kFrame);
 }
+
+void BM_OffscreenGameFrameMidRound(benchmark::State& state) {
+  OffscreenFrames(state, [](brainory::GameScene& scene, auto frame) { return StartRound(scene, frame); });
+}
 BENCHMARK(BM_OffscreenGameFrameMidRound)->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenBotGameFrameMidRound(benchmark::State& state) {
-  Folders folders;
-  host::sdl::Options options;
-  options.offscreen = true;
-  options.audio = false;
-  options.width = 540;
-  options.height = 960;
-  host::sdl::SdlPlatform platform(options);
-  if (!platform.Ok()) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  host::Engine engine(platform, "Game");
-  host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
-  if (!StartBotRound(scene, [&] { engine.Frame(kFrame); })) {
-    state.SkipWithError("the bot game did not start");
-    return;
-  }
-  for (auto _ : state) engine.Frame(kFrame);
+  OffscreenFrames(state, [](brainory::GameScene& scene, auto frame) { return StartBotRound(scene, frame); });
 }
 BENCHMARK(BM_OffscreenBotGameFrameMidRound)->Unit(benchmark::kMillisecond);
 
