@@ -121,6 +121,7 @@ struct CachedTexture {
 
 struct SdlPlatform::Impl {
   Options options;
+  bool drawing = true;
   bool ok = false;
   bool videoInit = false;
   bool ttfInit = false;
@@ -800,7 +801,7 @@ void SdlPlatform::PollEvents() {
 
 void SdlPlatform::Render(const DrawList& list) {
   auto& m = *impl_;
-  if (!m.renderer) return;
+  if (!m.renderer || !m.drawing) return;
   m.frame++;
   SDL_Color bg = ToSdl(list.background);
   SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
@@ -821,6 +822,8 @@ void SdlPlatform::Render(const DrawList& list) {
   }
   if (m.frame % 120 == 0) m.Evict();
 }
+
+void SdlPlatform::SetDrawing(bool on) { impl_->drawing = on; }
 
 void SdlPlatform::Present() {
   if (impl_->renderer) SDL_RenderPresent(impl_->renderer);

@@ -43,6 +43,9 @@ class SdlPlatform : public Platform {
 
   void PollEvents() override;
   void Render(const DrawList& list) override;
+  // Off, frames are laid out and listed but not drawn: for runs that look only at the frames'
+  // layout, or at a few of them (the drawing is most of an offscreen frame's cost).
+  void SetDrawing(bool on);
   void Present() override;
   std::optional<Texture> CaptureScreen() override;
   // SDL's opener (xdg-open on Linux) and clipboard; offscreen runs open and copy nothing.

@@ -179,9 +179,17 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
   };
+  // Only the frames checked are drawn (the layout and the list are made every frame).
+  auto drawnFrame = [&] {
+    platform.SetDrawing(true);
+    frames(1);
+    platform.SetDrawing(false);
+  };
+  platform.SetDrawing(false);
 
   // Until loading ends the screens stand side by side out of view: only the loading page shows.
-  frames(3);
+  frames(2);
+  drawnFrame();
   Check(engine, platform, "loading", scene.loading->Owner());
   for (int i = 0; i < 60 && !scene.manager->LoadingDone(); ++i) frames(1);
   ASSERT_FALSE(scene.manager->LoadingFailed());
@@ -196,6 +204,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
     frames(25);
     // A game that ended while it played on: its frame has come in full.
     for (int i = 0; i < 120 && scene.gameOver->InTransition(); ++i) frames(1);
+    drawnFrame();
     Check(engine, platform, sample.name);
   }
 
