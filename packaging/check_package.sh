@@ -8,6 +8,8 @@ build=$1
 shots=$2
 tree_game=$3
 app=com.vornix.brainory
+# shellcheck source=output_checks.sh
+. "$(dirname "$0")/output_checks.sh"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli systemd-analyze systemd-sysusers; do
   if ! command -v "$tool" >/dev/null; then
@@ -94,7 +96,7 @@ appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 24 32 48 64 128 256 512; do
   png=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
-  file "$png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $png: $(file -b "$png")"
+  says "PNG image data, $size x $size, 8-bit/color RGBA" file "$png" || fail "icon $png: $(file -b "$png")"
 done
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" || fail "the metadata launches no $app.desktop"
 # The screenshots the metadata links are the ones this build drew, at the size it states.
@@ -102,7 +104,7 @@ while read -r image; do
   width=$(sed 's/.*width="\([0-9]*\)".*/\1/' <<<"$image")
   height=$(sed 's/.*height="\([0-9]*\)".*/\1/' <<<"$image")
   name=$(sed 's#.*/\([^/<]*\)</image>#\1#' <<<"$image")
-  file "$shots/$name" | grep -q "PNG image data, $width x $height" || fail "screenshot $name: $(file -b "$shots/$name")"
+  says "PNG image data, $width x $height" file "$shots/$name" || fail "screenshot $name: $(file -b "$shots/$name")"
 done < <(grep -o '<image [^>]*>[^<]*</image>' "$metainfo")
 
 step "service units, their user and settings"
@@ -139,7 +141,7 @@ serve() {  # LOG HOME COMMAND...: a server in the background, the program itself
   ) &
   pids+=($!)
 }
-run "$work/home" "$root/usr/bin/brainory" --help | grep -qF -- "--settings TEXT=$data/settings.json" ||
+says "--settings TEXT=$data/settings.json" run "$work/home" "$root/usr/bin/brainory" --help ||
   fail "the installed game does not read the installed settings"
 # Past the loading page to the main page; the same frames from the build tree draw the same picture.
 frames=(--offscreen --frames=90)
