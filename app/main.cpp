@@ -14,7 +14,7 @@
 #include "core/content/save_load.h"
 #include "core/services/command_line.h"
 #include "core/services/settings.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/base/random.h"
 #include "host/scene/assets.h"
@@ -55,7 +55,7 @@ class TraceScreens : public host::Component {
   void Update() override {
     Component::Update();
     auto* nav = manager ? manager->Navigator() : nullptr;
-    vornix::QScreen* active = nav ? nav->ActiveScreen() : nullptr;
+    vornix::Screen* active = nav ? nav->ActiveScreen() : nullptr;
     if (!active || active == printed_.get() || active->InTransition() || !active->Owner()->ActiveInHierarchy()) return;
     printed_ = active;
     std::cout << "screen " << active->Name() << "\n";
@@ -63,7 +63,7 @@ class TraceScreens : public host::Component {
   }
 
  private:
-  host::Ref<vornix::QScreen> printed_;
+  host::Ref<vornix::Screen> printed_;
 };
 
 // During a game: each question once it is in place ("round 3/15" and its answer buttons), an
@@ -71,16 +71,16 @@ class TraceScreens : public host::Component {
 // buttons).
 class TraceGame : public host::Component {
  public:
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen;
-  host::Ref<vornix::quiz::FrameGameOver> gameOver;
+  host::Ref<vornix::quiz::GameScreen> screen;
+  host::Ref<vornix::quiz::GameOverFrame> gameOver;
   float pixelRatio = 1;
 
   void Update() override {
     Component::Update();
     auto* s = screen.get();
     if (!s || !s->game || !s->Active() || s->InTransition()) return;
-    auto* input = s->giveAnswer.get();
-    vornix::QFrame* frame = input ? input->currentFrame() : nullptr;
+    auto* input = s->answerInput.get();
+    vornix::Frame* frame = input ? input->currentFrame() : nullptr;
     std::string round = s->game->guid + "/" + std::to_string(s->roundIndex());
     if (round != round_ && !s->IsGameEnd() && frame && !frame->InTransition() && !input->PAUSE()) {
       round_ = round;
@@ -116,8 +116,8 @@ class QuitWhenReady : public host::Component {
 
   void Update() override {
     Component::Update();
-    if (armed_ || !manager || !manager->MainPage) return;
-    if (!manager->MainPage->Active() || !manager->MainPage->Owner()->ActiveInHierarchy()) return;
+    if (armed_ || !manager || !manager->mainPage) return;
+    if (!manager->mainPage->Active() || !manager->mainPage->Owner()->ActiveInHierarchy()) return;
     armed_ = true;
     StartRoutine(QuitAfterDrawing());
   }

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/scene/names.h"
-#include "core/quiz/qc_give_answer__answer_btn.h"
-#include "core/ui/q_navigator.h"
+#include "core/quiz/answer_button.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/scene/engine.h"
 #include "host/scene/input.h"
@@ -17,7 +17,7 @@
 
 namespace brainory {
 
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::AnswerResult;
 using vornix::multiplayer::MessageGameMove;
 
 namespace {
@@ -63,60 +63,60 @@ std::optional<std::vector<ScriptedAnswer>> ParseAnswerScript(const std::string& 
 void RaceStatus::Awake() {
   Component::Awake();
   using vornix::multiplayer::RaceManager;
-  Subscribe(RaceManager::eOnPeersConnected, [](const std::vector<std::string>& peers) { Say("peers " + Joined(peers)); });
-  Subscribe(RaceManager::eOnRoomConnected, [](bool success) { Say(std::string("room ") + (success ? "connected" : "failed")); });
-  Subscribe(RaceManager::eOnRaceSetupFailed, [] { Say("failed"); });
-  Subscribe(RaceManager::eOnPeersDisconnected, [](const std::vector<std::string>& peers) { Say("left " + Joined(peers)); });
+  Subscribe(RaceManager::OnPeersJoined, [](const std::vector<std::string>& peers) { Say("peers " + Joined(peers)); });
+  Subscribe(RaceManager::OnRoomReady, [](bool success) { Say(std::string("room ") + (success ? "connected" : "failed")); });
+  Subscribe(RaceManager::OnRaceSetupFailed, [] { Say("failed"); });
+  Subscribe(RaceManager::OnPeersLeft, [](const std::vector<std::string>& peers) { Say("left " + Joined(peers)); });
   auto* screen = game.get();
   if (!screen) return;
-  Subscribe(screen->OnMultiplayerGameAssign, [this](int me, const std::string&, const std::vector<std::string>& names) {
+  Subscribe(screen->OnRaceAssigned, [this](int me, const std::string&, const std::vector<std::string>& names) {
     bool host = game && game->raceManager && game->raceManager->IamHost();
     Say("assigned player=" + std::to_string(me) + " host=" + (host ? "1" : "0") + " participants=" + Joined(names));
   });
   Subscribe(screen->OnGameStart, [this] {
     if (!game || !game->IsMultiplayer) return;
     std::vector<int> ids;
-    for (auto& q : game->m_questions) ids.push_back(q ? q->id : -1);
+    for (auto& q : game->questions) ids.push_back(q ? q->id : -1);
     Say("start questions=" + Joined(ids));
   });
   Subscribe(screen->OnRoundStart, [this] {
     if (!game || !game->IsMultiplayer || !game->game) return;
     auto q = game->game->CurrentQuestion();
-    Say("question " + std::to_string(game->roundIndex() + 1) + "/" + std::to_string(game->m_questions.size()) +
+    Say("question " + std::to_string(game->roundIndex() + 1) + "/" + std::to_string(game->questions.size()) +
         " id=" + std::to_string(q ? q->id : -1));
   });
-  Subscribe(screen->OnRoundOver, [this](EPlayerGiveAnswer result) { LocalRoundOver(result); });
+  Subscribe(screen->OnRoundOver, [this](AnswerResult result) { LocalRoundOver(result); });
   Subscribe(screen->OnRemotePlayerMove, [](int player, const std::string& sender, const MessageGameMove& move) {
     Say("remote player=" + std::to_string(player) + " sender=" + sender + " " + MoveFields(move));
   });
-  Subscribe(screen->OnMPWaitOthers2, [this] {
+  Subscribe(screen->OnWaitForOthers, [this] {
     if (game) Say("wait after=" + std::to_string(game->roundIndex() + 1));
   });
-  Subscribe(screen->OnMPWaitOthersSuccess2, [this] {
+  Subscribe(screen->OnWaitOver, [this] {
     if (game) Say("go after=" + std::to_string(game->roundIndex() + 1));
   });
   Subscribe(screen->OnGameOver, [this] { GameOver(); });
 }
 
-void RaceStatus::LocalRoundOver(EPlayerGiveAnswer result) {
+void RaceStatus::LocalRoundOver(AnswerResult result) {
   auto* s = game.get();
   if (!s || !s->IsMultiplayer || !s->game) return;
   auto round = s->game->CurrentRound();
   auto question = s->game->CurrentQuestion();
-  if (!round || result == EPlayerGiveAnswer::TIMEOUT || !round->questionAnswer) {
+  if (!round || result == AnswerResult::TIMEOUT || !round->questionAnswer) {
     Say("timeout q=" + std::to_string(question ? question->id : -1));
     return;
   }
   MessageGameMove move{question ? question->id : -1, round->questionAnswer->isRightAnswer, round->questionAnswer->id,
-                       s->calcScoreStrategy ? s->calcScoreStrategy->GetScoreRecived(*s, *round) : 0, round->duration};
-  Say("move player=" + std::to_string(s->m_MyPlayerId) + " " + MoveFields(move));
+                       s->scoreStrategy ? s->scoreStrategy->ScoreOf(*s, *round) : 0, round->duration};
+  Say("move player=" + std::to_string(s->myPlayerNumber) + " " + MoveFields(move));
 }
 
 void RaceStatus::GameOver() {
   auto* s = game.get();
   if (!s || !s->IsMultiplayer || !s->game) return;
   // The order of the game-over frame: by score, equal scores in number order.
-  auto players = s->AllPlayers2();
+  auto players = s->Players();
   std::stable_sort(players.begin(), players.end(), [](const auto& a, const auto& b) { return a->ScoreSum() > b->ScoreSum(); });
   std::vector<std::string> ranking;
   for (auto& p : players) ranking.push_back(std::to_string(p->Id) + ":" + std::to_string(p->ScoreSum()));
@@ -139,13 +139,13 @@ void RaceAutoplay::Awake() {
   Component::Awake();
   auto* screen = game.get();
   if (!screen) return;
-  Subscribe(screen->OnMPWaitOthers2, [this] {
+  Subscribe(screen->OnWaitForOthers, [this] {
     if (!midShot_ && !screenshotPrefix.empty()) {
       midShot_ = true;
       StartRoutine(Shot(screenshotPrefix + "-mid.png", 0.3));
     }
   });
-  Subscribe(screen->OnGameOver2, [this] {
+  Subscribe(screen->AfterGameOver, [this] {
     if (!game || !game->IsMultiplayer) return;
     if (!screenshotPrefix.empty()) StartRoutine(Shot(screenshotPrefix + "-end.png", 1));
     if (quitAfterSeconds >= 0) Invoke([] { host::Application::Quit(); }, quitAfterSeconds);
@@ -159,7 +159,7 @@ void RaceAutoplay::Update() {
   if (!m || !screen || !m->LoadingDone()) return;
   if (!searched_) {
     if (answers.empty()) return;
-    auto* main = m->MainPage.get();
+    auto* main = m->mainPage.get();
     if (!main || !main->Active() || main->InTransition()) return;
     auto* race = Owner()->GetScene()->Find(names::kRaceButton);
     auto* button = race ? race->GetComponent<host::Button>() : nullptr;
@@ -174,7 +174,7 @@ void RaceAutoplay::Update() {
 
 void RaceAutoplay::AnswerNow() {
   auto* screen = game.get();
-  auto* input = screen ? screen->giveAnswer.get() : nullptr;
+  auto* input = screen ? screen->answerInput.get() : nullptr;
   if (!screen->IsMultiplayer || !screen->game || screen->IsGameEnd() || !input || input->PAUSE()) return;
   int index = screen->roundIndex();
   std::string round = screen->game->guid + "/" + std::to_string(index);
@@ -183,9 +183,9 @@ void RaceAutoplay::AnswerNow() {
   if (a.kind == ScriptedAnswer::Kind::TimeOut) return;
   if (screen->RoundDuration().Ticks() < host::TimeSpan::FromMilliseconds(a.afterMillis).Ticks()) return;
   bool right = a.kind == ScriptedAnswer::Kind::Right;
-  for (auto& ref : input->m_v3_btns) {
+  for (auto& ref : input->textButtons) {
     host::Button* b = ref.get();
-    auto answer = b ? vornix::quiz::GiveAnswerMgr_Extensions::QGetAnswerItem(b) : nullptr;
+    auto answer = b ? vornix::quiz::AnswerButtons::AnswerOf(b) : nullptr;
     if (answer && answer->isRightAnswer == right && b->Owner()->ActiveInHierarchy()) {
       answered_ = round;
       b->Click();

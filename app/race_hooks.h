@@ -25,12 +25,12 @@ std::optional<std::vector<ScriptedAnswer>> ParseAnswerScript(const std::string& 
 class RaceStatus : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
+  host::Ref<vornix::quiz::GameScreen> game;
 
   void Awake() override;
 
  private:
-  void LocalRoundOver(vornix::game::EPlayerGiveAnswer result);
+  void LocalRoundOver(vornix::game::AnswerResult result);
   void GameOver();
   host::Routine SavedNextFrame();
 };
@@ -38,7 +38,7 @@ class RaceStatus : public host::Component {
 class RaceAutoplay : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
+  host::Ref<vornix::quiz::GameScreen> game;
   std::vector<ScriptedAnswer> answers;
   // The program quits this long after the race's end (negative: it does not).
   double quitAfterSeconds = -1;

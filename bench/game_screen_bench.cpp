@@ -9,10 +9,10 @@
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
 #include "core/content/save_load.h"
-#include "core/game/q_bot_service.h"
+#include "core/game/bot_service.h"
 #include "core/services/dependency_service.h"
 #include "core/services/settings.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/assets.h"
@@ -54,8 +54,8 @@ bool StartRound(brainory::GameScene& scene, Step frame) {
   if (!item) return false;
   item->time = 0;
   scene.manager->Navigator()->PushScreen(brainory::names::kGame, true);
-  scene.game->SetOptionVariant(2);
-  scene.game->InitGame_TaxonomyAndLevelIndex(item, 0);
+  scene.game->SetInputKind(vornix::game::InputKind::Text);
+  scene.game->InitGame(item, 0);
   scene.game->StartGame();
   for (int i = 0; i < 60; ++i) frame();
   scene.game->RoundDuration(host::TimeSpan::FromSeconds(30));
@@ -82,18 +82,18 @@ BENCHMARK(BM_HeadlessGameFrameMidRound)->Unit(benchmark::kMicrosecond);
 template <typename Frame>
 bool StartBotRound(brainory::GameScene& scene, Frame frame) {
   for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) frame();
-  auto bots = vornix::DependencyService::GetInstance<vornix::game::QBotService>();
+  auto bots = vornix::DependencyService::GetInstance<vornix::game::BotService>();
   auto* screen = scene.game.get();
   scene.manager->PlayWithBot();
   if (!bots || bots->bots.size() != 4 || !screen->game) return false;
-  screen->option_taxonomy->time = 0;
+  screen->category->time = 0;
   for (int i = 0; i < 60; ++i) frame();
   // Moves ahead for the trails, then every bot armed far beyond the benchmark's run.
   for (auto& bot : bots->bots) {
     for (int q = 0; q < 2; ++q) {
-      vornix::multiplayer::MessageGameMove move{screen->m_questions[static_cast<std::size_t>(q)]->id, q == 0, 0, 500,
+      vornix::multiplayer::MessageGameMove move{screen->questions[static_cast<std::size_t>(q)]->id, q == 0, 0, 500,
                                                 host::TimeSpan::FromSeconds(4)};
-      screen->MP_RemotePlayerMove(bot.profile->id(), move);
+      screen->RemotePlayerMove(bot.profile->id(), move);
     }
     bot.questionIndex = 2;
     bot.timeToNextAnswer = bot.lastTimeToAnswer = host::TimeSpan::FromSeconds(1e6);
@@ -160,9 +160,9 @@ BENCHMARK(BM_OffscreenBotGameFrameMidRound)->Unit(benchmark::kMillisecond);
 // start-up does it.
 void BM_LoadUserData(benchmark::State& state) {
   Folders folders;
-  auto questions = std::make_shared<vornix::QQuestionsPack>();
+  auto questions = std::make_shared<vornix::QuestionPack>();
   questions->Load();
-  auto taxonomy = std::make_shared<vornix::QTaxonomyPack>();
+  auto taxonomy = std::make_shared<vornix::TaxonomyPack>();
   taxonomy->Load();
   if (questions->questions.size() < 15 || taxonomy->items.empty()) {
     state.SkipWithError("no shipped packs");
@@ -171,12 +171,12 @@ void BM_LoadUserData(benchmark::State& state) {
   vornix::game::UserData data;
   int games = static_cast<int>(state.range(0));
   for (int g = 0; g < games; ++g) {
-    auto save = std::make_shared<vornix::game::BrainoryGameSave_v1>();
+    auto save = std::make_shared<vornix::game::BrainoryGameSave>();
     save->guid = host::Guid::NewGuid().ToString();
     save->taxonomy = taxonomy->items[static_cast<std::size_t>(g) % taxonomy->items.size()];
     save->StartTime = host::DateTime::Now();
     save->EndTime = save->StartTime + host::TimeSpan::FromSeconds(90);
-    save->Result = g % 3 ? vornix::game::EGameOverType::COMPLETE : vornix::game::EGameOverType::FAIL;
+    save->Result = g % 3 ? vornix::game::GameOverType::COMPLETE : vornix::game::GameOverType::FAIL;
     save->Stars = g % 4;
     save->Score = 9000 + g;
     save->LevelIndex = g % 12;
@@ -187,14 +187,14 @@ void BM_LoadUserData(benchmark::State& state) {
       round->question = std::make_shared<vornix::Question>(*shipped);
       for (auto& a : round->question->answers) a = std::make_shared<vornix::QuestionAnswer>(*a);
       round->questionAnswer = round->question->answers.empty() ? nullptr : round->question->answers.front();
-      round->answerResult = vornix::game::EPlayerGiveAnswer::CORRECT_ANSWER;
+      round->answerResult = vornix::game::AnswerResult::CORRECT_ANSWER;
       round->duration = host::TimeSpan::FromSeconds(4.5);
       round->startTime = save->StartTime;
       round->endTime = save->EndTime;
       save->rounds.push_back(round);
     }
     if (save->Stars > 0) {
-      auto level = std::make_shared<vornix::game::QOpenLevel>();
+      auto level = std::make_shared<vornix::game::OpenedLevel>();
       level->index = save->LevelIndex;
       level->stars = save->Stars;
       level->taxonomy_id = save->taxonomy->id;

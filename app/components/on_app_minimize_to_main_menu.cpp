@@ -1,8 +1,8 @@
 #include "app/components/on_app_minimize_to_main_menu.h"
 
 #include "core/content/save_load.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "core/ui/q_game_manager.h"
+#include "core/quiz/game_screen.h"
+#include "core/ui/game_manager_base.h"
 
 namespace brainory {
 
@@ -18,9 +18,9 @@ void OnAppMinimizeToMainMenu::OnApplicationPause(bool paused) {
 
 void OnAppMinimizeToMainMenu::EndRunningGame() {
   auto* m = manager.get();
-  auto* screen = m ? vornix::FindScreen<vornix::quiz::QS_Screen_QuizGame_v1>(*m) : nullptr;
+  auto* screen = m ? vornix::FindScreen<vornix::quiz::GameScreen>(*m) : nullptr;
   if (!screen || !screen->Active() || !screen->Owner()->ActiveInHierarchy()) return;
-  if (screen->game && !screen->game->PAUSE()) screen->GameOver(vornix::game::EGameOverType::FAIL);
+  if (screen->game && !screen->game->PAUSE()) screen->GameOver(vornix::game::GameOverType::FAIL);
 }
 
 }  // namespace brainory

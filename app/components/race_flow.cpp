@@ -1,27 +1,27 @@
 #include "app/components/race_flow.h"
 
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 
 namespace brainory {
 
-using vornix::game::EGameOverType;
+using vornix::game::GameOverType;
 
 void RaceFlow::Awake() {
   Component::Awake();
-  Subscribe(vornix::multiplayer::RaceManager::eOnRaceSetupFailed, [this] { BackToMainPage(); });
+  Subscribe(vornix::multiplayer::RaceManager::OnRaceSetupFailed, [this] { BackToMainPage(); });
   auto* screen = game.get();
   if (!screen) {
     host::Log::Error("RaceFlow: no game screen");
     return;
   }
-  Subscribe(screen->OnGameStart2, [this] {
+  Subscribe(screen->AfterGameStart, [this] {
     HideFindGame();
     ShowWaiting(false);
   });
-  Subscribe(screen->OnMPWaitOthers2, [this] { ShowWaiting(true); });
-  Subscribe(screen->OnMPWaitOthersSuccess2, [this] { ShowWaiting(false); });
-  Subscribe(screen->OnGameOver2, [this] { GameOver(); });
+  Subscribe(screen->OnWaitForOthers, [this] { ShowWaiting(true); });
+  Subscribe(screen->OnWaitOver, [this] { ShowWaiting(false); });
+  Subscribe(screen->AfterGameOver, [this] { GameOver(); });
   Subscribe(screen->OnHide, [this] { GameScreenLeft(); });
 }
 
@@ -37,9 +37,9 @@ void RaceFlow::BackToMainPage() {
   HideFindGame();
   auto* m = manager.get();
   auto* nav = m ? m->Navigator() : nullptr;
-  if (!nav || !m->MainPage || nav->ActiveScreen() == m->MainPage.get()) return;
+  if (!nav || !m->mainPage || nav->ActiveScreen() == m->mainPage.get()) return;
   m->NavigatorHistoryClear();
-  nav->PushScreen(m->MainPage.get(), true);
+  nav->PushScreen(m->mainPage.get(), true);
 }
 
 void RaceFlow::GameOver() {
@@ -49,14 +49,14 @@ void RaceFlow::GameOver() {
   // Everyone ends together after the last wait, and the room stays for a peer a moment behind. A
   // game that ends before (the app went away, the player left, the others did) leaves the room,
   // so the others end at once instead of waiting for this player.
-  if (screen->game->GameOverResult != EGameOverType::COMPLETE) screen->raceManager->CleanUp();
+  if (screen->game->GameOverResult != GameOverType::COMPLETE) screen->raceManager->CleanUp();
 }
 
 void RaceFlow::GameScreenLeft() {
   auto* screen = game.get();
   if (screen && screen->IsMultiplayer && screen->IsGameStart() && !screen->IsGameEnd()) {
     host::Log::Info("RaceFlow: the player left the race");
-    screen->GameOver(EGameOverType::FAIL);
+    screen->GameOver(GameOverType::FAIL);
   }
 }
 

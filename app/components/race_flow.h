@@ -3,16 +3,16 @@
 // starts or cannot be set up (then the main page comes back), the waiting sign shows at the wait
 // points, and a race the local player leaves early ends for the others too.
 #include "app/startup/manager.h"
-#include "core/quiz/q_modal_mp_find_game.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
+#include "core/quiz/find_game_modal.h"
+#include "core/quiz/game_screen.h"
 
 namespace brainory {
 
 class RaceFlow : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
-  host::Ref<vornix::quiz::QModal_MP_findGame> findGame;
+  host::Ref<vornix::quiz::GameScreen> game;
+  host::Ref<vornix::quiz::FindGameModal> findGame;
   host::Ref<host::GameObject> waiting;
 
   void Awake() override;

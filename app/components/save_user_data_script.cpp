@@ -6,14 +6,14 @@
 
 namespace brainory {
 
-void SaveUserDataScript::ManagerLoaded(vornix::IGameManager* m) {
+void SaveUserDataScript::ManagerLoaded(vornix::GameManager* m) {
   manager = dynamic_cast<Manager*>(m);
   if (!manager) host::Log::Error("SaveUserDataScript: the game manager is not the application Manager");
-  levelOpenSystem = vornix::DependencyService::GetInstance<vornix::game::QLevelOpenSystem>();
+  levelOpenSystem = vornix::DependencyService::GetInstance<vornix::game::LevelOpenSystem>();
   if (!levelOpenSystem) host::Log::Error("DependencyService > QLevelOpenSystem not Found!");
-  screen_ = GetComponent<vornix::quiz::QS_Screen_QuizGame_v1>();
+  screen_ = GetComponent<vornix::quiz::GameScreen>();
   if (auto* s = screen_.get())
-    Subscribe(s->OnGameOver2, [this] { SaveGame(); });
+    Subscribe(s->AfterGameOver, [this] { SaveGame(); });
   else
     host::Log::Error("SaveUserDataScript on " + Owner()->Path() + ": no game screen on this object");
 }

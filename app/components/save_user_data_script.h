@@ -5,22 +5,22 @@
 #include <memory>
 
 #include "app/startup/manager.h"
-#include "core/game/q_level_open_system.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "core/services/i_manager_loaded.h"
+#include "core/game/level_open_system.h"
+#include "core/quiz/game_screen.h"
+#include "core/services/game_manager.h"
 
 namespace brainory {
 
-class SaveUserDataScript : public host::Component, public vornix::IManagerLoaded {
+class SaveUserDataScript : public host::Component, public vornix::ManagerLoadedListener {
  public:
   host::Ref<Manager> manager;
-  std::shared_ptr<vornix::game::QLevelOpenSystem> levelOpenSystem;
+  std::shared_ptr<vornix::game::LevelOpenSystem> levelOpenSystem;
 
-  void ManagerLoaded(vornix::IGameManager* manager) override;
+  void ManagerLoaded(vornix::GameManager* manager) override;
 
  private:
   void SaveGame();
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen_;
+  host::Ref<vornix::quiz::GameScreen> screen_;
 };
 
 }  // namespace brainory

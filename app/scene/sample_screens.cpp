@@ -5,11 +5,11 @@
 #include "app/feedback/feedback_frame.h"
 #include "app/scene/names.h"
 #include "app/stats/finished_game.h"
-#include "core/game/q_bot_service.h"
-#include "core/game/q_open_level.h"
-#include "core/quiz/qc_give_answer__answer_btn.h"
+#include "core/game/bot_service.h"
+#include "core/game/opened_level.h"
+#include "core/quiz/answer_button.h"
 #include "core/services/dependency_service.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 #include "host/scene/scene.h"
@@ -31,7 +31,7 @@ void SampleProgress(GameScene& g, const vornix::TaxonomyItem& category) {
   auto& levels = g.manager->globalStore->userData->m_levels;
   int stars[] = {3, 2, 3, 1};
   for (int i = 0; i < 4; ++i) {
-    auto r = std::make_shared<vornix::game::QOpenLevel>();
+    auto r = std::make_shared<vornix::game::OpenedLevel>();
     r->index = i;
     r->stars = stars[i];
     r->taxonomy_id = category.id;
@@ -42,17 +42,17 @@ void SampleProgress(GameScene& g, const vornix::TaxonomyItem& category) {
 
 // A player's first evenings: games in several categories, by every input and mode, in memory only.
 void SampleHistory(GameScene& g) {
-  using vornix::game::EGameOverType;
+  using vornix::game::GameOverType;
   auto& store = *g.manager->globalStore;
-  constexpr auto R = vornix::game::EPlayerGiveAnswer::CORRECT_ANSWER;
-  constexpr auto W = vornix::game::EPlayerGiveAnswer::INCORRECT;
-  constexpr auto T = vornix::game::EPlayerGiveAnswer::TIMEOUT;
-  constexpr auto N = vornix::game::EPlayerGiveAnswer::DID_NOT_ANSWER;
+  constexpr auto R = vornix::game::AnswerResult::CORRECT_ANSWER;
+  constexpr auto W = vornix::game::AnswerResult::INCORRECT;
+  constexpr auto T = vornix::game::AnswerResult::TIMEOUT;
+  constexpr auto N = vornix::game::AnswerResult::DID_NOT_ANSWER;
   struct Played {
     const char* category;
     std::vector<PlayedRound> rounds;
-    EGameOverType result;
-    AnswerInput input;
+    GameOverType result;
+    InputKind input;
     GameMode mode;
   };
   auto won = [&](int wrong, double seconds) {
@@ -61,15 +61,15 @@ void SampleHistory(GameScene& g) {
     return r;
   };
   const std::vector<Played> games = {
-      {"Столицы мира", won(0, 4), EGameOverType::COMPLETE, AnswerInput::Text, GameMode::Single},
-      {"Столицы мира", won(2, 6), EGameOverType::COMPLETE, AnswerInput::Letters, GameMode::Single},
-      {"Флаги стран", won(1, 3), EGameOverType::COMPLETE, AnswerInput::Pictures, GameMode::Single},
-      {"Звери", {{R, 5}, {W, 7}, {R, 4}, {T, 20}, {W, 9}, {N, 0}}, EGameOverType::FAIL, AnswerInput::Pictures, GameMode::Single},
-      {"Звери", won(1, 5), EGameOverType::COMPLETE, AnswerInput::Pictures, GameMode::Single},
-      {"Космос", won(2, 8), EGameOverType::COMPLETE, AnswerInput::Text, GameMode::Single},
-      {"История России", {{W, 9}, {R, 6}, {W, 8}, {T, 20}, {N, 0}}, EGameOverType::FAIL, AnswerInput::Text, GameMode::Single},
-      {"Кино и мультфильмы", std::vector<PlayedRound>(6, {R, 3}), EGameOverType::COMPLETE, AnswerInput::Text, GameMode::Bots},
-      {"Спорт", {{R, 4}, {W, 6}, {R, 3}, {R, 5}, {W, 4}, {R, 2}}, EGameOverType::COMPLETE, AnswerInput::Text, GameMode::Race},
+      {"Столицы мира", won(0, 4), GameOverType::COMPLETE, InputKind::Text, GameMode::Single},
+      {"Столицы мира", won(2, 6), GameOverType::COMPLETE, InputKind::Letters, GameMode::Single},
+      {"Флаги стран", won(1, 3), GameOverType::COMPLETE, InputKind::Pictures, GameMode::Single},
+      {"Звери", {{R, 5}, {W, 7}, {R, 4}, {T, 20}, {W, 9}, {N, 0}}, GameOverType::FAIL, InputKind::Pictures, GameMode::Single},
+      {"Звери", won(1, 5), GameOverType::COMPLETE, InputKind::Pictures, GameMode::Single},
+      {"Космос", won(2, 8), GameOverType::COMPLETE, InputKind::Text, GameMode::Single},
+      {"История России", {{W, 9}, {R, 6}, {W, 8}, {T, 20}, {N, 0}}, GameOverType::FAIL, InputKind::Text, GameMode::Single},
+      {"Кино и мультфильмы", std::vector<PlayedRound>(6, {R, 3}), GameOverType::COMPLETE, InputKind::Text, GameMode::Bots},
+      {"Спорт", {{R, 4}, {W, 6}, {R, 3}, {R, 5}, {W, 4}, {R, 2}}, GameOverType::COMPLETE, InputKind::Text, GameMode::Race},
   };
   auto& user = *store.userData;
   for (auto& played : games) {
@@ -85,7 +85,7 @@ void SampleHistory(GameScene& g) {
 }
 
 // The first category that offers the input, or the first one.
-std::shared_ptr<vornix::TaxonomyItem> CategoryWith(GameScene& g, AnswerInput input) {
+std::shared_ptr<vornix::TaxonomyItem> CategoryWith(GameScene& g, InputKind input) {
   auto& store = *g.manager->globalStore;
   for (auto& item : store.taxonomy->items) {
     if (!item) continue;
@@ -95,7 +95,7 @@ std::shared_ptr<vornix::TaxonomyItem> CategoryWith(GameScene& g, AnswerInput inp
   return store.taxonomy->items.empty() ? nullptr : store.taxonomy->items.front();
 }
 
-void ToLevels(GameScene& g, std::shared_ptr<vornix::TaxonomyItem> category, AnswerInput input) {
+void ToLevels(GameScene& g, std::shared_ptr<vornix::TaxonomyItem> category, InputKind input) {
   if (!category) return;
   SampleProgress(g, *category);
   g.flow->category = category;
@@ -103,16 +103,16 @@ void ToLevels(GameScene& g, std::shared_ptr<vornix::TaxonomyItem> category, Answ
 }
 
 // The fifth level of a category that offers the input, started.
-void ToGame(GameScene& g, AnswerInput input) {
-  auto category = input == AnswerInput::Text ? CategoryWith(g, AnswerInput::Pictures) : CategoryWith(g, input);
+void ToGame(GameScene& g, InputKind input) {
+  auto category = input == InputKind::Text ? CategoryWith(g, InputKind::Pictures) : CategoryWith(g, input);
   ToLevels(g, category, input);
   g.flow->SelectLevel(g.flow->category, 4);
 }
 
 // The answer input's button for a right (or a wrong) answer, clicked.
-void AnswerByButton(vornix::quiz::QC_GiveAnswerMgr& input, bool right) {
+void AnswerByButton(vornix::quiz::AnswerInput& input, bool right) {
   for (auto& ref : input.CurrentButtons()) {
-    auto answer = vornix::quiz::GiveAnswerMgr_Extensions::QGetAnswerItem(ref.get());
+    auto answer = vornix::quiz::AnswerButtons::AnswerOf(ref.get());
     if (answer && answer->isRightAnswer == right && ref->Owner()->ActiveSelf()) {
       ref->Click();
       return;
@@ -122,10 +122,10 @@ void AnswerByButton(vornix::quiz::QC_GiveAnswerMgr& input, bool right) {
 
 // The right answer's letters typed, the first `count` of them (all with count < 0); reversed,
 // they fill the slots with a wrong word.
-void Spell(vornix::quiz::QC_GiveAnswerMgr& input, int count, bool reversed) {
-  if (!input.m_rightAnswer) return;
+void Spell(vornix::quiz::AnswerInput& input, int count, bool reversed) {
+  if (!input.rightAnswer) return;
   std::u32string letters;
-  for (char32_t cp : host::text::ToCodePoints(input.m_rightAnswer->text))
+  for (char32_t cp : host::text::ToCodePoints(input.rightAnswer->text))
     if (host::text::IsLetter(cp)) letters += cp;
   if (reversed) std::reverse(letters.begin(), letters.end());
   if (count >= 0 && count < static_cast<int>(letters.size())) letters.resize(static_cast<std::size_t>(count));
@@ -134,24 +134,24 @@ void Spell(vornix::quiz::QC_GiveAnswerMgr& input, int count, bool reversed) {
 
 // A whole game played at once, every round right in two seconds (won with three stars) or
 // wrong (lost when the hearts run out); the game-over frame shows its result.
-void PlayWholeGame(vornix::quiz::QS_Screen_QuizGame_v1& screen, bool win) {
-  bool card = screen.showExplanation, autostart = screen.AutostartNextRoundAfterAnswerGived_singleplay;
+void PlayWholeGame(vornix::quiz::GameScreen& screen, bool win) {
+  bool card = screen.showExplanation, autostart = screen.autostartNextRoundAlone;
   screen.showExplanation = false;
-  screen.AutostartNextRoundAfterAnswerGived_singleplay = false;
+  screen.autostartNextRoundAlone = false;
   for (int guard = 0; screen.game && !screen.game->IsGameEnd && guard < 100; ++guard) {
     screen.RoundDuration(host::TimeSpan::FromSeconds(2));
-    if (auto* input = screen.giveAnswer.get()) AnswerByButton(*input, win);
+    if (auto* input = screen.answerInput.get()) AnswerByButton(*input, win);
     screen.game->NextRound();
   }
   screen.showExplanation = card;
-  screen.AutostartNextRoundAfterAnswerGived_singleplay = autostart;
+  screen.autostartNextRoundAlone = autostart;
 }
 
 // The local player of a sample bot game: each round answered a moment after it starts, right
 // and wrong in turn (the first right), for the first `rounds` rounds.
 class SampleAnswers : public host::Component {
  public:
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen;
+  host::Ref<vornix::quiz::GameScreen> screen;
   int rounds = 0;
   double after = 1.5;
 
@@ -159,13 +159,13 @@ class SampleAnswers : public host::Component {
     Component::Update();
     auto* s = screen.get();
     if (!s || !s->game || s->IsGameEnd() || s->roundIndex() >= rounds) return;
-    auto* input = s->giveAnswer.get();
+    auto* input = s->answerInput.get();
     if (!input || input->PAUSE() || s->RoundDuration().TotalSeconds() < after) return;
     AnswerByButton(*input, s->roundIndex() % 2 == 0);
   }
 };
 
-std::shared_ptr<vornix::game::QBotService> Bots() { return vornix::DependencyService::GetInstance<vornix::game::QBotService>(); }
+std::shared_ptr<vornix::game::BotService> Bots() { return vornix::DependencyService::GetInstance<vornix::game::BotService>(); }
 
 // A game against bots, its local player answering as above.
 void BotGame(GameScene& g, int rounds, double after) {
@@ -182,7 +182,7 @@ void EndSampleGames(GameScene& g) {
   if (auto bots = Bots()) {
     bots->Stop();
     // A sample's quick bots are its own.
-    vornix::game::QBotService usual;
+    vornix::game::BotService usual;
     bots->minAnswerDelaySeconds = usual.minAnswerDelaySeconds;
     bots->maxAnswerDelaySeconds = usual.maxAnswerDelaySeconds;
   }
@@ -191,23 +191,23 @@ void EndSampleGames(GameScene& g) {
 
 // A game played through at once, every round right in three seconds but the second (wrong) and
 // the fifth (out of time); the game-over frame shows.
-void PlayMixedGame(vornix::quiz::QS_Screen_QuizGame_v1& screen) {
-  bool card = screen.showExplanation, autostart = screen.AutostartNextRoundAfterAnswerGived_singleplay;
+void PlayMixedGame(vornix::quiz::GameScreen& screen) {
+  bool card = screen.showExplanation, autostart = screen.autostartNextRoundAlone;
   screen.showExplanation = false;
-  screen.AutostartNextRoundAfterAnswerGived_singleplay = false;
+  screen.autostartNextRoundAlone = false;
   for (int guard = 0; screen.game && !screen.game->IsGameEnd && guard < 100; ++guard) {
     int round = screen.roundIndex();
-    if (round == 4 && screen.option_taxonomy && screen.option_taxonomy->time > 0) {
-      screen.RoundDuration(host::TimeSpan::FromSeconds(screen.option_taxonomy->time + 1));
+    if (round == 4 && screen.category && screen.category->time > 0) {
+      screen.RoundDuration(host::TimeSpan::FromSeconds(screen.category->time + 1));
       screen.game->OnUpdateTick();
     } else {
       screen.RoundDuration(host::TimeSpan::FromSeconds(3));
-      if (auto* input = screen.giveAnswer.get()) AnswerByButton(*input, round != 1);
+      if (auto* input = screen.answerInput.get()) AnswerByButton(*input, round != 1);
     }
     screen.game->NextRound();
   }
   screen.showExplanation = card;
-  screen.AutostartNextRoundAfterAnswerGived_singleplay = autostart;
+  screen.autostartNextRoundAlone = autostart;
 }
 
 void ClickButton(const char* path) {
@@ -280,16 +280,16 @@ bool ApplySample(GameScene& g, const std::string& name) {
   } else if (name == "input") {
     g.flow->SelectCategory(ACategory(g, true));
   } else if (name == "levels") {
-    ToLevels(g, ACategory(g, false), AnswerInput::Text);
+    ToLevels(g, ACategory(g, false), InputKind::Text);
   } else if (name == "game-pictures" || name == "game-right") {
-    ToGame(g, AnswerInput::Pictures);
+    ToGame(g, InputKind::Pictures);
   } else if (name == "game-letters" || name == "game-mistake") {
-    ToGame(g, AnswerInput::Letters);
+    ToGame(g, InputKind::Letters);
   } else if (name == "game" || name == "game-wrong" || name.rfind("gameover", 0) == 0 || name == "review" ||
              name == "report") {
-    ToGame(g, AnswerInput::Text);
+    ToGame(g, InputKind::Text);
   } else if (name == "review-pictures") {
-    ToGame(g, AnswerInput::Pictures);
+    ToGame(g, InputKind::Pictures);
   } else if (name == "settings" || name == "settings-reset" || name == "feedback") {
     g.manager->Navigator()->PushScreen(names::kSettings, true);
   } else if (name == "stats" || name == "stats-empty") {
@@ -305,15 +305,15 @@ bool ApplySample(GameScene& g, const std::string& name) {
 
 void FinishSample(GameScene& g, const std::string& name) {
   if (name == "categories-2") g.categoryPager->NextPage();
-  if (name == "race-search" && g.game && g.game->frame_findGame) g.game->frame_findGame->FrameShow();
+  if (name == "race-search" && g.game && g.game->findGame) g.game->findGame->FrameShow();
   if (name == "settings-reset" && g.resetModal) g.manager->Navigator()->PushModal(g.resetModal.get(), true);
   if (name == "feedback" && g.feedback) {
     g.feedback->Show();
     if (auto* message = g.feedback->message.get()) message->SetText("В вопросе про столицу Австралии правильный ответ — Канберра.");
-    g.feedback->OnSend_Error("Could not connect to server");
+    g.feedback->OnSendFailed("Could not connect to server");
   }
   auto* screen = g.game.get();
-  auto* input = screen ? screen->giveAnswer.get() : nullptr;
+  auto* input = screen ? screen->answerInput.get() : nullptr;
   if (screen && screen->game && (name == "review" || name == "review-pictures")) {
     PlayMixedGame(*screen);
     ClickButton(names::kGameOverReview);
@@ -328,10 +328,10 @@ void FinishSample(GameScene& g, const std::string& name) {
       message->SetText(message->GetText() + "Здесь два верных ответа, а отмечен один.");
     return;
   }
-  if (!screen || !input || !screen->game || !screen->option_taxonomy || name.rfind("game", 0) != 0) return;
+  if (!screen || !input || !screen->game || !screen->category || name.rfind("game", 0) != 0) return;
   // Seven tenths of the round's time gone: the disc is turning red.
-  screen->RoundDuration(host::TimeSpan::FromSeconds(0.7 * screen->option_taxonomy->time));
-  if (name == "game-letters") Spell(*input, static_cast<int>(host::text::Length(input->m_rightAnswer ? input->m_rightAnswer->text : "")) / 2, false);
+  screen->RoundDuration(host::TimeSpan::FromSeconds(0.7 * screen->category->time));
+  if (name == "game-letters") Spell(*input, static_cast<int>(host::text::Length(input->rightAnswer ? input->rightAnswer->text : "")) / 2, false);
   if (name == "game-mistake") Spell(*input, -1, true);
   if (name == "game-right") AnswerByButton(*input, true);
   if (name == "game-wrong") AnswerByButton(*input, false);

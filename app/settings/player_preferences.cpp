@@ -4,7 +4,7 @@
 
 #include "core/content/json_file.h"
 #include "core/content/save_load.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "host/base/log.h"
 
 namespace brainory {
@@ -28,7 +28,7 @@ void PlayerPreferences::ApplyChosenLanguage() {
     host::Log::Warning("PlayerPreferences: the kept interface language \"" + chosen + "\" is not offered; ignored");
     return;
   }
-  vornix::QLanguageService::SetInterfaceLanguage(chosen);
+  vornix::LanguageService::SetInterfaceLanguage(chosen);
 }
 
 bool PlayerPreferences::Save() const { return vornix::json_file::Write(vornix::SaveLoad::PersistentPath(kFileName), *this); }

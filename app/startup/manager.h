@@ -10,16 +10,16 @@
 #include "app/startup/global_store.h"
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
-#include "core/multiplayer/i_race_game_screen.h"
-#include "core/quiz/q_modal_mp_find_game.h"
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_screen.h"
+#include "core/multiplayer/race_game_screen.h"
+#include "core/quiz/find_game_modal.h"
+#include "core/ui/game_manager_base.h"
+#include "core/ui/screen.h"
 #include "host/base/event.h"
 #include "host/scene/routine.h"
 
 namespace brainory {
 
-class Manager : public vornix::QGameManager {
+class Manager : public vornix::GameManagerBase {
  public:
   Manager();
 
@@ -27,15 +27,15 @@ class Manager : public vornix::QGameManager {
 
   std::string PackageName;  // the package_id setting
   std::unique_ptr<GlobalStore> globalStore;
-  host::Ref<vornix::QScreen> LoadingPage;
-  host::Ref<vornix::QScreen> MainPage;
-  host::Event<> OnSocialServiceAuthenteficate;
+  host::Ref<vornix::Screen> loadingPage;
+  host::Ref<vornix::Screen> mainPage;
+  host::Event<> OnSignedIn;
   host::Event<> OnLoadComplete;
   bool DevOnStart_enable = false;
   host::Event<> DevOnStart;
   host::Event<> OnGameManagerLoaded;
   // The find-game modal the quick game's imitated search shows.
-  host::Ref<vornix::quiz::QModal_MP_findGame> modalFind;
+  host::Ref<vornix::quiz::FindGameModal> modalFind;
   // The keys of the imitated search's two messages.
   static constexpr const char* kImitationSearching = "findgame.searching";
   static constexpr const char* kImitationSession = "findgame.session";
@@ -73,12 +73,12 @@ class Manager : public vornix::QGameManager {
   void FixScreenRatio(float ratio);
   void FixScreenRatioAutoWithWaitSec();
   // One frame's fitting (a flagged one), as FixScreenRatio does for every screen.
-  static void FitFrame(vornix::QFrame* frame, float ratio);
+  static void FitFrame(vornix::Frame* frame, float ratio);
   // Signed in to Play Games: its player, online; otherwise the offline profile (no warning,
   // this is the override).
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
   // Trims the category list: no subtitles, cells 3 and 4 flat and without pictures, the rest hidden.
-  void ChengeCategoryList();
+  void TrimCategoryList();
   std::string GetStoreUrlWeb() const;
   std::string GetStoreUrlApp() const;
   // Away from Android: the store page the store_page_url setting names (an https link), if any.
@@ -112,7 +112,7 @@ class Manager : public vornix::QGameManager {
   void ShowMainPage();
   void SignInToPlayGames();
   // The component of the game screen that plays races, when there is one.
-  std::shared_ptr<vornix::multiplayer::IRaceGameScreen> FindRaceGameScreen() const;
+  std::shared_ptr<vornix::multiplayer::RaceGameScreen> FindRaceGameScreen() const;
   void ShowStartupNotices();
   // Letters to the authors that an earlier run could not deliver.
   void SendKeptReports();

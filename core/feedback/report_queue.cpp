@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/content/json_file.h"
-#include "core/server/q_quiz_server.h"
+#include "core/server/quiz_server.h"
 #include "core/services/dependency_service.h"
 #include "host/base/guid.h"
 #include "host/base/log.h"
@@ -54,7 +54,7 @@ void ReportQueue::Remove(const std::string& id) {
 
 host::AsyncResult<bool> ReportQueue::Post(const KeptLetter& letter) {
   host::AsyncResult<bool> done;
-  auto server = DependencyService::GetInstance<QQuizServer>();
+  auto server = DependencyService::GetInstance<QuizServer>();
   if (!server) {
     host::Log::Error("ReportQueue > DependencyService > QQuizServer not Found!");
     done.Set(false);

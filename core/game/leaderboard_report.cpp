@@ -1,16 +1,16 @@
 #include "core/game/leaderboard_report.h"
 
-#include "core/game/gpgs_ids.h"
+#include "core/game/play_games_ids.h"
 #include "host/base/log.h"
 #include "host/scene/social.h"
 
 namespace vornix::game {
 
-void ReportToLeaderboard(const BrainoryGameSave_v1& record) {
+void ReportToLeaderboard(const BrainoryGameSave& record) {
   host::ISocialPlatform* social = host::Social::Active();
   if (!social || !social->localUser().authenticated()) return;
   if (!record.IsMultiplayer && !record.IsPlayWithBot) return;
-  std::string board = GPGSIds::leaderboard();
+  std::string board = PlayGamesIds::leaderboard();
   social->ReportScore(record.Score, board, [board](bool success) {
     host::Log::Info("Leaderboard " + board + " update success: " + (success ? "True" : "False"));
   });

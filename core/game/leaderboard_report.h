@@ -1,11 +1,11 @@
 #pragma once
 // A finished race or bot game's score goes to the game's Play Games leaderboard, when the
 // player is signed in to the engine's social platform. Single-player games are never reported.
-#include "core/game/brainory_game_save_v1.h"
+#include "core/game/brainory_game_save.h"
 
 namespace vornix::game {
 
 // The record's own score (not the player's total); the outcome is logged.
-void ReportToLeaderboard(const BrainoryGameSave_v1& record);
+void ReportToLeaderboard(const BrainoryGameSave& record);
 
 }  // namespace vornix::game

@@ -6,17 +6,17 @@
 
 namespace vornix::game {
 
-const char* ToString(EGameOverType type) {
+const char* ToString(GameOverType type) {
   switch (type) {
-    case EGameOverType::NONE: return "NONE";
-    case EGameOverType::COMPLETE: return "COMPLETE";
-    case EGameOverType::FAIL: return "FAIL";
-    case EGameOverType::DISCONNECTED: return "DISCONNECTED";
+    case GameOverType::NONE: return "NONE";
+    case GameOverType::COMPLETE: return "COMPLETE";
+    case GameOverType::FAIL: return "FAIL";
+    case GameOverType::DISCONNECTED: return "DISCONNECTED";
   }
   return "?";
 }
 
-QuizGame::QuizGame(std::shared_ptr<QQuestionsPack> questionsPack, const host::FrameClock* clock)
+QuizGame::QuizGame(std::shared_ptr<QuestionPack> questionsPack, const host::FrameClock* clock)
     : guid(host::Guid::NewGuid().ToString()), questionsPack(std::move(questionsPack)), clock_(clock) {}
 
 void QuizGame::GameInit(std::shared_ptr<TaxonomyItem> taxonomyItem,
@@ -72,7 +72,7 @@ bool QuizGame::RoundHasTimedOut() const {
 
 void QuizGame::Timeout() {
   if (UsesHearts() && Hearts() > 0) Hearts(Hearts() - 1);
-  RoundOver(EPlayerGiveAnswer::TIMEOUT, nullptr);
+  RoundOver(AnswerResult::TIMEOUT, nullptr);
   OnTimeout();
 }
 
@@ -84,10 +84,10 @@ void QuizGame::PlayerGiveAnswer(std::shared_ptr<QuestionAnswer> answer) {
   }
   if (UsesHearts() && !answer->isRightAnswer) Hearts(Hearts() - 1);
   OnPlayerGiveAnswer(answer->isRightAnswer, answer);
-  RoundOver(answer->isRightAnswer ? EPlayerGiveAnswer::CORRECT_ANSWER : EPlayerGiveAnswer::INCORRECT, answer);
+  RoundOver(answer->isRightAnswer ? AnswerResult::CORRECT_ANSWER : AnswerResult::INCORRECT, answer);
 }
 
-void QuizGame::RoundOver(EPlayerGiveAnswer answerResult, std::shared_ptr<QuestionAnswer> answer) {
+void QuizGame::RoundOver(AnswerResult answerResult, std::shared_ptr<QuestionAnswer> answer) {
   pause_ = true;
   if (auto round = CurrentRound()) round->End(roundDuration, answerResult, CurrentQuestion(), answer);
   roundDuration = host::TimeSpan::Zero();
@@ -97,15 +97,15 @@ void QuizGame::RoundOver(EPlayerGiveAnswer answerResult, std::shared_ptr<Questio
 
 void QuizGame::NextRound() {
   if (UsesHearts() && Hearts() <= 0) {
-    GameOver(EGameOverType::FAIL);
+    GameOver(GameOverType::FAIL);
   } else if (roundIndex + 1 < static_cast<int>(questions_.size())) {
     RoundStart();
   } else {
-    GameOver(EGameOverType::COMPLETE);
+    GameOver(GameOverType::COMPLETE);
   }
 }
 
-void QuizGame::GameOver(EGameOverType result) {
+void QuizGame::GameOver(GameOverType result) {
   pause_ = true;
   m_endTime = host::DateTime::Now();
   IsGameEnd = true;
@@ -143,7 +143,7 @@ void QuizGameRound::Start() {
   duration = host::TimeSpan::Zero();
 }
 
-void QuizGameRound::End(host::TimeSpan d, EPlayerGiveAnswer result, std::shared_ptr<Question> q,
+void QuizGameRound::End(host::TimeSpan d, AnswerResult result, std::shared_ptr<Question> q,
                         std::shared_ptr<QuestionAnswer> a) {
   endTime = host::DateTime::Now();
   duration = d;

@@ -16,7 +16,7 @@ std::int32_t AddScore(std::int32_t total, std::int32_t score) {
   return static_cast<std::int32_t>(sum);
 }
 
-void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevelOpenSystem* levelOpenSystem,
+void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave>& record, LevelOpenSystem* levelOpenSystem,
                       UserData& userData) {
   if (!record) {
     host::Log::Error("SaveUserDataScript > no save record for the finished game");

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/game/brainory_game_save_v1.h"
-#include "core/game/q_level_open_system.h"
+#include "core/game/brainory_game_save.h"
+#include "core/game/level_open_system.h"
 #include "core/game/user_data.h"
 
 namespace vornix::game {
@@ -11,7 +11,7 @@ namespace vornix::game {
 // The save routine run once per game over, whatever the result: the level-open system may add
 // a level record, the score is added, and the game and any new level record reach the file in
 // one save; then a race or bot game's score goes to the leaderboard.
-void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevelOpenSystem* levelOpenSystem,
+void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave>& record, LevelOpenSystem* levelOpenSystem,
                       UserData& userData);
 
 // total + score, held at the 32-bit limits.

@@ -4,7 +4,7 @@
 
 namespace vornix::multiplayer {
 
-// A state signal of the race handshake; key is an EMessageGameState value.
+// A state signal of the race handshake; key is an GameStateKey value.
 struct MessageGameState {
   static constexpr std::string_view kTypeName = "Vornix.Multiplayer.MessageGameState";
   static constexpr bool kIsValueType = true;

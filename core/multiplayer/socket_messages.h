@@ -1,8 +1,8 @@
 #pragma once
-// Race messages on the wire: one root command byte (ERootMessageCommand) followed by the record
+// Race messages on the wire: one root command byte (RootCommand) followed by the record
 // as one MS-NRBF stream, exactly as a .NET peer writes and reads it.
 //
-//   auto bytes = SocketMessages::ObjectToByteArray(move, static_cast<std::uint8_t>(ERootMessageCommand::GameMove));
+//   auto bytes = SocketMessages::ObjectToByteArray(move, static_cast<std::uint8_t>(RootCommand::GameMove));
 //   auto back = SocketMessages::FromBytes<MessageGameMove>(bytes, 1);   // throws formats::FormatError
 //
 // The reader refuses a stream of another class than the one asked for, a stream that lacks one

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/services/dependency_service.h"
-#include "core/ui/q_game_manager.h"
+#include "core/ui/game_manager_base.h"
 
 namespace vornix::multiplayer {
 
@@ -20,10 +20,10 @@ const std::shared_ptr<VarnelPlayGamesPlatform>& VarnelPlayGamesPlatform::Instanc
   return instance;
 }
 
-QGameManager* VarnelPlayGamesPlatform::manager() {
+GameManagerBase* VarnelPlayGamesPlatform::manager() {
   if (auto kept = mManager.lock(); kept && !kept->IsDestroyed()) return kept.get();
-  auto registered = DependencyService::GetInstance<IGameManager>();
-  if (auto gm = std::dynamic_pointer_cast<QGameManager>(registered)) {
+  auto registered = DependencyService::GetInstance<GameManager>();
+  if (auto gm = std::dynamic_pointer_cast<GameManagerBase>(registered)) {
     mManager = gm;
     return gm.get();
   }
@@ -32,7 +32,7 @@ QGameManager* VarnelPlayGamesPlatform::manager() {
 
 host::ILocalUser& VarnelPlayGamesPlatform::localUser() {
   if (!mLocalUser) {
-    QGameManager* gm = manager();
+    GameManagerBase* gm = manager();
     mLocalUser = std::make_unique<DeviceLocalUser>(gm ? gm->randomInstanceNumber() : -1,
                                                    gm ? gm->deviceUniqueIdentifier : std::string());
   }

@@ -7,7 +7,7 @@
 #include "host/scene/social.h"
 
 namespace vornix {
-class QGameManager;
+class GameManagerBase;
 }
 
 namespace vornix::multiplayer {
@@ -18,8 +18,8 @@ class VarnelPlayGamesPlatform : public host::ISocialPlatform {
 
   // Made on first use with the game manager's instance number and device identifier.
   host::ILocalUser& localUser() override;
-  // The registered game manager when it is a QGameManager; looked up until one is found.
-  QGameManager* manager();
+  // The registered game manager when it is a GameManagerBase; looked up until one is found.
+  GameManagerBase* manager();
 
   void Authenticate(host::ILocalUser& user, std::function<void(bool)> callback) override;
   void Authenticate(host::ILocalUser& user, std::function<void(bool, std::string)> callback) override;
@@ -32,7 +32,7 @@ class VarnelPlayGamesPlatform : public host::ISocialPlatform {
   void ShowLeaderboardUI() override;
 
  private:
-  std::weak_ptr<QGameManager> mManager;
+  std::weak_ptr<GameManagerBase> mManager;
   std::unique_ptr<DeviceLocalUser> mLocalUser;
 };
 

@@ -1,7 +1,7 @@
 #include "core/quiz/explanation_card.h"
 
-#include "core/services/q_language_service.h"
-#include "core/ui/e_screen_ani_direction.h"
+#include "core/services/language_service.h"
+#include "core/ui/slide_direction.h"
 #include "host/scene/layout.h"
 
 namespace vornix::quiz {
@@ -29,7 +29,7 @@ void SetRightInset(host::GameObject* o, float right) {
 }  // namespace
 
 void ExplanationCard::Awake() {
-  QFrame::Awake();
+  Frame::Awake();
   if (auto* b = next.get()) {
     host::Ref<ExplanationCard> self(this);
     b->onClick += [self] {
@@ -38,11 +38,11 @@ void ExplanationCard::Awake() {
   }
 }
 
-void ExplanationCard::Fill(const Question& question, game::EPlayerGiveAnswer result,
+void ExplanationCard::Fill(const Question& question, game::AnswerResult result,
                            std::shared_ptr<host::Sprite> picturePart) {
-  bool right = result == game::EPlayerGiveAnswer::CORRECT_ANSWER;
+  bool right = result == game::AnswerResult::CORRECT_ANSWER;
   if (auto* m = mark.get()) m->Show(right);
-  if (auto* t = title.get()) t->SetText(Tr(right ? kRight : result == game::EPlayerGiveAnswer::TIMEOUT ? kTimeout : kWrong));
+  if (auto* t = title.get()) t->SetText(Tr(right ? kRight : result == game::AnswerResult::TIMEOUT ? kTimeout : kWrong));
   auto rightAnswer = question.RightAnswer();
   if (auto* t = answer.get()) {
     bool named = rightAnswer && !rightAnswer->text.empty();
@@ -68,14 +68,14 @@ void ExplanationCard::Present(bool waitForNext) {
   waiting_ = waitForNext;
   shown_ = true;
   SetShown(next.get(), waitForNext);
-  FrameShow(EScreenAni_direction::bottom, kSlideMillis);
+  FrameShow(SlideDirection::bottom, kSlideMillis);
 }
 
 void ExplanationCard::Dismiss() {
   waiting_ = false;
   if (!shown_) return;
   shown_ = false;
-  FrameHide(EScreenAni_direction::left, kSlideMillis * 1.5f);
+  FrameHide(SlideDirection::left, kSlideMillis * 1.5f);
 }
 
 void ExplanationCard::HideAtOnce() {

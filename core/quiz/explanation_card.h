@@ -6,14 +6,14 @@
 #include <string>
 
 #include "core/content/question.h"
-#include "core/game/e_player_give_answer.h"
+#include "core/game/answer_result.h"
 #include "core/quiz/answer_mark.h"
-#include "core/ui/q_frame.h"
+#include "core/ui/frame.h"
 #include "host/scene/controls.h"
 
 namespace vornix::quiz {
 
-class ExplanationCard : public QFrame {
+class ExplanationCard : public Frame {
  public:
   // The keys of its texts.
   static constexpr const char* kRight = "game.card.right";
@@ -39,7 +39,7 @@ class ExplanationCard : public QFrame {
   host::Event<> OnNext;
 
   // Fills the card for a round that ended so; picture: the explanation's or the right answer's.
-  void Fill(const Question& question, game::EPlayerGiveAnswer result, std::shared_ptr<host::Sprite> picturePart);
+  void Fill(const Question& question, game::AnswerResult result, std::shared_ptr<host::Sprite> picturePart);
   // Slides in; with waitForNext the "Дальше" button shows and the card waits for it.
   void Present(bool waitForNext);
   // Slides out with the answer frame (once, however often asked).

@@ -13,16 +13,16 @@ bool Clickable(host::Button* b) { return b && b->Owner()->ActiveInHierarchy() &&
 
 void GameKeyboard::Awake() {
   Component::Awake();
-  if (!screen) screen = GetComponent<QS_Screen_QuizGame_v1>();
+  if (!screen) screen = GetComponent<GameScreen>();
 }
 
 void GameKeyboard::Update() {
   Component::Update();
-  QS_Screen_QuizGame_v1* s = screen.get();
+  GameScreen* s = screen.get();
   if (!s || !s->Active() || s->InTransition()) return;
   for (const auto& cover : covers)
     if (cover && cover->ActiveInHierarchy()) return;
-  QC_GiveAnswerMgr* input = s->giveAnswer.get();
+  AnswerInput* input = s->answerInput.get();
   if (input) {
     for (char32_t cp : host::text::ToCodePoints(host::Input::TypedText())) {
       if (cp >= U'1' && cp <= U'4')
@@ -40,7 +40,7 @@ void GameKeyboard::Enter() {
     card->Next();
     return;
   }
-  FrameGameOver* frame = gameOver.get();
+  GameOverFrame* frame = gameOver.get();
   if (!frame || !frame->Owner()->ActiveInHierarchy() || frame->InTransition()) return;
   if (host::Button* next = frame->nextLevel.get(); Clickable(next))
     next->Click();

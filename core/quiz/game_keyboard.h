@@ -6,16 +6,16 @@
 // "Ещё раз" when there is no next level). Escape stays the back key.
 #include <vector>
 
-#include "core/quiz/frame_game_over.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
+#include "core/quiz/game_over_frame.h"
+#include "core/quiz/game_screen.h"
 
 namespace vornix::quiz {
 
 class GameKeyboard : public host::Component {
  public:
   // The game screen on the same object when not set.
-  host::Ref<QS_Screen_QuizGame_v1> screen;
-  host::Ref<FrameGameOver> gameOver;
+  host::Ref<GameScreen> screen;
+  host::Ref<GameOverFrame> gameOver;
   // The keys do nothing while one of these is shown over the screen (a letter being typed).
   std::vector<host::Ref<host::GameObject>> covers;
 

@@ -6,7 +6,7 @@ namespace vornix::quiz {
 
 void GameScreenHeader::Awake() {
   Component::Awake();
-  screen = GetComponent<IQuizGameScreen>();
+  screen = GetComponent<GameScreenView>();
   if (!screen) {
     host::Log::Error("GameScreenHeader on " + Owner()->Path() + ": no game screen on this object");
     return;

@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "core/game/quiz_game.h"
-#include "core/quiz/i_quiz_game_screen.h"
+#include "core/quiz/game_screen_view.h"
 #include "host/scene/graphics.h"
 
 namespace vornix::quiz {
 
 class GameScreenHeader : public host::Component {
  public:
-  IQuizGameScreen* screen = nullptr;  // the game screen on the same object
+  GameScreenView* screen = nullptr;  // the game screen on the same object
   host::Ref<host::Text> coins;
   host::Ref<host::Text> hearts;
   host::Ref<host::Text> questionCount;

@@ -19,7 +19,7 @@ class RemotePlayer {
   std::string ParticipantId;
   std::shared_ptr<host::IUserProfile> profile;
   std::vector<multiplayer::MessageGameMove> moves;  // one per answered question, in order
-  bool f_reportAnswersAndWait = false;
+  bool waiting = false;
 
   int ScoreSum() const {
     return std::accumulate(moves.begin(), moves.end(), 0, [](int sum, const auto& m) { return sum + m.score; });

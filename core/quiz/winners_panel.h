@@ -6,7 +6,7 @@
 
 namespace vornix::quiz {
 
-class ButtonGold : public host::Component {
+class WinnerRow : public host::Component {
  public:
   host::Ref<host::RichText> Title;
   host::Ref<host::RichText> Subtitle;
@@ -16,7 +16,7 @@ class ButtonGold : public host::Component {
 
 class WinnersPanel : public host::Component {
  public:
-  std::vector<host::Ref<ButtonGold>> Buttons;  // places 1, 2 and 3
+  std::vector<host::Ref<WinnerRow>> Buttons;  // places 1, 2 and 3
 };
 
 }  // namespace vornix::quiz

@@ -10,7 +10,7 @@
 
 namespace vornix::server_responses {
 
-struct ListQuestion_Json {
+struct ListQuestionJson {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.ListQuestion_Json";
 
   std::int32_t difficult = 0;
@@ -36,7 +36,7 @@ struct ListQuestion {
   bool deleted = false;
   bool Checked = false;
   std::string body;  // answer texts, one per line, the right one first
-  std::shared_ptr<ListQuestion_Json> json;
+  std::shared_ptr<ListQuestionJson> json;
   host::DateTime dt_insert;
   host::DateTime dt_update;
   host::DateTime dt_checked;

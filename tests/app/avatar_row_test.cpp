@@ -4,13 +4,13 @@
 // from nobody in the row.
 #include <gtest/gtest.h>
 
-#include "app/components/remote_players_avatar_manager.h"
-#include "core/ui/extension_methods.h"
+#include "app/components/game_players_row.h"
+#include "core/ui/scene_helpers.h"
 #include <set>
 #include "tests/app/bot_game_fixture.h"
 
 using namespace app_test;
-using State = EQuizRemoteGameAvaterState;
+using State = AvatarMark;
 
 namespace {
 
@@ -25,29 +25,29 @@ class AvatarRow : public BotGameScene {
     item->hearts = 0;
     item->time = time;
     Nav().PushScreen(names::kGame, true);
-    Screen().SetOptionVariant(2);
-    Screen().InitGame_TaxonomyAndLevelIndex(item, 0);
-    Screen().IsPlayWithBots = true;
-    Screen().MP_AssignRemotePlayers({std::make_shared<host::UserProfile>("Бот А", "bot-a", false, host::UserState::Online),
+    Screen().SetInputKind(vornix::game::InputKind::Text);
+    Screen().InitGame(item, 0);
+    Screen().isPlayWithBots = true;
+    Screen().AssignRemotePlayers({std::make_shared<host::UserProfile>("Бот А", "bot-a", false, host::UserState::Online),
                                      std::make_shared<host::UserProfile>("Бот Б", "bot-b", false, host::UserState::Online)},
                                     true);
     Screen().StartGame();
     Settle();
   }
   void BotMoves(const std::string& id, bool right) {
-    Screen().MP_RemotePlayerMove(id, MessageGameMove{1, right, 2, 500, host::TimeSpan::FromSeconds(3)});
+    Screen().RemotePlayerMove(id, MessageGameMove{1, right, 2, 500, host::TimeSpan::FromSeconds(3)});
   }
   // The trail as drawn: one point per child of the panel, "+" in the right colour, "-" in the wrong.
-  std::string Trail(vornix::QC_RemoteGameAvatar* avatar) {
+  std::string Trail(vornix::PlayerAvatar* avatar) {
     std::string out;
-    for (auto* point : vornix::ExtensionMethods::Childs<host::Image>(avatar->questionsIndicatorPanel.get()))
-      out += point->color == avatar->qp_positiveSpriteColor && point->sprite == avatar->qp_positiveSprite ? '+'
-             : point->color == avatar->qp_negativeeSpriteColor && point->sprite == avatar->qp_negativeSprite ? '-'
+    for (auto* point : vornix::SceneHelpers::Children<host::Image>(avatar->trail.get()))
+      out += point->color == avatar->pointRightColor && point->sprite == avatar->pointRightSprite ? '+'
+             : point->color == avatar->pointWrongColor && point->sprite == avatar->pointWrongSprite ? '-'
                                                                                                             : '?';
     return out;
   }
   // The mark as drawn: none, or its icon and colour.
-  std::string Mark(vornix::QC_RemoteGameAvatar* avatar) {
+  std::string Mark(vornix::PlayerAvatar* avatar) {
     auto* icon = avatar->stateIcon.get();
     if (!icon->Owner()->ActiveSelf()) return "none";
     if (icon->sprite == avatar->positiveIcon && icon->color == avatar->positiveColor) return "right";
@@ -74,14 +74,14 @@ TEST_F(AvatarRow, AGameAloneHidesTheRowAndBuildsNothingEvenAfterABotGame) {
 TEST_F(AvatarRow, TheQuickGameShowsFivePlayersInNumberOrderWithPicturesAndTheLocalOneHighlighted) {
   QuickGame();
   ASSERT_TRUE(host->IsShown(names::kGamePlayers));
-  auto players = Screen().AllPlayers();
+  auto players = Screen().PlayerProfiles();
   ASSERT_EQ(players.size(), 5u);
   ASSERT_EQ(Row().avatars->size(), 5u);
   std::set<const host::Sprite*> pictures;
   for (std::size_t i = 0; i < 5; ++i) {
     auto* avatar = Avatar(i);
     EXPECT_EQ(avatar->user->id(), players[i]->id()) << i;
-    EXPECT_EQ(avatar->username->text, vornix::QC_RemoteGameAvatar::ShortName(players[i]->userName()));
+    EXPECT_EQ(avatar->username->text, vornix::PlayerAvatar::ShortName(players[i]->userName()));
     bool local = players[i]->id() == LocalId();
     EXPECT_EQ(avatar->playerHighlight->Owner()->ActiveSelf(), local) << i;
     EXPECT_EQ(Mark(avatar), "none");
@@ -134,17 +134,17 @@ TEST_F(AvatarRow, MovesAndAnswersMarkTheirAvatarsAndTheirTrailsAnAnswerGivenAhea
   EXPECT_EQ(Trail(b), "+-");
 
   // Hidden and shown again, the trails keep their points.
-  Row().Hide_AllQuestionsProgress();
-  EXPECT_EQ(b->questionsIndicatorPanel->Transform().localScale.x, 0);
-  Row().Show_AllQuestionsProgress();
-  EXPECT_EQ(b->questionsIndicatorPanel->Transform().localScale.x, 1);
+  Row().HideTrails();
+  EXPECT_EQ(b->trail->Transform().localScale.x, 0);
+  Row().ShowTrails();
+  EXPECT_EQ(b->trail->Transform().localScale.x, 1);
   EXPECT_EQ(Trail(b), "+-");
 }
 
 TEST_F(AvatarRow, ATimeOutTurnsTheLocalAvatarWrongWithAWrongPoint) {
   TwoBots(5);
   Play(5.5);
-  ASSERT_EQ(Game().rounds[0]->answerResult, EPlayerGiveAnswer::TIMEOUT);
+  ASSERT_EQ(Game().rounds[0]->answerResult, AnswerResult::TIMEOUT);
   host->Frame();
   EXPECT_EQ(Mark(AvatarOf(LocalId())), "wrong");
   EXPECT_EQ(Trail(AvatarOf(LocalId())), "-");
@@ -165,9 +165,9 @@ TEST_F(AvatarRow, AMoveFromSomeoneOutsideTheRowIsLoggedAndChangesNothing) {
 // The game layer's row marks a race's answers given ahead at once and a bot game's only as
 // their moves come; its row has no pictures and highlights the local player alone.
 TEST_F(AvatarRow, TheGameLayersRowMarksAtOnceInARaceOnly) {
-  auto* own = host->Find(names::kGame)->AddComponent<brainory::RemotePlayersAvatarManager>();
+  auto* own = host->Find(names::kGame)->AddComponent<brainory::GamePlayersRow>();
   own->panel = Row().panel;
-  own->connectGameScript = &Screen();
+  own->gameScreen = &Screen();
   own->avatarTemplate = Row().avatarTemplate;
   own->Awake();  // subscribes now that it has its screen
   host::Destroy(scene.players.get());
@@ -175,7 +175,7 @@ TEST_F(AvatarRow, TheGameLayersRowMarksAtOnceInARaceOnly) {
   for (bool race : {false, true}) {
     TwoBots();
     Screen().IsMultiplayer = race;
-    Screen().IsPlayWithBots = !race;
+    Screen().isPlayWithBots = !race;
     ASSERT_EQ(own->avatars->size(), 3u);
     BotMoves("bot-a", false);
     BotMoves("bot-b", true);
@@ -185,11 +185,11 @@ TEST_F(AvatarRow, TheGameLayersRowMarksAtOnceInARaceOnly) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(Mark(b), "wrong") << race;
     EXPECT_EQ(Mark(a), race ? "none" : "wrong") << "a race's marks are the round's at once, a bot game's are the last moves'";
-    EXPECT_EQ(Mark(own->GetAvatar(Screen().m_MyUserProfile()->userName())), "none");
+    EXPECT_EQ(Mark(own->GetAvatar(Screen().MyProfile()->userName())), "none");
     int highlighted = 0;
     for (auto& a : *own->avatars) highlighted += a->playerHighlight->Owner()->ActiveSelf();
     EXPECT_EQ(highlighted, 1);
-    EXPECT_TRUE(own->GetAvatar(Screen().m_MyUserProfile()->userName())->playerHighlight->Owner()->ActiveSelf());
+    EXPECT_TRUE(own->GetAvatar(Screen().MyProfile()->userName())->playerHighlight->Owner()->ActiveSelf());
     Click(names::kGameBack);
   }
 }

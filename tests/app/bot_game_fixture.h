@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "app/startup/manager.h"
-#include "core/game/q_bot_service.h"
-#include "core/quiz/qc_remote_players_avatar_manager.h"
+#include "core/game/bot_service.h"
+#include "core/quiz/players_row.h"
 #include "tests/app/game_play_fixture.h"
 
 namespace app_test {
 
-using vornix::EQuizRemoteGameAvaterState;
-using vornix::game::QBotService;
+using vornix::AvatarMark;
+using vornix::game::BotService;
 using vornix::multiplayer::MessageGameMove;
 
 class BotGameScene : public GamePlay {
@@ -32,19 +32,19 @@ class BotGameScene : public GamePlay {
     };
   }
 
-  QBotService& Bots() { return *vornix::DependencyService::GetInstance<QBotService>(); }
+  BotService& Bots() { return *vornix::DependencyService::GetInstance<BotService>(); }
   static double SearchStep() { return brainory::Manager::ImitationStepSeconds(); }
-  vornix::QC_RemotePlayersAvatarManager& Row() { return *scene.players; }
-  vornix::QC_RemoteGameAvatar* Avatar(std::size_t index) {
+  vornix::PlayersRow& Row() { return *scene.players; }
+  vornix::PlayerAvatar* Avatar(std::size_t index) {
     return Row().avatars && index < Row().avatars->size() ? (*Row().avatars)[index].get() : nullptr;
   }
-  vornix::QC_RemoteGameAvatar* AvatarOf(const std::string& id) {
+  vornix::PlayerAvatar* AvatarOf(const std::string& id) {
     if (Row().avatars)
       for (auto& a : *Row().avatars)
         if (a && a->user && a->user->id() == id) return a.get();
     return nullptr;
   }
-  std::string LocalId() { return Screen().m_MyUserProfile()->id(); }
+  std::string LocalId() { return Screen().MyProfile()->id(); }
 
   // Frames of play, counted into `played`.
   void Play(double seconds) {
@@ -62,7 +62,7 @@ class BotGameScene : public GamePlay {
     Play(2 * SearchStep() + 0.1);
     Settle();
     ASSERT_EQ(ActiveName(), names::kGame);
-    ASSERT_TRUE(Screen().IsPlayWithBots);
+    ASSERT_TRUE(Screen().isPlayWithBots);
   }
   // Answers the running question; frames until the next one runs (past a wait point too).
   void AnswerRound(bool right) {

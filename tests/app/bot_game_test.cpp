@@ -5,17 +5,17 @@
 #include <cmath>
 #include <set>
 
-#include "core/game/q_generator.h"
+#include "core/game/name_generator.h"
 #include "host/base/random.h"
 #include "tests/app/bot_game_fixture.h"
 
 using namespace app_test;
-using vornix::multiplayer::EMessageGameState;
+using vornix::multiplayer::GameStateKey;
 
 namespace {
 
 bool InNameTable(const std::string& name) {
-  const auto& table = vornix::QGenerator::playersNames;
+  const auto& table = vornix::NameGenerator::playersNames;
   return std::find(table.begin(), table.end(), name) != table.end();
 }
 
@@ -34,15 +34,15 @@ TEST_F(BotGameScene, TheQuickGameSearchesTwiceThenPlaysTenQuestionsAgainstFourTa
   ASSERT_EQ(ActiveName(), names::kGame);
   EXPECT_FALSE(host->Find(names::kFindGame)->ActiveSelf()) << "the search went when the game began";
 
-  EXPECT_TRUE(Screen().IsPlayWithBots);
+  EXPECT_TRUE(Screen().isPlayWithBots);
   EXPECT_FALSE(Screen().IsMultiplayer);
   auto& items = scene.manager->globalStore->taxonomy->items;
-  EXPECT_TRUE(Screen().option_taxonomy->name == items[0]->name || Screen().option_taxonomy->name == items[1]->name);
-  EXPECT_EQ(Screen().option_taxonomy->qcount, 10);
-  EXPECT_EQ(Screen().option_taxonomy->hearts, 0);
-  EXPECT_EQ(Screen().option_taxonomy->time, 30);
-  EXPECT_EQ(Screen().option_variant, 2);
-  EXPECT_EQ(Screen().option_levelIndex, 1);
+  EXPECT_TRUE(Screen().category->name == items[0]->name || Screen().category->name == items[1]->name);
+  EXPECT_EQ(Screen().category->qcount, 10);
+  EXPECT_EQ(Screen().category->hearts, 0);
+  EXPECT_EQ(Screen().category->time, 30);
+  EXPECT_EQ(Screen().inputKind, vornix::game::InputKind::Text);
+  EXPECT_EQ(Screen().levelIndex, 1);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/10"));
 
   ASSERT_EQ(Screen().RemotePlayers().size(), 4u);
@@ -56,7 +56,7 @@ TEST_F(BotGameScene, TheQuickGameSearchesTwiceThenPlaysTenQuestionsAgainstFourTa
   for (auto& bot : Bots().bots) {
     EXPECT_GE(bot.rightAnswerRatePercent, 50);
     EXPECT_LE(bot.rightAnswerRatePercent, 69);
-    EXPECT_EQ(bot.possibleMoves, Screen().m_roundsBetweenWait);
+    EXPECT_EQ(bot.possibleMoves, Screen().roundsBetweenWaits);
     EXPECT_NE(bot.profile->image(), nullptr) << "a picture from the shipped set";
   }
 }
@@ -87,7 +87,7 @@ TEST_F(BotGameScene, ASearchClosedBeforeItEndsStartsNothing) {
     EXPECT_FALSE(host->IsShown(names::kFindGame)) << c.what;
     EXPECT_EQ(ActiveName(), names::kMainPage) << c.what;
     EXPECT_TRUE(Bots().bots.empty()) << c.what;
-    EXPECT_FALSE(Screen().IsPlayWithBots) << c.what;
+    EXPECT_FALSE(Screen().isPlayWithBots) << c.what;
   }
   EXPECT_TRUE(moves.empty());
 }
@@ -107,7 +107,7 @@ TEST_F(BotGameScene, EachBotAnswersItsDrawnDelayLessOneSecondAfterTheRoundStarts
   }
   double from = played;
   Play(8.5);
-  auto question = Screen().m_questions[0];
+  auto question = Screen().questions[0];
   for (std::size_t i = 0; i < 4; ++i) {
     auto id = Bots().bots[i].profile->id();
     auto first = std::find_if(moves.begin(), moves.end(), [&](auto& m) { return m.sender == id; });
@@ -128,8 +128,8 @@ TEST_F(BotGameScene, EachBotAnswersItsDrawnDelayLessOneSecondAfterTheRoundStarts
     round.question = question;
     round.questionAnswer = *answer;
     round.duration = move.setAnswerTime;
-    round.answerResult = move.isCorrectAnswer ? EPlayerGiveAnswer::CORRECT_ANSWER : EPlayerGiveAnswer::INCORRECT;
-    EXPECT_EQ(move.score, Screen().calcScoreStrategy->GetScoreRecived(Screen(), round));
+    round.answerResult = move.isCorrectAnswer ? AnswerResult::CORRECT_ANSWER : AnswerResult::INCORRECT;
+    EXPECT_EQ(move.score, Screen().scoreStrategy->ScoreOf(Screen(), round));
     // Armed again at once, its next answer is at least a new delay less a second away.
     auto next = std::find_if(first + 1, moves.end(), [&](auto& m) { return m.sender == id; });
     if (next != moves.end()) {
@@ -150,12 +150,12 @@ TEST_F(BotGameScene, BotsWaitAfterTheThirdAnswerUntilTheSignalAndTheNextRoundSta
   Bots().minAnswerDelaySeconds = Bots().maxAnswerDelaySeconds = 1.5f;
   QuickGame();
   std::vector<std::string> bus;
-  Screen().OnForBot_remoteMessage += [&](EMessageGameState key, int, std::string) { bus.push_back(vornix::multiplayer::ToString(key)); };
+  Screen().OnBotBus += [&](GameStateKey key, int, std::string) { bus.push_back(vornix::multiplayer::ToString(key)); };
   // The local player is still on the first question; the bots run three ahead and stop.
   Play(12);
   for (auto& bot : Screen().RemotePlayers()) {
     EXPECT_EQ(MovesOf(bot->profile->id()), 3) << bot->profile->userName();
-    EXPECT_TRUE(bot->f_reportAnswersAndWait);
+    EXPECT_TRUE(bot->waiting);
   }
   std::vector<int> movesAtRoundStart;
   Screen().OnRoundStart += [&] { movesAtRoundStart.push_back(static_cast<int>(moves.size())); };
@@ -169,7 +169,7 @@ TEST_F(BotGameScene, BotsWaitAfterTheThirdAnswerUntilTheSignalAndTheNextRoundSta
   Play(1);
   for (auto& bot : Screen().RemotePlayers()) {
     EXPECT_EQ(MovesOf(bot->profile->id()), 6) << "three more after the signal";
-    EXPECT_EQ(bot->moves[3].question_id, Screen().m_questions[3]->id);
+    EXPECT_EQ(bot->moves[3].question_id, Screen().questions[3]->id);
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(BotGameScene, AtTheEndOfTheGameTheBotsStopAndNoneAnsweredPastTheLastQuest
   Play(20);
   for (auto& bot : Screen().RemotePlayers()) {
     ASSERT_EQ(MovesOf(bot->profile->id()), 10) << bot->profile->userName();
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(bot->moves[static_cast<std::size_t>(i)].question_id, Screen().m_questions[static_cast<std::size_t>(i)]->id);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(bot->moves[static_cast<std::size_t>(i)].question_id, Screen().questions[static_cast<std::size_t>(i)]->id);
   }
   // A round started on the ended game's screen arms nobody.
   Screen().OnRoundStart();
@@ -212,7 +212,7 @@ TEST_F(BotGameScene, ABotGameLeftMidRoundLeavesNoBotsForTheNextGame) {
     EXPECT_TRUE(Bots().bots.empty()) << backKey;
     moves.clear();
     StartCustom("География", 2, 3, 30, 5);
-    EXPECT_FALSE(Screen().IsPlayWithBots);
+    EXPECT_FALSE(Screen().isPlayWithBots);
     Play(12);
     EXPECT_TRUE(moves.empty()) << backKey;
     EXPECT_FALSE(host->IsShown(names::kGamePlayers)) << backKey;
@@ -226,14 +226,14 @@ TEST(BotAccuracy, ManyAnswersFallInTheBandOfTheirRates) {
   // A rate r gives r - 1 chances in 99: 50 about half, 69 about two thirds.
   for (int rate : {50, 69}) {
     int right = 0, draws = 99000;
-    for (int i = 0; i < draws; ++i) right += QBotService::DrawsRight(rate);
+    for (int i = 0; i < draws; ++i) right += BotService::DrawsRight(rate);
     EXPECT_NEAR(static_cast<double>(right) / draws, (rate - 1) / 99.0, 0.005) << rate;
   }
   // Bots as the quick game makes them: each answers within 50-69 % over many questions.
   for (int b = 0; b < 50; ++b) {
-    auto bot = vornix::game::QQuizBot_param::RandomProfile(false);
+    auto bot = vornix::game::Bot::RandomProfile(false);
     int right = 0, draws = 4000;
-    for (int i = 0; i < draws; ++i) right += QBotService::DrawsRight(bot.rightAnswerRatePercent);
+    for (int i = 0; i < draws; ++i) right += BotService::DrawsRight(bot.rightAnswerRatePercent);
     double share = static_cast<double>(right) / draws;
     EXPECT_GE(share, 0.47) << bot.rightAnswerRatePercent;
     EXPECT_LE(share, 0.71) << bot.rightAnswerRatePercent;

@@ -4,12 +4,12 @@
 
 #include "app/components/input_choice.h"
 #include "app/scene/names.h"
-#include "core/quiz/qc_level_cell_item.h"
-#include "core/ui/extension_methods.h"
+#include "core/quiz/list_cells.h"
+#include "core/ui/scene_helpers.h"
 #include "tests/app/game_scene_fixture.h"
 
 using app_test::GameSceneTest;
-using brainory::AnswerInput;
+using brainory::InputKind;
 namespace names = brainory::names;
 
 namespace {
@@ -24,12 +24,12 @@ class Flow : public GameSceneTest {
   }
   // The category cell with this name on the current page.
   host::GameObject* CategoryCell(const std::string& name) {
-    for (auto* cell : vornix::ExtensionMethods::Childs<vornix::quiz::QC_LevelCellItem>(host->Find(names::kCategoryCells)))
+    for (auto* cell : vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(host->Find(names::kCategoryCells)))
       if (cell->title->text == name && cell->Owner()->ActiveSelf()) return cell->Owner();
     return nullptr;
   }
   host::GameObject* LevelCell(int number) {
-    auto cells = vornix::ExtensionMethods::Childs(host->Find(names::kLevelCells));
+    auto cells = vornix::SceneHelpers::Children(host->Find(names::kLevelCells));
     return number - 1 < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(number - 1)] : nullptr;
   }
 };
@@ -39,12 +39,12 @@ class Flow : public GameSceneTest {
 TEST(Inputs, ACategoryTypeNamesItsInputsInAFixedOrder) {
   struct Case {
     const char* type;
-    std::vector<AnswerInput> inputs;
+    std::vector<InputKind> inputs;
   };
-  for (const Case& c : {Case{"text", {AnswerInput::Text}},
-                        Case{"letters, text", {AnswerInput::Text, AnswerInput::Letters}},
-                        Case{"text,images,letters", {AnswerInput::Pictures, AnswerInput::Text, AnswerInput::Letters}},
-                        Case{"", {AnswerInput::Text}}, Case{"video", {AnswerInput::Text}}}) {
+  for (const Case& c : {Case{"text", {InputKind::Text}},
+                        Case{"letters, text", {InputKind::Text, InputKind::Letters}},
+                        Case{"text,images,letters", {InputKind::Pictures, InputKind::Text, InputKind::Letters}},
+                        Case{"", {InputKind::Text}}, Case{"video", {InputKind::Text}}}) {
     vornix::TaxonomyItem item;
     item.type = c.type;
     EXPECT_EQ(brainory::InputsOf(item), c.inputs) << c.type;
@@ -64,8 +64,8 @@ TEST_F(Flow, MainPageToCategoriesToALevelReachesTheGameScreen) {
   EXPECT_EQ(ActiveName(), names::kGame);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/15"));
   EXPECT_EQ(host->ShownText(names::kGameHearts), std::optional<std::string>("3"));
-  EXPECT_EQ(scene.game->option_variant, static_cast<int>(AnswerInput::Text));
-  EXPECT_EQ(scene.game->option_levelIndex, 0);
+  EXPECT_EQ(scene.game->inputKind, InputKind::Text);
+  EXPECT_EQ(scene.game->levelIndex, 0);
 
   // The game asks before it is left: a first back press only says so, a second goes back.
   for (int press = 0; press < 2; ++press) {
@@ -93,7 +93,7 @@ TEST_F(Flow, ACategoryWithSeveralInputsAsksHowToAnswerFirst) {
   Click(names::kInputPictures);
   EXPECT_EQ(ActiveName(), names::kLevels);
   Click(LevelCell(1));
-  EXPECT_EQ(scene.game->option_variant, static_cast<int>(AnswerInput::Pictures));
+  EXPECT_EQ(scene.game->inputKind, InputKind::Pictures);
 }
 
 TEST_F(Flow, TheSecondPageOfCategoriesAndBack) {

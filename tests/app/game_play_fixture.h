@@ -9,19 +9,19 @@
 #include "app/components/input_choice.h"
 #include "app/scene/names.h"
 #include "core/content/save_load.h"
-#include "core/quiz/qc_give_answer__answer_btn.h"
-#include "core/quiz/qc_level_cell_item.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "core/ui/extension_methods.h"
+#include "core/quiz/answer_button.h"
+#include "core/quiz/list_cells.h"
+#include "core/quiz/game_screen.h"
+#include "core/ui/scene_helpers.h"
 #include "host/base/text.h"
 #include "tests/app/game_scene_fixture.h"
 
 namespace app_test {
 
 namespace names = brainory::names;
-using brainory::AnswerInput;
-using vornix::game::EGameOverType;
-using vornix::game::EPlayerGiveAnswer;
+using brainory::InputKind;
+using vornix::game::GameOverType;
+using vornix::game::AnswerResult;
 
 class GamePlay : public GameSceneTest {
  protected:
@@ -37,26 +37,26 @@ class GamePlay : public GameSceneTest {
     Settle();
   }
 
-  vornix::quiz::QS_Screen_QuizGame_v1& Screen() { return *scene.game; }
-  vornix::quiz::QC_GiveAnswerMgr& Input() { return *Screen().giveAnswer; }
+  vornix::quiz::GameScreen& Screen() { return *scene.game; }
+  vornix::quiz::AnswerInput& Input() { return *Screen().answerInput; }
   vornix::quiz::ExplanationCard& Card() { return *Screen().explanationCard; }
   vornix::game::QuizGame& Game() { return *Screen().game; }
 
   // The category cell with this name on either page of the list.
   host::GameObject* CategoryCell(const std::string& name) {
     for (int page = 0; page < 2; ++page) {
-      for (auto* cell : vornix::ExtensionMethods::Childs<vornix::quiz::QC_LevelCellItem>(host->Find(names::kCategoryCells)))
+      for (auto* cell : vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(host->Find(names::kCategoryCells)))
         if (cell->title->text == name && cell->Owner()->ActiveSelf()) return cell->Owner();
       if (page == 0) Click(names::kCategoryNext);
     }
     return nullptr;
   }
   host::GameObject* LevelCell(int number) {
-    auto cells = vornix::ExtensionMethods::Childs(host->Find(names::kLevelCells));
+    auto cells = vornix::SceneHelpers::Children(host->Find(names::kLevelCells));
     return number - 1 < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(number - 1)] : nullptr;
   }
   // From the main page to level `number` of the category, by clicks; the input is chosen when asked.
-  void OpenLevel(const std::string& category, AnswerInput input, int number) {
+  void OpenLevel(const std::string& category, InputKind input, int number) {
     Click(names::kPlayButton);
     Click(CategoryCell(category));
     if (ActiveName() == names::kInputChoice) {
@@ -69,12 +69,12 @@ class GamePlay : public GameSceneTest {
 
   // The path of a shown answer button whose answer is right (or wrong).
   std::string AnswerPath(bool right) {
-    const char* list = Screen().option_variant == 0 ? names::kGamePictureAnswers : names::kGameTextAnswers;
+    const char* list = Screen().inputKind == vornix::game::InputKind::Pictures ? names::kGamePictureAnswers : names::kGameTextAnswers;
     for (int i = 1; i <= 4; ++i) {
       std::string path = std::string(list) + "/" + names::kAnswerButton + std::to_string(i);
       host::GameObject* o = host->Find(path);
       if (!o || !o->ActiveInHierarchy()) continue;
-      auto answer = vornix::quiz::GiveAnswerMgr_Extensions::QGetAnswerItem(o->GetComponent<host::Button>());
+      auto answer = vornix::quiz::AnswerButtons::AnswerOf(o->GetComponent<host::Button>());
       if (answer && answer->isRightAnswer == right) return path;
     }
     return "no such answer";
@@ -88,23 +88,23 @@ class GamePlay : public GameSceneTest {
   // The right answer's letters, in order.
   std::u32string RightLetters() {
     std::u32string letters;
-    for (char32_t cp : host::text::ToCodePoints(Input().m_rightAnswer->text))
+    for (char32_t cp : host::text::ToCodePoints(Input().rightAnswer->text))
       if (host::text::IsLetter(cp)) letters += host::text::ToUpper(cp);
     return letters;
   }
   // The first open pool letter, or slot, showing this letter.
   host::GameObject* PoolLetter(char32_t letter) {
-    for (auto& b : Input().m_v2_board_answer->buttons)
+    for (auto& b : Input().poolBoard->buttons)
       if (b && b->isOpen() && static_cast<char32_t>(b->originalLetter) == letter) return b->Owner();
     return nullptr;
   }
-  host::GameObject* Slot(int index) { return Input().m_v2_board_question->ButtonAt(index)->Owner(); }
+  host::GameObject* Slot(int index) { return Input().slotBoard->ButtonAt(index)->Owner(); }
   // The letter slots, without the separators.
   std::vector<int> LetterSlots() {
     std::vector<int> out;
-    auto* slots = Input().m_v2_board_question.get();
+    auto* slots = Input().slotBoard.get();
     for (int i = 0; i < slots->Count(); ++i)
-      if (slots->ButtonAt(i)->State() != vornix::quiz::ELetterBoard_btnState::Hidden) out.push_back(i);
+      if (slots->ButtonAt(i)->State() != vornix::quiz::LetterState::Hidden) out.push_back(i);
     return out;
   }
 
@@ -150,8 +150,8 @@ class GamePlay : public GameSceneTest {
     item->time = time;
     item->qcount = qcount;
     Nav().PushScreen(names::kGame, true);
-    Screen().SetOptionVariant(variant);
-    Screen().InitGame_TaxonomyAndLevelIndex(item, 0);
+    Screen().SetInputKind(static_cast<vornix::game::InputKind>(variant));
+    Screen().InitGame(item, 0);
     Screen().StartGame();
     Settle();
     return item;

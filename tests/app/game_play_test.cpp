@@ -10,8 +10,8 @@ namespace {
 
 std::string StarsOf(host::GameObject* cell) {
   std::string out;
-  for (auto& s : cell->GetComponent<vornix::quiz::QC_LevelCellItemStar>()->stars)
-    out += s->sprite == cell->GetComponent<vornix::quiz::QC_LevelCellItemStar>()->star_active ? '*' : '.';
+  for (auto& s : cell->GetComponent<vornix::quiz::LevelCell>()->stars)
+    out += s->sprite == cell->GetComponent<vornix::quiz::LevelCell>()->star_active ? '*' : '.';
   return out;
 }
 
@@ -21,7 +21,7 @@ class Games : public GamePlay {
  protected:
   // Level 1 of the flags by pictures, every answer right at once.
   void WinFlagsByPictures() {
-    OpenLevel("Флаги стран", AnswerInput::Pictures, 1);
+    OpenLevel("Флаги стран", InputKind::Pictures, 1);
     for (int round = 0; round < 15 && !Screen().IsGameEnd(); ++round) AnswerByClick(true);
   }
 };
@@ -31,7 +31,7 @@ class Games : public GamePlay {
 TEST_F(Games, PicturesWonWithThreeStarsOpenTheNextLevel) {
   WinFlagsByPictures();
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Победа"));
   auto saved = Saved();
   ASSERT_TRUE(saved);
@@ -41,12 +41,12 @@ TEST_F(Games, PicturesWonWithThreeStarsOpenTheNextLevel) {
   EXPECT_EQ(saved->Score, saved->games[0]->Score);
   ASSERT_EQ(saved->m_levels.size(), 1u);
   EXPECT_EQ(saved->m_levels[0]->index, 0);
-  for (auto& round : saved->games[0]->rounds) EXPECT_EQ(round->answerResult, EPlayerGiveAnswer::CORRECT_ANSWER);
+  for (auto& round : saved->games[0]->rounds) EXPECT_EQ(round->answerResult, AnswerResult::CORRECT_ANSWER);
 
   // "Дальше" plays the next level; the header's back leads to the levels, which show the stars.
   Click(names::kGameOverNext);
   EXPECT_FALSE(GameOverShown());
-  EXPECT_EQ(Screen().option_levelIndex, 1);
+  EXPECT_EQ(Screen().levelIndex, 1);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/15"));
   Click(names::kGameBack);
   ASSERT_EQ(ActiveName(), names::kLevels);
@@ -55,24 +55,24 @@ TEST_F(Games, PicturesWonWithThreeStarsOpenTheNextLevel) {
   EXPECT_FALSE(Clickable(LevelCell(3)));
   Click(LevelCell(2));
   EXPECT_EQ(ActiveName(), names::kGame);
-  EXPECT_EQ(Screen().option_levelIndex, 1);
+  EXPECT_EQ(Screen().levelIndex, 1);
 }
 
 TEST_F(Games, TextLostByHeartsFailsOpensNothingAndIsSaved) {
-  OpenLevel("География", AnswerInput::Text, 1);
+  OpenLevel("География", InputKind::Text, 1);
   for (int wrong = 1; wrong <= 3; ++wrong) {
     AnswerByClick(false);
     EXPECT_EQ(Hearts(), 3 - wrong);
   }
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::FAIL);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::FAIL);
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Вы проиграли"));
   EXPECT_FALSE(scene.gameOver->nextLevel->interactable);
   EXPECT_TRUE(host->IsShown(std::string(names::kGameOverRepeat) + "/Caption"));
   auto saved = Saved();
   ASSERT_TRUE(saved);
   ASSERT_EQ(saved->PlayedGames(), 1);
-  EXPECT_EQ(saved->games[0]->Result, EGameOverType::FAIL);
+  EXPECT_EQ(saved->games[0]->Result, GameOverType::FAIL);
   EXPECT_EQ(saved->games[0]->Hearts, 0);
   EXPECT_TRUE(saved->m_levels.empty());
 
@@ -81,11 +81,11 @@ TEST_F(Games, TextLostByHeartsFailsOpensNothingAndIsSaved) {
   EXPECT_FALSE(GameOverShown());
   EXPECT_EQ(Hearts(), 3);
   EXPECT_EQ(Screen().roundIndex(), 0);
-  EXPECT_EQ(Screen().option_levelIndex, 0);
+  EXPECT_EQ(Screen().levelIndex, 0);
 }
 
 TEST_F(Games, LetterBoardAWrongWordCostsNoHeartThenTheGameIsCompleted) {
-  OpenLevel("Столицы мира", AnswerInput::Letters, 1);
+  OpenLevel("Столицы мира", InputKind::Letters, 1);
   std::u32string right = RightLetters();
   ASSERT_GE(right.size(), 2u);
   // The right letters turned round by one fill every slot with a wrong word.
@@ -102,12 +102,12 @@ TEST_F(Games, LetterBoardAWrongWordCostsNoHeartThenTheGameIsCompleted) {
   // Every letter given back, then the word spelled from the first slot.
   std::vector<int> slots = LetterSlots();
   for (auto it = slots.rbegin(); it != slots.rend(); ++it) Click(Slot(*it));
-  EXPECT_TRUE(LetterSlots().size() == slots.size() && Input().m_v2_board_question->selectorIndex == slots.front());
+  EXPECT_TRUE(LetterSlots().size() == slots.size() && Input().slotBoard->selectorIndex == slots.front());
   SpellByClicks();
-  EXPECT_EQ(Game().rounds[0]->answerResult, EPlayerGiveAnswer::CORRECT_ANSWER);
+  EXPECT_EQ(Game().rounds[0]->answerResult, AnswerResult::CORRECT_ANSWER);
   for (int round = 1; round < 15 && !Screen().IsGameEnd(); ++round) SpellByClicks();
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(Hearts(), 3);
   EXPECT_EQ(Saved()->games.at(0)->Variant, 1);
 }
@@ -130,5 +130,5 @@ TEST_F(Games, ARestartFindsTheProgressTheStarsAndTheOpenedLevel) {
   EXPECT_TRUE(Clickable(LevelCell(2)));
   Click(LevelCell(2));
   EXPECT_EQ(ActiveName(), names::kGame);
-  EXPECT_EQ(Screen().option_levelIndex, 1);
+  EXPECT_EQ(Screen().levelIndex, 1);
 }

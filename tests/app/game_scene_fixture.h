@@ -11,8 +11,8 @@
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
 #include "core/services/settings.h"
-#include "core/ui/q_navigator.h"
-#include "core/ui/q_toastr_item.h"
+#include "core/ui/screen_navigator.h"
+#include "core/ui/toast.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/assets.h"
@@ -70,8 +70,8 @@ class GameSceneTest : public ::testing::Test {
   // Frames past a screen's slide.
   void Settle() { host->RunFor(0.5); }
 
-  vornix::QNavigator& Nav() { return *scene.manager->Navigator(); }
-  vornix::QScreen* Active() { return Nav().ActiveScreen(); }
+  vornix::ScreenNavigator& Nav() { return *scene.manager->Navigator(); }
+  vornix::Screen* Active() { return Nav().ActiveScreen(); }
   std::string ActiveName() { return Active() ? Active()->Name() : std::string("none"); }
   host::GameObject* Click(const std::string& path) {
     host::GameObject* hit = host->Click(path);
@@ -83,7 +83,7 @@ class GameSceneTest : public ::testing::Test {
   std::vector<std::string> Toasts() const {
     std::vector<std::string> texts;
     for (host::GameObject* root : host->GetScene().Roots())
-      for (auto* item : root->GetComponentsInChildren<vornix::QToastrItem>(false)) texts.push_back(item->Text);
+      for (auto* item : root->GetComponentsInChildren<vornix::Toast>(false)) texts.push_back(item->Text);
     return texts;
   }
   bool Toasted(const std::string& text) const {

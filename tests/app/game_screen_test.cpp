@@ -15,7 +15,7 @@ using vornix::quiz::AnswerMark;
 
 namespace {
 
-class GameScreen : public GamePlay {
+class GameScreenTest : public GamePlay {
  protected:
   std::string MarkOf(const std::string& button) {
     auto* mark = host->Find(button)->GetComponentInChildren<AnswerMark>(true);
@@ -38,7 +38,7 @@ class GameScreen : public GamePlay {
   }
   std::u16string PoolLetters() {
     std::u16string out;
-    for (auto& b : Input().m_v2_board_answer->buttons) out += b->originalLetter;
+    for (auto& b : Input().poolBoard->buttons) out += b->originalLetter;
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -51,8 +51,8 @@ std::u16string Sorted(std::u16string s) {
 
 }  // namespace
 
-TEST_F(GameScreen, ASecondClickInTheSameRoundIsIgnored) {
-  OpenLevel("География", AnswerInput::Text, 1);
+TEST_F(GameScreenTest, ASecondClickInTheSameRoundIsIgnored) {
+  OpenLevel("География", InputKind::Text, 1);
   int answers = 0;
   Screen().OnPlayerGiveAnswer += [&](std::shared_ptr<vornix::QuestionAnswer>) { answers++; };
   host->Audio().events.clear();
@@ -60,14 +60,14 @@ TEST_F(GameScreen, ASecondClickInTheSameRoundIsIgnored) {
   host->Click(AnswerPath(false));
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(Hearts(), 3);
-  EXPECT_EQ(Game().rounds[0]->answerResult, EPlayerGiveAnswer::CORRECT_ANSWER);
+  EXPECT_EQ(Game().rounds[0]->answerResult, AnswerResult::CORRECT_ANSWER);
   EXPECT_EQ(host->Audio().Played(), std::vector<std::string>(1, "correct"));
   EXPECT_EQ(MarkOf(AnswerPath(true)), "tick");
   EXPECT_EQ(MarkOf(AnswerPath(false)), "none");
 }
 
-TEST_F(GameScreen, TheNextQuestionSlidesInFromTheRight1Point4SecondsAndAFrameAfterARightAnswer) {
-  OpenLevel("География", AnswerInput::Text, 1);
+TEST_F(GameScreenTest, TheNextQuestionSlidesInFromTheRight1Point4SecondsAndAFrameAfterARightAnswer) {
+  OpenLevel("География", InputKind::Text, 1);
   host->Click(AnswerPath(true));
   auto* frame = host->Find(names::kGameTexts);
   host->RunFor(1.4 - 2 * host->FrameSeconds());
@@ -76,15 +76,15 @@ TEST_F(GameScreen, TheNextQuestionSlidesInFromTheRight1Point4SecondsAndAFrameAft
   host->Frames(3);
   EXPECT_EQ(Screen().roundIndex(), 1);
   EXPECT_TRUE(frame->ActiveSelf());
-  EXPECT_TRUE(frame->GetComponent<vornix::QFrame>()->InTransition());
+  EXPECT_TRUE(frame->GetComponent<vornix::Frame>()->InTransition());
   EXPECT_GT(frame->Transform().localPosition.x, 0) << "from the right";
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("2/15"));
 }
 
-TEST_F(GameScreen, AWrongAnswerCanAlsoMarkTheRightOne) {
-  OpenLevel("География", AnswerInput::Text, 1);
+TEST_F(GameScreenTest, AWrongAnswerCanAlsoMarkTheRightOne) {
+  OpenLevel("География", InputKind::Text, 1);
   for (bool showRight : {false, true}) {
-    Screen().mShowCorrectAnswerAfterMistake = showRight;
+    Screen().showRightAnswerAfterMistake = showRight;
     std::string wrong = AnswerPath(false), right = AnswerPath(true);
     host->Click(wrong);
     EXPECT_EQ(TriggerOf(wrong), "incorrect");
@@ -95,7 +95,7 @@ TEST_F(GameScreen, AWrongAnswerCanAlsoMarkTheRightOne) {
   }
 }
 
-TEST_F(GameScreen, WithoutHeartsNoMistakeFailsAndTheLastQuestionCompletes) {
+TEST_F(GameScreenTest, WithoutHeartsNoMistakeFailsAndTheLastQuestionCompletes) {
   StartCustom("География", 2, /*hearts*/ 0, 20, /*qcount*/ 3);
   int overs = 0;
   Screen().OnGameOver += [&] { overs++; };
@@ -106,19 +106,19 @@ TEST_F(GameScreen, WithoutHeartsNoMistakeFailsAndTheLastQuestionCompletes) {
   while (Card().Waiting()) Click(names::kGameCardNext);
   for (int i = 0; i < 200 && !Screen().IsGameEnd(); ++i) host->Frame();
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(overs, 1);
-  EXPECT_TRUE(host->Find(names::kGameTexts)->GetComponent<vornix::QFrame>()->InTransition());
+  EXPECT_TRUE(host->Find(names::kGameTexts)->GetComponent<vornix::Frame>()->InTransition());
   EXPECT_EQ(Hearts(), 0);
   Settle();
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Победа"));
 }
 
-TEST_F(GameScreen, WithoutATimeLimitARoundNeverTimesOut) {
+TEST_F(GameScreenTest, WithoutATimeLimitARoundNeverTimesOut) {
   StartCustom("География", 2, 3, /*time*/ 0, 3);
   host->RunFor(70);
   EXPECT_FALSE(Screen().PAUSE());
-  EXPECT_EQ(Game().rounds[0]->answerResult, EPlayerGiveAnswer::DID_NOT_ANSWER);
+  EXPECT_EQ(Game().rounds[0]->answerResult, AnswerResult::DID_NOT_ANSWER);
   EXPECT_EQ(Hearts(), 3);
   double seconds = Game().RoundDuration().TotalSeconds();
   EXPECT_GT(seconds, 70);
@@ -127,13 +127,13 @@ TEST_F(GameScreen, WithoutATimeLimitARoundNeverTimesOut) {
   // With one, the round ends by time-out on the first frame past it, and costs a heart.
   StartCustom("География", 2, 3, 5, 3);
   host->RunFor(5.1);
-  EXPECT_EQ(Game().rounds[0]->answerResult, EPlayerGiveAnswer::TIMEOUT);
+  EXPECT_EQ(Game().rounds[0]->answerResult, AnswerResult::TIMEOUT);
   EXPECT_EQ(Hearts(), 2);
   EXPECT_TRUE(Card().Waiting()) << "a time-out is explained, at the player's pace";
 }
 
-TEST_F(GameScreen, TheBackKeyAloneDoesNotLeaveARunningGame) {
-  OpenLevel("География", AnswerInput::Text, 1);
+TEST_F(GameScreenTest, TheBackKeyAloneDoesNotLeaveARunningGame) {
+  OpenLevel("География", InputKind::Text, 1);
   host->PressBack();
   host->Frame();
   host->ReleaseBack();
@@ -144,8 +144,8 @@ TEST_F(GameScreen, TheBackKeyAloneDoesNotLeaveARunningGame) {
             std::optional<std::string>("Нажмите еще раз чтобы выйти"));
 }
 
-TEST_F(GameScreen, TheAppGoingAwayEndsARunningRoundAsFailedAndSavesIt) {
-  OpenLevel("География", AnswerInput::Text, 1);
+TEST_F(GameScreenTest, TheAppGoingAwayEndsARunningRoundAsFailedAndSavesIt) {
+  OpenLevel("География", InputKind::Text, 1);
   // On the desktop another window taking the keyboard is not enough.
   host->SetFocus(false);
   host->Frames(2);
@@ -154,10 +154,10 @@ TEST_F(GameScreen, TheAppGoingAwayEndsARunningRoundAsFailedAndSavesIt) {
   host->SetPaused(true);  // minimised
   host->Frame();
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::FAIL);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::FAIL);
   EXPECT_TRUE(Input().PAUSE()) << "no answer after the end";
   ASSERT_TRUE(Saved());
-  EXPECT_EQ(Saved()->games.at(0)->Result, EGameOverType::FAIL);
+  EXPECT_EQ(Saved()->games.at(0)->Result, GameOverType::FAIL);
   host->SetPaused(false);
   Settle();
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Вы проиграли"));
@@ -177,7 +177,7 @@ TEST_F(GameScreen, TheAppGoingAwayEndsARunningRoundAsFailedAndSavesIt) {
   EXPECT_EQ(Saved()->PlayedGames(), 2);
 }
 
-TEST_F(GameScreen, TheLetterPoolHoldsTheAnswersLettersAndFillersUpToFourteen) {
+TEST_F(GameScreenTest, TheLetterPoolHoldsTheAnswersLettersAndFillersUpToFourteen) {
   StartCustom("Столицы мира", 1, 3, 40, 3);
   struct Case {
     std::string answer;
@@ -185,11 +185,11 @@ TEST_F(GameScreen, TheLetterPoolHoldsTheAnswersLettersAndFillersUpToFourteen) {
   };
   for (const Case& c : {Case{"Киров", 5, 14}, Case{"Достопримечатель", 16, 16}, Case{"Нижний Новгород", 15, 14}}) {
     SCOPED_TRACE(c.answer);
-    Input().G_Start(1, Spelled(c.answer));
+    Input().StartRound(vornix::game::InputKind::Letters, Spelled(c.answer));
     host->Frame();
-    auto* slots = Input().m_v2_board_question.get();
+    auto* slots = Input().slotBoard.get();
     ASSERT_EQ(static_cast<std::size_t>(slots->Count()), c.slots);
-    ASSERT_EQ(Input().m_v2_board_answer->buttons.size(), c.pool);
+    ASSERT_EQ(Input().poolBoard->buttons.size(), c.pool);
     std::u16string letters;
     for (char16_t ch : host::text::ToUtf16(host::text::ToUpper(c.answer)))
       if (ch != u' ') letters += ch;
@@ -201,38 +201,38 @@ TEST_F(GameScreen, TheLetterPoolHoldsTheAnswersLettersAndFillersUpToFourteen) {
     }
   }
   // The space of two words is pre-filled, invisible, never focused.
-  auto* space = Input().m_v2_board_question->ButtonAt(6);
-  EXPECT_EQ(space->State(), vornix::quiz::ELetterBoard_btnState::Hidden);
+  auto* space = Input().slotBoard->ButtonAt(6);
+  EXPECT_EQ(space->State(), vornix::quiz::LetterState::Hidden);
   EXPECT_EQ(space->value, std::optional<char16_t>(u' '));
-  EXPECT_EQ(Input().m_v2_board_question->selectorIndex, 0) << "slot 0 is focused 0.1 s after the set-up";
+  EXPECT_EQ(Input().slotBoard->selectorIndex, 0) << "slot 0 is focused 0.1 s after the set-up";
 }
 
-TEST_F(GameScreen, ASlotGivenBackOpensItsPoolLetterAgain) {
-  OpenLevel("Столицы мира", AnswerInput::Letters, 1);
+TEST_F(GameScreenTest, ASlotGivenBackOpensItsPoolLetterAgain) {
+  OpenLevel("Столицы мира", InputKind::Letters, 1);
   char32_t first = RightLetters()[0];
   host::GameObject* pool = PoolLetter(first);
   Click(pool);
-  auto* used = pool->GetComponent<vornix::quiz::QC_LetterBoardButton>();
-  EXPECT_EQ(used->State(), vornix::quiz::ELetterBoard_btnState::Hidden);
+  auto* used = pool->GetComponent<vornix::quiz::LetterButton>();
+  EXPECT_EQ(used->State(), vornix::quiz::LetterState::Hidden);
   EXPECT_FALSE(used->label->Enabled()) << "its letter is not shown";
   host::GameObject* hidden = pool;
   Click(hidden);  // a hidden pool letter takes no click
-  EXPECT_EQ(Input().m_v2_board_question->ButtonAt(1)->State(), vornix::quiz::ELetterBoard_btnState::Close);
+  EXPECT_EQ(Input().slotBoard->ButtonAt(1)->State(), vornix::quiz::LetterState::Close);
   Click(Slot(0));
   EXPECT_TRUE(used->isOpen());
-  EXPECT_EQ(Input().m_v2_board_question->ButtonAt(0)->State(), vornix::quiz::ELetterBoard_btnState::Close);
-  EXPECT_EQ(Input().m_v2_board_question->selectorIndex, 0);
+  EXPECT_EQ(Input().slotBoard->ButtonAt(0)->State(), vornix::quiz::LetterState::Close);
+  EXPECT_EQ(Input().slotBoard->selectorIndex, 0);
 
   // The letter given back goes into another slot; the first slot, clicked again, has nothing
   // more to give back: the letter stays where it is, not in the pool as well.
   Click(Slot(1));
   Click(pool);
-  EXPECT_EQ(Input().m_v2_board_question->ButtonAt(1)->value, std::optional<char16_t>(used->originalLetter));
+  EXPECT_EQ(Input().slotBoard->ButtonAt(1)->value, std::optional<char16_t>(used->originalLetter));
   Click(Slot(0));
-  EXPECT_EQ(used->State(), vornix::quiz::ELetterBoard_btnState::Hidden);
+  EXPECT_EQ(used->State(), vornix::quiz::LetterState::Hidden);
 }
 
-TEST_F(GameScreen, TheAnswerFramesShowWhatTheQuestionHas) {
+TEST_F(GameScreenTest, TheAnswerFramesShowWhatTheQuestionHas) {
   StartCustom("География", 2, 3, 20, 3);
   auto q = Spelled("Париж");
   auto third = std::make_shared<vornix::QuestionAnswer>();
@@ -248,7 +248,7 @@ TEST_F(GameScreen, TheAnswerFramesShowWhatTheQuestionHas) {
     SCOPED_TRACE(c.variant);
     SCOPED_TRACE(c.text);
     q->text = c.text;
-    Input().G_Start(c.variant, q);
+    Input().StartRound(static_cast<vornix::game::InputKind>(c.variant), q);
     host->Frame();
     if (c.variant == 2) {
       EXPECT_EQ(host->IsShown(names::kGameTextsQuestion), c.textShown);
@@ -267,8 +267,8 @@ TEST_F(GameScreen, TheAnswerFramesShowWhatTheQuestionHas) {
   }
 }
 
-TEST_F(GameScreen, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARightAnswer) {
-  OpenLevel("География", AnswerInput::Text, 1);
+TEST_F(GameScreenTest, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARightAnswer) {
+  OpenLevel("География", InputKind::Text, 1);
   ASSERT_TRUE(Game().CurrentQuestion()->IsHaveExplanation());
   host->Click(AnswerPath(false));
   host->RunFor(5);
@@ -303,7 +303,7 @@ TEST_F(GameScreen, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARightAns
   EXPECT_FALSE(host->Find(names::kGameCard)->ActiveSelf());
 }
 
-TEST_F(GameScreen, TheExplanationShowsTheQuestionsPictureItCovers) {
+TEST_F(GameScreenTest, TheExplanationShowsTheQuestionsPictureItCovers) {
   StartCustom("Флаги стран", 2, 3, 20, 3);
   auto q = Game().CurrentQuestion();
   ASSERT_FALSE(q->img1.empty());
@@ -316,7 +316,7 @@ TEST_F(GameScreen, TheExplanationShowsTheQuestionsPictureItCovers) {
   EXPECT_EQ(picture->GetComponent<host::Image>()->sprite, scene.manager->globalStore->imgPack->GetByUrl(q->img1));
 }
 
-TEST_F(GameScreen, AQuestionWithoutExplanationShowsNoCard) {
+TEST_F(GameScreenTest, AQuestionWithoutExplanationShowsNoCard) {
   StartCustom("География", 2, 3, 20, 3);
   auto q = Game().CurrentQuestion();
   std::string desc = q->desc;

@@ -36,7 +36,7 @@ class Keyboard : public GamePlay {
   }
   std::string SlotLetters() {
     std::string out;
-    for (auto& b : Input().m_v2_board_question->buttons)
+    for (auto& b : Input().slotBoard->buttons)
       out += b->isOpen() && b->value ? host::text::ToUtf8(*b->value) : std::string("_");
     return out;
   }
@@ -45,11 +45,11 @@ class Keyboard : public GamePlay {
 }  // namespace
 
 TEST_F(Keyboard, ALetterBoardGameByKeysOnly) {
-  OpenLevel("Столицы мира", AnswerInput::Letters, 1);
+  OpenLevel("Столицы мира", InputKind::Letters, 1);
   std::u32string right = RightLetters();
   // A wrong letter first, given back with Backspace.
   char32_t wrong = 0;
-  for (auto& b : Input().m_v2_board_answer->buttons)
+  for (auto& b : Input().poolBoard->buttons)
     if (b->originalLetter != right[0]) wrong = b->originalLetter;
   ASSERT_NE(wrong, 0u);
   Type(Lower(std::u32string(1, wrong)));
@@ -58,23 +58,23 @@ TEST_F(Keyboard, ALetterBoardGameByKeysOnly) {
   EXPECT_EQ(SlotLetters().find_first_not_of('_'), std::string::npos) << "every slot empty again";
   for (int round = 0; round < 15 && !Screen().IsGameEnd(); ++round) {
     Type(Lower(RightLetters()));
-    EXPECT_EQ(Game().rounds[static_cast<std::size_t>(round)]->answerResult, EPlayerGiveAnswer::CORRECT_ANSWER) << round;
+    EXPECT_EQ(Game().rounds[static_cast<std::size_t>(round)]->answerResult, AnswerResult::CORRECT_ANSWER) << round;
     AwaitByKeys();
   }
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(Hearts(), 3);
   // Enter plays on: the next level, when the game was won with a star, else the same again.
   int next = Saved()->games.at(0)->Stars > 0 ? 1 : 0;
   Key(host::KeyCode::Return);
   Settle();
   EXPECT_FALSE(GameOverShown());
-  EXPECT_EQ(Screen().option_levelIndex, next);
+  EXPECT_EQ(Screen().levelIndex, next);
   EXPECT_EQ(Screen().roundIndex(), 0);
 }
 
 TEST_F(Keyboard, ATextGameByKeysOnly) {
-  OpenLevel("География", AnswerInput::Text, 1);
+  OpenLevel("География", InputKind::Text, 1);
   // A mistake: the explanation waits for Enter.
   Type(std::to_string(AnswerKey(false)));
   EXPECT_EQ(Hearts(), 2);
@@ -84,12 +84,12 @@ TEST_F(Keyboard, ATextGameByKeysOnly) {
     Type(std::to_string(AnswerKey(true)));
     AwaitByKeys();
   }
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Победа"));
   EXPECT_EQ(Saved()->games.at(0)->Stars, 3);
   Key(host::KeyCode::Return);
   Settle();
-  EXPECT_EQ(Screen().option_levelIndex, 1);
+  EXPECT_EQ(Screen().levelIndex, 1);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/15"));
 }
 
@@ -101,7 +101,7 @@ TEST_F(Keyboard, LettersMatchInAnyCaseAndYoIsNotYe) {
   a->text = "Жёлтый подсолнух";  // 15 letters: no fillers, no Е among them
   a->isRightAnswer = true;
   q->answers.push_back(a);
-  Input().G_Start(1, q);
+  Input().StartRound(vornix::game::InputKind::Letters, q);
   host->RunFor(0.2);
   Type("е");
   Type("Е");

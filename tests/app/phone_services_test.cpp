@@ -6,8 +6,8 @@
 #include "app/scene/names.h"
 #include "host/scene/draw_list.h"
 #include "host/scene/pictures.h"
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
-#include "core/services/q_language_service.h"
+#include "core/multiplayer/socket_room_client.h"
+#include "core/services/language_service.h"
 #include "platform/android/android_bridge.h"
 #include "platform/play_games/play_games_platform.h"
 #include "platform/play_games/scripted_play_games.h"
@@ -27,13 +27,13 @@ class PhoneServices : public GameSceneTest {
 
   void SetUp() override {
     GameSceneTest::SetUp();
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
   }
   void TearDown() override {
     GameSceneTest::TearDown();
     PlayGamesPlatform::SetClient(nullptr);
     host::Social::SetActive(nullptr);
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
   }
   // Play Games as a phone would have it, with this player.
   void ScriptPlayGames(bool signsIn) {
@@ -61,8 +61,8 @@ TEST_F(PhoneServices, OnTheDesktopNobodySignsInButRacesStillHaveTheirClientAndPl
   EXPECT_TRUE(host->IsShown(names::kAboutButton));
   EXPECT_EQ(scene.manager->GetMyUserProfile()->state(), host::UserState::Offline);
 
-  auto client = DependencyService::GetInstance<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>();
-  auto* socket = dynamic_cast<vornix::multiplayer::LocalRealTimeMultiplayerClient*>(client.get());
+  auto client = DependencyService::GetInstance<vornix::multiplayer::iigoogleplay::RoomClient>();
+  auto* socket = dynamic_cast<vornix::multiplayer::SocketRoomClient*>(client.get());
   ASSERT_NE(socket, nullptr);
   EXPECT_EQ(socket->Owner(), scene.manager->Owner());
   EXPECT_EQ(socket->mHOST, "10.1.2.3");
@@ -72,8 +72,8 @@ TEST_F(PhoneServices, OnTheDesktopNobodySignsInButRacesStillHaveTheirClientAndPl
   ASSERT_NE(social, nullptr);
   EXPECT_TRUE(social->localUser().authenticated()) << "the race's own platform is always signed in";
 
-  scene.social->Show__Leaderboards();
-  scene.social->Show__Achievements();
+  scene.social->ShowLeaderboards();
+  scene.social->ShowAchievements();
   EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Cannot show leaderboard: not authenticated"));
   EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Cannot show Achievements, not logged in"));
 }
@@ -82,7 +82,7 @@ TEST_F(PhoneServices, ASignedInPlayerGetsThePlayGamesButtonsAndIsThePlayersProfi
   ScriptPlayGames(true);
   int authenticated = 0;
   Build();
-  scene.manager->OnSocialServiceAuthenteficate += [&] { authenticated++; };
+  scene.manager->OnSignedIn += [&] { authenticated++; };
   Load();
   host->Frames(3);
   Settle();
@@ -175,7 +175,7 @@ TEST_F(PhoneServices, SharingAResultSendsAPictureOfTheResultCard) {
   ASSERT_TRUE(scene.flow);
   scene.flow->SelectLevel(scene.manager->globalStore->taxonomy->items[0], 0);
   Settle();
-  scene.game->Alias_GameOver__Complete();
+  scene.game->GameOverComplete();
   Settle();
   ASSERT_TRUE(host->IsShown(names::kGameOverShare + std::string("/Caption")));
   Click(names::kGameOverShare);
@@ -202,7 +202,7 @@ TEST_F(PhoneServices, InEnglishTheScreensSpeakEnglishAndTheQuestionsStayRussian)
   EXPECT_TRUE(russianCategory);
 
   // The language changes while the game runs.
-  vornix::QLanguageService::SetInterfaceLanguage("ru");
+  vornix::LanguageService::SetInterfaceLanguage("ru");
   host->Frame();
   EXPECT_EQ(host->ShownText(std::string(names::kCategories) + "/Header/Title"), std::optional<std::string>("Категории"));
 }

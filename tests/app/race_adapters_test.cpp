@@ -3,8 +3,8 @@
 // the far side of the same room that speaks the race's messages; the backend is the real one.
 #include <gtest/gtest.h>
 
-#include "app/play_games/bridge_google_play_multiplayer_client.h"
-#include "app/play_games/bridge_google_play_multiplayer_client2.h"
+#include "app/play_games/play_games_room_client.h"
+#include "app/play_games/socket_room_adapter.h"
 #include "core/multiplayer/relay_wire.h"
 #include "platform/play_games/scripted_play_games.h"
 #include "servers/relay/relay_server.h"
@@ -67,7 +67,7 @@ class RelayPeer : public Peer {
 class RaceThroughAdapter : public RaceScene {
  protected:
   fixtures::RunningBackend backend{fixtures::StorageKind::Sqlite};
-  std::shared_ptr<own::IQRealTimeMultiplayerClient> adapter;
+  std::shared_ptr<own::RoomClient> adapter;
 
   void BeforeStart() override {
     vornix::Settings::Current().Set("backend_url", backend.Url());
@@ -78,7 +78,7 @@ class RaceThroughAdapter : public RaceScene {
   template <class RaceT>
   std::shared_ptr<RaceT> RaceOnTheScreen() {
     auto race = std::make_shared<RaceT>(
-        std::shared_ptr<vornix::multiplayer::IRaceGameScreen>(Screen().shared_from_this(), &Screen()));
+        std::shared_ptr<vornix::multiplayer::RaceGameScreen>(Screen().shared_from_this(), &Screen()));
     Screen().raceManager = race;
     return race;
   }
@@ -99,7 +99,7 @@ class RaceThroughAdapter : public RaceScene {
       peer.Send(SocketMessages::ObjectToByteArray(move, 12));
       if (i % 3 == 2)
         peer.Send(SocketMessages::ObjectToByteArray(
-            vornix::multiplayer::MessageGameState{static_cast<int>(EMessageGameState::ReportSetAnswersAndWait), 0}, 11));
+            vornix::multiplayer::MessageGameState{static_cast<int>(GameStateKey::ReportSetAnswersAndWait), 0}, 11));
     };
     Click(names::kRaceButton);
     ASSERT_TRUE(PumpUntil(gameAsked));
@@ -126,7 +126,7 @@ class RaceThroughAdapter : public RaceScene {
     Settle();
     peer.Poll();
 
-    EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+    EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
     EXPECT_EQ(Race().State(), State::Finished);
     ASSERT_EQ(Screen().RemotePlayers().size(), 1u);
     EXPECT_EQ(Screen().RemotePlayers()[0]->moves, sent) << "every move of the peer, in order";
@@ -140,7 +140,7 @@ class RaceThroughAdapter : public RaceScene {
         goes += key == 43;
       }
     }
-    EXPECT_EQ(heardMoves, Screen().AllPlayers2()[0]->moves) << "every move of the game, as its rounds hold them";
+    EXPECT_EQ(heardMoves, Screen().Players()[0]->moves) << "every move of the game, as its rounds hold them";
     EXPECT_EQ(waits, 2);
     EXPECT_EQ(goes, 2);
     EXPECT_TRUE(GameOverShown());
@@ -153,8 +153,8 @@ class PlayGamesRace : public RaceThroughAdapter {
  protected:
   std::shared_ptr<gp::ScriptedRoomHub> hub = std::make_shared<gp::ScriptedRoomHub>();
   gp::ScriptedPlayGames playA{hub, "A", "g_a"};
-  std::shared_ptr<brainory::BridgeGooglePlayMultiplayerClient> client =
-      std::make_shared<brainory::BridgeGooglePlayMultiplayerClient>(nullptr, &playA.RealTime());
+  std::shared_ptr<brainory::PlayGamesRoomClient> client =
+      std::make_shared<brainory::PlayGamesRoomClient>(nullptr, &playA.RealTime());
 
   void BeforeStart() override {
     adapter = client;
@@ -169,8 +169,8 @@ class RelayRace : public RaceThroughAdapter {
     c.port = 0;
     return c;
   }()};
-  std::shared_ptr<brainory::BridgeGooglePlayMultiplayerClient2> client =
-      std::make_shared<brainory::BridgeGooglePlayMultiplayerClient2>(nullptr, nullptr);
+  std::shared_ptr<brainory::SocketRoomAdapter> client =
+      std::make_shared<brainory::SocketRoomAdapter>(nullptr, nullptr);
 
   void BeforeStart() override {
     relayServer.Start();
@@ -183,7 +183,7 @@ class RelayRace : public RaceThroughAdapter {
 }  // namespace
 
 TEST_F(PlayGamesRace, AWholeRaceThroughThePlayGamesAdapter) {
-  client->Listener = RaceOnTheScreen<brainory::BridgeRaceManager>();
+  client->Listener = RaceOnTheScreen<brainory::PlayGamesRaceManager>();
   ASSERT_EQ(Race().Provider(), client);
   PlayGamesPeer peer(hub);
   PlayARace(peer, [&] { return !playA.calls.empty(); });
@@ -193,11 +193,11 @@ TEST_F(PlayGamesRace, AWholeRaceThroughThePlayGamesAdapter) {
 }
 
 TEST_F(RelayRace, AWholeRaceThroughTheSocketAdapterOverTheRelay) {
-  auto* socket = scene.manager->GetComponent<vornix::multiplayer::LocalRealTimeMultiplayerClient>();
+  auto* socket = scene.manager->GetComponent<vornix::multiplayer::SocketRoomClient>();
   ASSERT_NE(socket, nullptr);
   EXPECT_EQ(socket->mPORT, relayServer.Port());
   client->Client = socket;
-  client->Listener = RaceOnTheScreen<brainory::BridgeRaceManager2>();
+  client->Listener = RaceOnTheScreen<brainory::SocketAdapterRaceManager>();
   ASSERT_EQ(Race().Provider(), client);
   RelayPeer peer(relayServer.Port());
   PlayARace(peer, [&] { return socket->IsRoomConnected(); });

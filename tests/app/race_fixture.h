@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/multiplayer/message_game_start_param.h"
-#include "core/server/q_quiz_server.h"
+#include "core/server/quiz_server.h"
 #include "tests/app/game_play_fixture.h"
 #include "tests/multiplayer/race_fakes.h"
 #include "tests/server/local_http_server.h"
@@ -14,7 +14,7 @@
 namespace app_test {
 
 using race_test::FakeRoomClient;
-using vornix::multiplayer::EMessageGameState;
+using vornix::multiplayer::GameStateKey;
 using vornix::multiplayer::MessageGameMove;
 using vornix::multiplayer::RaceManager;
 using State = RaceManager::RaceState;
@@ -68,7 +68,7 @@ class RaceScene : public GamePlay {
   void Answer(bool right) {
     int index = Screen().roundIndex();
     host->Click(AnswerPath(right));
-    for (int i = 0; i < 200 && Screen().roundIndex() == index && !Screen().m_f_reportAnswersAndWait; ++i) host->Frame();
+    for (int i = 0; i < 200 && Screen().roundIndex() == index && !Screen().waitingForOthers; ++i) host->Frame();
     Settle();
   }
   bool Waiting() { return host->IsShown(names::kGameWaitingText); }
@@ -82,21 +82,21 @@ class RaceOnTheScene : public RaceScene {
 
   void BeforeStart() override {
     vornix::Settings::Current().Set("backend_url", backend.Url());
-    backend.Respond(std::string(vornix::QQuizServer::kAddGameSession), {200, SessionJson()});
-    backend.Respond(std::string(vornix::QQuizServer::kGetGameSession), {200, SessionJson()});
+    backend.Respond(std::string(vornix::QuizServer::kAddGameSession), {200, SessionJson()});
+    backend.Respond(std::string(vornix::QuizServer::kGetGameSession), {200, SessionJson()});
     // Registered first, the room stands in for the relay's.
-    vornix::DependencyService::Register<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(room);
+    vornix::DependencyService::Register<vornix::multiplayer::iigoogleplay::RoomClient>(room);
   }
 
   bool Host() const { return room->self == room->participants[0]; }
   const std::string& PeerId() const { return Host() ? kGuestId : kHostId; }
   void FromPeer(const std::vector<std::uint8_t>& bytes) { Race().OnRealTimeMessageReceived(true, PeerId(), bytes); }
-  void PeerSays(EMessageGameState key, int value = 0) {
+  void PeerSays(GameStateKey key, int value = 0) {
     FromPeer(vornix::multiplayer::SocketMessages::ObjectToByteArray(
         vornix::multiplayer::MessageGameState{static_cast<std::int32_t>(key), value}, 11));
   }
   // How often the local player sent this state signal.
-  int Sent(EMessageGameState key) {
+  int Sent(GameStateKey key) {
     auto states = room->SentStates();
     return static_cast<int>(std::count(states.begin(), states.end(), std::to_string(static_cast<int>(key)) + "=0"));
   }
@@ -117,11 +117,11 @@ class RaceOnTheScene : public RaceScene {
       ASSERT_TRUE(PumpUntil([&] {
         return std::any_of(room->sent.begin(), room->sent.end(), [](auto& b) { return !b.empty() && b[0] == 13; });
       }));
-      PeerSays(EMessageGameState::ImReady);
+      PeerSays(GameStateKey::ImReady);
     } else {
       FromPeer(vornix::multiplayer::SocketMessages::ObjectToByteArray(vornix::multiplayer::MessageGameStartParam{6, 2, 42}, 13));
-      ASSERT_TRUE(PumpUntil([&] { return Sent(EMessageGameState::ImReady) == 1; }));
-      PeerSays(EMessageGameState::GameStart, 1);
+      ASSERT_TRUE(PumpUntil([&] { return Sent(GameStateKey::ImReady) == 1; }));
+      PeerSays(GameStateKey::GameStart, 1);
     }
     Settle();
     ASSERT_EQ(Race().State(), State::Playing);

@@ -3,7 +3,7 @@
 // a peer that drops, a race that cannot start, the player lists, and the bot message bus.
 #include <gtest/gtest.h>
 
-#include "core/quiz/q_modal_mp_find_game.h"
+#include "core/quiz/find_game_modal.h"
 #include "tests/app/race_fixture.h"
 
 using namespace app_test;
@@ -23,13 +23,13 @@ std::vector<int> QuestionIds(const std::vector<std::shared_ptr<vornix::Question>
 TEST_P(RaceSides, EachPlayerHasTheOtherAsItsRemotePlayerAndTheSessionsQuestionsInOrder) {
   bool asHost = GetParam();
   std::vector<std::string> assigned;
-  Screen().OnMultiplayerGameAssign += [&](int me, std::string, std::vector<std::string> names) {
+  Screen().OnRaceAssigned += [&](int me, std::string, std::vector<std::string> names) {
     assigned = names;
     assigned.push_back(std::to_string(me));
   };
   Pair(asHost);
   EXPECT_EQ(Race().IamHost(), asHost);
-  EXPECT_EQ(Screen().m_MyPlayerId, asHost ? 0 : 1);
+  EXPECT_EQ(Screen().myPlayerNumber, asHost ? 0 : 1);
   ASSERT_EQ(Screen().RemotePlayers().size(), 1u);
   auto& other = *Screen().RemotePlayers()[0];
   EXPECT_EQ(other.Id, asHost ? 1 : 0) << "its place in the room";
@@ -37,22 +37,22 @@ TEST_P(RaceSides, EachPlayerHasTheOtherAsItsRemotePlayerAndTheSessionsQuestionsI
   EXPECT_EQ(other.profile->userName(), PeerId().substr(0, 10));
   EXPECT_EQ(assigned, (std::vector<std::string>{"aaaaaaaaaa", "bbbbbbbbbb", asHost ? "0" : "1"}));
 
-  EXPECT_EQ(QuestionIds(Screen().m_questions), kSessionOrder);
-  EXPECT_EQ(Screen().option_variant, 2);
-  EXPECT_EQ(Screen().option_taxonomy->qcount, 6);
-  EXPECT_EQ(Screen().option_taxonomy->hearts, 0);
-  EXPECT_EQ(Screen().option_taxonomy->time, 30);
+  EXPECT_EQ(QuestionIds(Screen().questions), kSessionOrder);
+  EXPECT_EQ(Screen().inputKind, vornix::game::InputKind::Text);
+  EXPECT_EQ(Screen().category->qcount, 6);
+  EXPECT_EQ(Screen().category->hearts, 0);
+  EXPECT_EQ(Screen().category->time, 30);
   EXPECT_EQ(host->ShownText(names::kGameTextsQuestion), std::optional<std::string>("Вопрос 104?"));
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/6"));
   EXPECT_FALSE(host->Find(names::kFindGame)->ActiveSelf()) << "the search frame went when the race began";
 
   // Both lists in number order, the local player in its place.
-  auto me = Screen().m_MyUserProfile();
-  auto profiles = Screen().AllPlayers();
+  auto me = Screen().MyProfile();
+  auto profiles = Screen().PlayerProfiles();
   ASSERT_EQ(profiles.size(), 2u);
   EXPECT_EQ(profiles[asHost ? 0 : 1]->id(), me->id());
   EXPECT_EQ(profiles[asHost ? 1 : 0]->id(), PeerId());
-  auto players = Screen().AllPlayers2();
+  auto players = Screen().Players();
   ASSERT_EQ(players.size(), 2u);
   EXPECT_EQ(players[0]->Id, 0);
   EXPECT_EQ(players[1]->Id, 1);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(HostAndGuest, RaceSides, ::testing::Bool(),
 
 TEST_F(RaceOnTheScene, AnAnswerSendsItsMoveATimeOutSendsNone) {
   Pair(true);
-  auto right = vornix::quiz::GiveAnswerMgr_Extensions::QGetAnswerItem(host->Find(AnswerPath(true))->GetComponent<host::Button>());
+  auto right = vornix::quiz::AnswerButtons::AnswerOf(host->Find(AnswerPath(true))->GetComponent<host::Button>());
   host->RunFor(2);
   Answer(true);
   ASSERT_EQ(SentMoves().size(), 1u);
@@ -74,16 +74,16 @@ TEST_F(RaceOnTheScene, AnAnswerSendsItsMoveATimeOutSendsNone) {
   EXPECT_EQ(first.answerId, right->id);
   EXPECT_EQ(first.setAnswerTime, round.duration);
   EXPECT_GT(round.duration.TotalSeconds(), 1.9);
-  EXPECT_EQ(first.score, Screen().calcScoreStrategy->GetScoreRecived(Screen(), round));
+  EXPECT_EQ(first.score, Screen().scoreStrategy->ScoreOf(Screen(), round));
   EXPECT_GT(first.score, 0);
 
   host->RunFor(31);  // the second question times out
-  EXPECT_EQ(Game().rounds[1]->answerResult, EPlayerGiveAnswer::TIMEOUT);
+  EXPECT_EQ(Game().rounds[1]->answerResult, AnswerResult::TIMEOUT);
   EXPECT_EQ(SentMoves().size(), 1u);
   EXPECT_EQ(Hearts(), 0) << "no hearts in a race: a time-out costs nothing";
 
   // The local player's record of the time-out: no answer, not right.
-  auto local = Screen().AllPlayers2()[0];
+  auto local = Screen().Players()[0];
   ASSERT_EQ(local->moves.size(), 6u) << "one per round, played or not";
   EXPECT_EQ(local->moves[1].answerId, -1);
   EXPECT_FALSE(local->moves[1].isCorrectAnswer);
@@ -94,52 +94,52 @@ TEST_F(RaceOnTheScene, AnAnswerSendsItsMoveATimeOutSendsNone) {
 TEST_F(RaceOnTheScene, TheHostWaitsAfterTheThirdAndGoesOnTwoSecondsAfterTheGuestWaitsToo) {
   Pair(true);
   std::vector<std::string> bus;
-  Screen().OnForBot_remoteMessage += [&](EMessageGameState key, int, std::string sender) {
+  Screen().OnBotBus += [&](GameStateKey key, int, std::string sender) {
     bus.push_back(vornix::multiplayer::ToString(key) + " " + sender);
   };
   Answer(true);
   Answer(false);
   EXPECT_EQ(Screen().roundIndex(), 2) << "the first two rounds go on by themselves";
-  EXPECT_EQ(Sent(EMessageGameState::ReportSetAnswersAndWait), 0);
+  EXPECT_EQ(Sent(GameStateKey::ReportSetAnswersAndWait), 0);
   host->Click(AnswerPath(true));
   host->RunFor(1.1);
-  EXPECT_TRUE(Screen().m_f_reportAnswersAndWait);
-  EXPECT_EQ(Sent(EMessageGameState::ReportSetAnswersAndWait), 1);
-  EXPECT_EQ(bus, std::vector<std::string>{"ReportSetAnswersAndWait " + Screen().m_MyUserProfile()->id()});
+  EXPECT_TRUE(Screen().waitingForOthers);
+  EXPECT_EQ(Sent(GameStateKey::ReportSetAnswersAndWait), 1);
+  EXPECT_EQ(bus, std::vector<std::string>{"ReportSetAnswersAndWait " + Screen().MyProfile()->id()});
   EXPECT_TRUE(Waiting());
   host->RunFor(40);
   EXPECT_EQ(Screen().roundIndex(), 2) << "no time-out at a wait point";
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 0);
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 0);
 
-  PeerSays(EMessageGameState::ReportSetAnswersAndWait);
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 1);
-  EXPECT_EQ(bus.back(), "ContinueGameAfterWait " + Screen().m_MyUserProfile()->id());
+  PeerSays(GameStateKey::ReportSetAnswersAndWait);
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 1);
+  EXPECT_EQ(bus.back(), "ContinueGameAfterWait " + Screen().MyProfile()->id());
   host->RunFor(2);
   EXPECT_EQ(Screen().roundIndex(), 2);
   host->Frames(2);
   EXPECT_EQ(Screen().roundIndex(), 3) << "2 s and two frames after the signal";
-  EXPECT_FALSE(Screen().m_f_reportAnswersAndWait);
-  EXPECT_FALSE(Screen().RemotePlayers()[0]->f_reportAnswersAndWait);
+  EXPECT_FALSE(Screen().waitingForOthers);
+  EXPECT_FALSE(Screen().RemotePlayers()[0]->waiting);
   Settle();
   EXPECT_FALSE(Waiting());
   // A repeated report does not move the next wait point on.
-  PeerSays(EMessageGameState::ReportSetAnswersAndWait);
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 1);
+  PeerSays(GameStateKey::ReportSetAnswersAndWait);
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 1);
 }
 
 TEST_F(RaceOnTheScene, AGuestThatWaitsFirstIsMarkedAndTheHostGoesOnOnceItWaitsItself) {
   Pair(true);
   Answer(true);
   Answer(true);
-  PeerSays(EMessageGameState::ReportSetAnswersAndWait);
-  EXPECT_TRUE(Screen().RemotePlayers()[0]->f_reportAnswersAndWait);
+  PeerSays(GameStateKey::ReportSetAnswersAndWait);
+  EXPECT_TRUE(Screen().RemotePlayers()[0]->waiting);
   host->RunFor(3);
   EXPECT_EQ(Screen().roundIndex(), 2);
   EXPECT_FALSE(Screen().PAUSE()) << "the third question still runs";
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 0);
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 0);
   host->Click(AnswerPath(false));
   host->RunFor(1.1);
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 1) << "both wait: the host decides at once";
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 1) << "both wait: the host decides at once";
   host->RunFor(2.2);
   EXPECT_EQ(Screen().roundIndex(), 3);
 }
@@ -149,20 +149,20 @@ TEST_F(RaceOnTheScene, AGuestGoesOnOnlyOnTheHostsSignalAndOnlyOnceAWaitPoint) {
   Answer(true);
   Answer(true);
   // A signal while the guest still plays is dropped: it would skip a question.
-  PeerSays(EMessageGameState::ContinueGameAfterWait);
+  PeerSays(GameStateKey::ContinueGameAfterWait);
   host->RunFor(3);
   EXPECT_EQ(Screen().roundIndex(), 2);
   EXPECT_FALSE(Screen().PAUSE());
   Answer(true);
   host->RunFor(1);
-  EXPECT_EQ(Sent(EMessageGameState::ReportSetAnswersAndWait), 1);
-  PeerSays(EMessageGameState::ReportSetAnswersAndWait);
+  EXPECT_EQ(Sent(GameStateKey::ReportSetAnswersAndWait), 1);
+  PeerSays(GameStateKey::ReportSetAnswersAndWait);
   host->RunFor(5);
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 0) << "only the host decides";
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 0) << "only the host decides";
   EXPECT_EQ(Screen().roundIndex(), 2);
 
-  PeerSays(EMessageGameState::ContinueGameAfterWait);
-  PeerSays(EMessageGameState::ContinueGameAfterWait);
+  PeerSays(GameStateKey::ContinueGameAfterWait);
+  PeerSays(GameStateKey::ContinueGameAfterWait);
   host->RunFor(2.2);
   EXPECT_EQ(Screen().roundIndex(), 3);
   host->RunFor(3);
@@ -170,20 +170,20 @@ TEST_F(RaceOnTheScene, AGuestGoesOnOnlyOnTheHostsSignalAndOnlyOnceAWaitPoint) {
 }
 
 TEST_F(RaceOnTheScene, WithoutAutoPlayTheContinueControlGoesOnAtOnceOnceEveryoneWaits) {
-  Screen().AutoPlayAfterAllSetAnswer = false;
+  Screen().autoContinueAfterWait = false;
   Pair(true);
   Answer(true);
   Answer(true);
   Answer(true);
   host->RunFor(1);
-  Screen().PlayGame_CallContinueAfterWait();
+  Screen().ContinueAfterWait();
   host->RunFor(1);
   EXPECT_EQ(Screen().roundIndex(), 2) << "the guest does not wait yet";
-  PeerSays(EMessageGameState::ReportSetAnswersAndWait);
-  EXPECT_EQ(Sent(EMessageGameState::ContinueGameAfterWait), 1) << "the guest still hears the signal";
+  PeerSays(GameStateKey::ReportSetAnswersAndWait);
+  EXPECT_EQ(Sent(GameStateKey::ContinueGameAfterWait), 1) << "the guest still hears the signal";
   host->RunFor(5);
   EXPECT_EQ(Screen().roundIndex(), 2);
-  Screen().PlayGame_CallContinueAfterWait();
+  Screen().ContinueAfterWait();
   host->Frames(2);
   EXPECT_EQ(Screen().roundIndex(), 3) << "no pause";
 }
@@ -197,7 +197,7 @@ TEST_F(RaceOnTheScene, APeerThatDropsEndsTheGameAsDisconnectedWithNothingPending
   room->participants.pop_back();
   Race().OnPeersDisconnected({kGuestId});
   EXPECT_EQ(overs, 1);
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::DISCONNECTED);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::DISCONNECTED);
   EXPECT_EQ(Race().State(), State::Aborted);
   host->RunFor(3);
   EXPECT_EQ(overs, 1);
@@ -207,7 +207,7 @@ TEST_F(RaceOnTheScene, APeerThatDropsEndsTheGameAsDisconnectedWithNothingPending
   auto data = Saved();
   ASSERT_TRUE(data);
   auto& saved = *data->games.at(0);
-  EXPECT_EQ(saved.Result, EGameOverType::DISCONNECTED);
+  EXPECT_EQ(saved.Result, GameOverType::DISCONNECTED);
   EXPECT_TRUE(saved.IsMultiplayer);
   EXPECT_EQ(saved.rounds.size(), 6u);
 }
@@ -217,15 +217,15 @@ TEST_F(RaceOnTheScene, TheLastWaitEndsTheRaceCompleteAndTheRoomStays) {
   for (int wait = 0; wait < 2; ++wait) {
     for (int i = 0; i < 3; ++i) Answer(i != 1);
     host->RunFor(1);
-    PeerSays(EMessageGameState::ReportSetAnswersAndWait);
-    PeerSays(EMessageGameState::ContinueGameAfterWait);
+    PeerSays(GameStateKey::ReportSetAnswersAndWait);
+    PeerSays(GameStateKey::ContinueGameAfterWait);
     host->RunFor(2.5);
   }
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(Race().State(), State::Finished);
   EXPECT_EQ(SentMoves().size(), 6u);
-  EXPECT_EQ(Sent(EMessageGameState::ReportSetAnswersAndWait), 2);
+  EXPECT_EQ(Sent(GameStateKey::ReportSetAnswersAndWait), 2);
   EXPECT_EQ(room->leaves, 0) << "a peer a moment behind still ends together";
   Settle();
   EXPECT_TRUE(GameOverShown());
@@ -245,13 +245,13 @@ TEST_F(RaceOnTheScene, LeavingTheScreenMidRaceEndsItAndTheRoom) {
   Settle();
   EXPECT_EQ(ActiveName(), names::kMainPage);
   ASSERT_TRUE(Screen().IsGameEnd());
-  EXPECT_EQ(Game().GameOverResult, EGameOverType::FAIL);
+  EXPECT_EQ(Game().GameOverResult, GameOverType::FAIL);
   EXPECT_EQ(room->leaves, 1);
   EXPECT_EQ(Race().State(), State::Aborted);
 }
 
 TEST_F(RaceOnTheScene, ABackendThatFailsBringsBackTheMainPageWithAToastAndCancelLeavesTheRoom) {
-  backend.Respond(std::string(vornix::QQuizServer::kAddGameSession), {500, ""});
+  backend.Respond(std::string(vornix::QuizServer::kAddGameSession), {500, ""});
   room->self = room->participants[0];
   Click(names::kRaceButton);
   EXPECT_TRUE(host->IsShown(names::kFindGameText));
@@ -277,29 +277,29 @@ TEST_F(RaceOnTheScene, ABackendThatFailsBringsBackTheMainPageWithAToastAndCancel
 
 TEST_F(RaceOnTheScene, AGameAloneListsTheLocalPlayerOnly) {
   StartCustom("География", 2, 3, 20, 3);
-  auto me = Screen().m_MyUserProfile();
-  auto profiles = Screen().AllPlayers();
+  auto me = Screen().MyProfile();
+  auto profiles = Screen().PlayerProfiles();
   ASSERT_EQ(profiles.size(), 1u);
   EXPECT_EQ(profiles[0]->id(), me->id());
-  ASSERT_EQ(Screen().AllPlayers2().size(), 1u);
-  EXPECT_EQ(Screen().AllPlayers2()[0]->moves.size(), 3u);
+  ASSERT_EQ(Screen().Players().size(), 1u);
+  EXPECT_EQ(Screen().Players()[0]->moves.size(), 3u);
 }
 
 TEST_F(RaceOnTheScene, ABotGameWaitsAfterTheThirdRoundAndTheLocalPlayerDecidesOnTheBus) {
   StartCustom("География", 2, 0, 30, 6);
-  Screen().IsPlayWithBots = true;
+  Screen().isPlayWithBots = true;
   std::vector<std::shared_ptr<host::IUserProfile>> bots = {
-      Screen().m_MyUserProfile(),
+      Screen().MyProfile(),
       std::make_shared<host::UserProfile>("Бот 1", "bot-1", false, host::UserState::Online),
       std::make_shared<host::UserProfile>("Бот 2", "bot-2", false, host::UserState::Online)};
-  Screen().MP_AssignRemotePlayers(bots, true);
+  Screen().AssignRemotePlayers(bots, true);
   ASSERT_EQ(Screen().RemotePlayers().size(), 2u);
   EXPECT_EQ(Screen().RemotePlayers()[0]->Id, 1);
   std::vector<std::string> bus;
-  Screen().OnForBot_remoteMessage += [&](EMessageGameState key, int, std::string) { bus.push_back(vornix::multiplayer::ToString(key)); };
+  Screen().OnBotBus += [&](GameStateKey key, int, std::string) { bus.push_back(vornix::multiplayer::ToString(key)); };
   std::vector<int> moved;
   Screen().OnRemotePlayerMove += [&](int player, std::string, MessageGameMove) { moved.push_back(player); };
-  Screen().MP_RemotePlayerMove("bot-2", MessageGameMove{1, true, 2, 900, host::TimeSpan::FromSeconds(3)});
+  Screen().RemotePlayerMove("bot-2", MessageGameMove{1, true, 2, 900, host::TimeSpan::FromSeconds(3)});
   EXPECT_EQ(moved, std::vector<int>{2});
   EXPECT_EQ(Screen().RemotePlayers()[1]->moves.size(), 1u);
 
@@ -309,10 +309,10 @@ TEST_F(RaceOnTheScene, ABotGameWaitsAfterTheThirdRoundAndTheLocalPlayerDecidesOn
   Answer(true);
   host->RunFor(1.1);
   EXPECT_EQ(bus, std::vector<std::string>{"ReportSetAnswersAndWait"});
-  Screen().MP_OnReciveStateMessage(EMessageGameState::ReportSetAnswersAndWait, 0, "bot-1");
-  Screen().MP_OnReciveStateMessage(EMessageGameState::ReportSetAnswersAndWait, 0, "stranger");
+  Screen().ReceiveStateSignal(GameStateKey::ReportSetAnswersAndWait, 0, "bot-1");
+  Screen().ReceiveStateSignal(GameStateKey::ReportSetAnswersAndWait, 0, "stranger");
   EXPECT_EQ(bus.size(), 1u) << "one bot still plays";
-  Screen().MP_OnReciveStateMessage(EMessageGameState::ReportSetAnswersAndWait, 0, "bot-2");
+  Screen().ReceiveStateSignal(GameStateKey::ReportSetAnswersAndWait, 0, "bot-2");
   EXPECT_EQ(bus.back(), "ContinueGameAfterWait");
   host->RunFor(2.2);
   EXPECT_EQ(Screen().roundIndex(), 3);

@@ -3,8 +3,8 @@
 // category name and button caption among them), and no text lies where toasts show. In English
 // no Russian text is left but the content's own (questions, answers, categories) and what the
 // player typed.
-#include "core/game/q_generator.h"
-#include "core/quiz/qc_remote_game_avatar.h"
+#include "core/game/name_generator.h"
+#include "core/quiz/player_avatar.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +18,10 @@
 #include "app/scene/theme.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "core/services/settings.h"
-#include "core/ui/q_navigator.h"
-#include "core/ui/q_toastr_item.h"
+#include "core/ui/screen_navigator.h"
+#include "core/ui/toast.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 #include "host/scene/assets.h"
@@ -70,7 +70,7 @@ bool HasCyrillic(const std::string& text) {
 
 bool InToast(const host::DrawItem& item) {
   for (host::GameObject* o = item.object; o; o = o->Parent())
-    if (o->GetComponent<vornix::QToastrItem>()) return true;
+    if (o->GetComponent<vornix::Toast>()) return true;
   return false;
 }
 
@@ -87,10 +87,10 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
     };
     for (auto& item : scene.manager->globalStore->taxonomy->items) add(item->name);
     // The bots' names, whole and as the players' row cuts them.
-    for (std::string_view shipped : vornix::QGenerator::playersNames) {
+    for (std::string_view shipped : vornix::NameGenerator::playersNames) {
       std::string name(shipped);
       add(name);
-      add(vornix::QC_RemoteGameAvatar::ShortName(name));
+      add(vornix::PlayerAvatar::ShortName(name));
     }
     for (auto& q : scene.manager->globalStore->questionsBase->questions) {
       for (const std::string& t : {q->text, q->desc, q->wiki}) add(t);
@@ -112,13 +112,13 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
     vornix::Settings::Current() = {};
     vornix::Settings::Current().Set("language", GetParam().language);
     vornix::SaveLoad::Configure({fixtures::AssetsDir(), dir / "data", false, {}, "r2tu6wyhe3gxms9c"});
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
   }
   void TearDown() override {
     host::LogCapture quiet;
     vornix::DependencyService::Cleanup();
     vornix::Settings::Current() = {};
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
     // Every text the screens ask for is in the language's file.
     EXPECT_FALSE(log.Contains(host::LogLevel::Warning, "no text for"));
   }
@@ -218,7 +218,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.manager->Navigator()->PushScreen(names::kInputChoice, true);
   frames(25);
   Check(engine, platform, "input: " + longest->name);
-  scene.flow->SelectInput(brainory::AnswerInput::Text);
+  scene.flow->SelectInput(brainory::InputKind::Text);
   frames(25);
   Check(engine, platform, "levels: " + longest->name);
 
@@ -250,11 +250,11 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   scene.gameOver->FrameHide();
   scene.manager->Navigator()->PushScreen(names::kGame, true);
   for (int variant : {2, 0}) {
-    scene.game->giveAnswer->G_Start(variant, q);
+    scene.game->answerInput->StartRound(static_cast<vornix::game::InputKind>(variant), q);
     frames(25);
     Check(engine, platform, "game: the longest texts, input " + std::to_string(variant));
   }
-  scene.game->explanationCard->Fill(*q, vornix::game::EPlayerGiveAnswer::TIMEOUT, nullptr);
+  scene.game->explanationCard->Fill(*q, vornix::game::AnswerResult::TIMEOUT, nullptr);
   scene.game->explanationCard->Present(true);
   frames(25);
   Check(engine, platform, "explanation: the longest texts");
@@ -263,11 +263,11 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   // The review with them: the question beside its picture, the longest answer given wrong, the
   // longest explanation; then a time-out on the letter board with the longest word spelled.
   vornix::game::QuizGameSave played;
-  for (auto result : {vornix::game::EPlayerGiveAnswer::INCORRECT, vornix::game::EPlayerGiveAnswer::TIMEOUT}) {
+  for (auto result : {vornix::game::AnswerResult::INCORRECT, vornix::game::AnswerResult::TIMEOUT}) {
     auto round = std::make_shared<vornix::game::QuizGameRound>();
     round->Start();
     round->End(host::TimeSpan::FromSeconds(3), result, q,
-               result == vornix::game::EPlayerGiveAnswer::INCORRECT ? q->answers[1] : nullptr);
+               result == vornix::game::AnswerResult::INCORRECT ? q->answers[1] : nullptr);
     played.rounds.push_back(round);
   }
   const std::string spelled = "АБВГДЕЖЗИЙКЛМНОП";
@@ -300,7 +300,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
 
   // The longest failure on the loading page.
   scene.manager->Navigator()->PushScreen(scene.loading.get(), true);
-  scene.loading->GetComponent<brainory::QC_LoadingPage>()->ShowError(
+  scene.loading->GetComponent<brainory::LoadingPage>()->ShowError(
       brainory::Manager::LoadFailureText(vornix::Tr("loading.what.pack_info")));
   frames(25);
   Check(engine, platform, "loading failed");

@@ -6,10 +6,10 @@
 
 #include "app/scene/names.h"
 #include "app/startup/watcher.h"
-#include "core/game/calc_quiz_score_strategy.h"
-#include "core/server/q_quiz_server.h"
-#include "core/quiz/qc_level_cell_item.h"
-#include "core/ui/extension_methods.h"
+#include "core/game/quiz_score_strategy.h"
+#include "core/server/quiz_server.h"
+#include "core/quiz/list_cells.h"
+#include "core/ui/scene_helpers.h"
 #include "platform/android/android_bridge.h"
 #include "tests/app/game_scene_fixture.h"
 
@@ -25,7 +25,7 @@ std::string Bytes(const std::filesystem::path& p) { return fixtures::ReadText(p)
 void WriteProgress(const std::filesystem::path& file) {
   vornix::game::UserData data;
   data.Score = 1234;
-  auto level = std::make_shared<vornix::game::QOpenLevel>();
+  auto level = std::make_shared<vornix::game::OpenedLevel>();
   level->taxonomy_id = 2;
   level->stars = 3;
   data.m_levels.push_back(level);
@@ -56,20 +56,20 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
                                       "QBotService", "IQRealTimeMultiplayerClient", "ISocialPlatform", "IQRaceManager"}));
   // The race manager plays on the game screen, which found it at its service lookup.
   ASSERT_NE(scene.game->raceManager, nullptr);
-  EXPECT_EQ(std::static_pointer_cast<vornix::multiplayer::IQRaceManager>(scene.game->raceManager),
-            DependencyService::GetInstance<vornix::multiplayer::IQRaceManager>());
-  EXPECT_EQ(DependencyService::GetInstance<vornix::QTaxonomyPack>(), scene.manager->globalStore->taxonomy);
-  EXPECT_NE(DependencyService::GetInstance<vornix::game::ICalcScoreStrategy>(), nullptr);
-  EXPECT_EQ(DependencyService::GetInstance<vornix::QQuizServer>()->BackedUrl, "http://127.0.0.1:9");
+  EXPECT_EQ(std::static_pointer_cast<vornix::multiplayer::RaceLink>(scene.game->raceManager),
+            DependencyService::GetInstance<vornix::multiplayer::RaceLink>());
+  EXPECT_EQ(DependencyService::GetInstance<vornix::TaxonomyPack>(), scene.manager->globalStore->taxonomy);
+  EXPECT_NE(DependencyService::GetInstance<vornix::game::ScoreStrategy>(), nullptr);
+  EXPECT_EQ(DependencyService::GetInstance<vornix::QuizServer>()->BackendUrl, "http://127.0.0.1:9");
 
   // The loaded progress is the store's, and the level-open system works on its very list.
   auto& store = *scene.manager->globalStore;
   EXPECT_EQ(store.userData->Score, 1234);
   EXPECT_EQ(scene.manager->userData(), store.userData);
-  auto opened = DependencyService::GetInstance<vornix::game::QLevelOpenSystem>();
-  EXPECT_EQ(opened, store.levelOpenSysem);
+  auto opened = DependencyService::GetInstance<vornix::game::LevelOpenSystem>();
+  EXPECT_EQ(opened, store.levelOpenSystem);
   EXPECT_EQ(opened->levels.get(), &store.userData->m_levels);
-  vornix::game::BrainoryGameSave_v1 won;
+  vornix::game::BrainoryGameSave won;
   won.taxonomy = store.taxonomy->items[0];
   won.Stars = 2;
   opened->AddCompletedGameForOpenLevel(won);
@@ -125,8 +125,8 @@ TEST_F(GameSceneTest, OnlyTheFirstOfTwoManagersRegisters) {
     other->AddComponent<brainory::Manager>();
   }
   host->Frame();
-  EXPECT_EQ(DependencyService::GetInstance<vornix::IGameManager>().get(),
-            static_cast<vornix::IGameManager*>(scene.manager.get()));
+  EXPECT_EQ(DependencyService::GetInstance<vornix::GameManager>().get(),
+            static_cast<vornix::GameManager*>(scene.manager.get()));
 }
 
 TEST_F(GameSceneTest, FittingTheRatioWidensFlaggedFramesAndTheProfileIsTheOfflineOne) {
@@ -184,8 +184,8 @@ TEST_F(GameSceneTest, TrimmingTheCategoryListFlattensCellsThreeAndFourAndHidesTh
   Load();
   host->Click(names::kPlayButton);
   Settle();
-  scene.manager->ChengeCategoryList();
-  auto cells = vornix::ExtensionMethods::Childs<vornix::quiz::QC_LevelCellItem>(host->Find(names::kCategoryCells));
+  scene.manager->TrimCategoryList();
+  auto cells = vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(host->Find(names::kCategoryCells));
   ASSERT_GT(cells.size(), 6u);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     SCOPED_TRACE(i);

@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/audio/q_audio_control.h"
-#include "app/audio/q_game_music.h"
+#include "app/audio/effects_player.h"
+#include "app/audio/game_music.h"
 #include "core/services/dependency_service.h"
-#include "core/ui/q_game_manager.h"
+#include "core/ui/game_manager_base.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/camera.h"
 #include "host/scene/controls.h"
 #include "host/scene/scene.h"
 
-using brainory::QAudioControl;
-using brainory::QGameMusic;
+using brainory::EffectsPlayer;
+using brainory::GameMusic;
 using host::headless::AudioEvent;
 
 namespace {
@@ -51,7 +51,7 @@ class Audio : public ::testing::Test {
  protected:
   host::headless::HeadlessHost host;
   host::LogCapture log;
-  vornix::QGameManager* manager = nullptr;
+  vornix::GameManagerBase* manager = nullptr;
   host::AudioSource* music = nullptr;
   host::AudioSource* effects = nullptr;
 
@@ -63,7 +63,7 @@ class Audio : public ::testing::Test {
     music = cam->AddComponent<host::AudioSource>();
     music->clip = Tone("theme", 10);
     auto* m = host::GameObject::Create("Manager");
-    manager = m->AddComponent<vornix::QGameManager>();
+    manager = m->AddComponent<vornix::GameManagerBase>();
     manager->RegisterAsGameManager();
     effects = m->AddComponent<host::AudioSource>();
   }
@@ -79,7 +79,7 @@ class Audio : public ::testing::Test {
 }  // namespace
 
 TEST_F(Audio, ToggleTwiceReturnsToTheStartAndKeepsThePlace) {
-  auto* control = host::GameObject::Create("Music")->AddComponent<QGameMusic>();
+  auto* control = host::GameObject::Create("Music")->AddComponent<GameMusic>();
   host.Frame();
   control->PlayMusic();
   host.RunFor(1);
@@ -99,7 +99,7 @@ TEST_F(Audio, ToggleTwiceReturnsToTheStartAndKeepsThePlace) {
 
 TEST_F(Audio, MusicWithoutACameraPlayerDoesNothing) {
   host::Destroy(music);
-  auto* control = host::GameObject::Create("Music")->AddComponent<QGameMusic>();
+  auto* control = host::GameObject::Create("Music")->AddComponent<GameMusic>();
   host.Frame();
   control->ToggleMusic();
   control->StopMusic();
@@ -107,7 +107,7 @@ TEST_F(Audio, MusicWithoutACameraPlayerDoesNothing) {
 }
 
 TEST_F(Audio, TwoEffectsInQuickSuccessionBothPlayToTheEnd) {
-  auto* control = host::GameObject::Create("Sfx")->AddComponent<QAudioControl>();
+  auto* control = host::GameObject::Create("Sfx")->AddComponent<EffectsPlayer>();
   host.Frame();
   manager->Initialize();
   control->PlayClip(Tone("correct", 0.5));
@@ -126,7 +126,7 @@ TEST_F(Audio, TwoEffectsInQuickSuccessionBothPlayToTheEnd) {
 }
 
 TEST_F(Audio, BeforeManagerLoadedTheRegisteredManagersPlayerIsUsed) {
-  auto* control = host::GameObject::Create("Sfx")->AddComponent<QAudioControl>();
+  auto* control = host::GameObject::Create("Sfx")->AddComponent<EffectsPlayer>();
   host.Frame();
   EXPECT_EQ(control->audioSource(), effects);
   EXPECT_EQ(control->manager.get(), manager);
@@ -136,7 +136,7 @@ TEST_F(Audio, AClickSoundNeedsBothAClipAndAButton) {
   auto make = [](const char* name, bool withClip, bool withButton) {
     auto* o = host::GameObject::Create(name);
     host::Button* b = withButton ? o->AddComponent<host::Button>() : nullptr;
-    auto* c = o->AddComponent<QAudioControl>();
+    auto* c = o->AddComponent<EffectsPlayer>();
     if (withClip) c->onClickAudio = Tone(name, 0.2);
     return b;
   };
@@ -151,7 +151,7 @@ TEST_F(Audio, AClickSoundNeedsBothAClipAndAButton) {
 }
 
 TEST_F(Audio, AMissingSoundFileIsAWarning) {
-  auto* control = host::GameObject::Create("Sfx")->AddComponent<QAudioControl>();
+  auto* control = host::GameObject::Create("Sfx")->AddComponent<EffectsPlayer>();
   host.Frame();
   control->PlayFile("no-such-sound");
   control->PlayFile("../../etc/passwd");

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "host/base/log.h"
 #include "tests/support/content_fixtures.h"
 
 using fixtures::Category;
 using fixtures::PictureQuestion;
 using fixtures::TextQuestion;
-using vornix::QQuestionsPack;
-using vornix::QTaxonomyPack;
+using vornix::QuestionPack;
+using vornix::TaxonomyPack;
 using vornix::TaxonomyItem;
 
 TEST(TagFilter, AndOrNotRules) {
@@ -35,12 +35,12 @@ TEST(TagFilter, AndOrNotRules) {
   for (auto& c : cases) {
     auto tax = Category("c", c.tagsAnd, c.tagsNot, c.orTags);
     auto q = TextQuestion(1, "text", {"a"}, c.questionTags);
-    EXPECT_EQ(QQuestionsPack::QuestionValidTaxonomy(*tax, *q), c.belongs) << c.what;
+    EXPECT_EQ(QuestionPack::QuestionValidTaxonomy(*tax, *q), c.belongs) << c.what;
   }
 }
 
 TEST(QuestionsPack, QueriesShareThePackRecordsInPackOrder) {
-  QQuestionsPack pack;
+  QuestionPack pack;
   pack.questions = {TextQuestion(1, "q1", {"a"}, {"geo"}), TextQuestion(2, "q2", {"a"}, {"art"}),
                     TextQuestion(3, "q3", {"a"}, {"geo", "art"})};
   auto everything = Category("all");
@@ -50,7 +50,7 @@ TEST(QuestionsPack, QueriesShareThePackRecordsInPackOrder) {
   EXPECT_EQ(geo[0], pack.questions[0]);
   EXPECT_EQ(geo[1], pack.questions[2]);
 
-  QQuestionsPack other;
+  QuestionPack other;
   other.uid = "keep";
   host::LogCapture log;
   other.Assign(pack);
@@ -106,7 +106,7 @@ std::shared_ptr<TaxonomyItem> Item(std::string name, int time, bool sub, int id 
 }  // namespace
 
 TEST(TaxonomyPack, AssignDropsInvalidItemsAndRenumbersChildren) {
-  QTaxonomyPack loaded;
+  TaxonomyPack loaded;
   loaded.uid = "cat-1";
   loaded.date = host::DateTime(2026, 1, 2);
   loaded.items = {
@@ -119,7 +119,7 @@ TEST(TaxonomyPack, AssignDropsInvalidItemsAndRenumbersChildren) {
       Item("Art", 15, false, 9),
       Item("Painting", 15, true, 3, 42),      // parentId from the renumbering, not the file
   };
-  QTaxonomyPack pack;
+  TaxonomyPack pack;
   pack.Assign(loaded);
   EXPECT_EQ(pack.uid, "cat-1");
   EXPECT_EQ(pack.date, loaded.date);
@@ -132,16 +132,16 @@ TEST(TaxonomyPack, AssignDropsInvalidItemsAndRenumbersChildren) {
 
   EXPECT_EQ(pack.items[2]->Parent(pack), pack.items[1]);
   EXPECT_EQ(pack.items[1]->Parent(pack), nullptr);
-  auto children = pack.items[3]->Childs(pack);
+  auto children = pack.items[3]->Children(pack);
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(children[0]->name, "Painting");
-  EXPECT_TRUE(pack.items[1]->HasChilds(pack));
-  EXPECT_FALSE(pack.items[2]->HasChilds(pack));
+  EXPECT_TRUE(pack.items[1]->HasChildren(pack));
+  EXPECT_FALSE(pack.items[2]->HasChildren(pack));
 }
 
 TEST(TaxonomyPack, ValidityRule) {
-  EXPECT_TRUE(QTaxonomyPack::IsValidItem(*Item("a", 2, false)));
-  EXPECT_FALSE(QTaxonomyPack::IsValidItem(*Item("a", 1, false)));
-  EXPECT_FALSE(QTaxonomyPack::IsValidItem(*Item("", 20, false)));
-  EXPECT_FALSE(QTaxonomyPack::IsValidItem(*Item("a", 20, false, -1)));
+  EXPECT_TRUE(TaxonomyPack::IsValidItem(*Item("a", 2, false)));
+  EXPECT_FALSE(TaxonomyPack::IsValidItem(*Item("a", 1, false)));
+  EXPECT_FALSE(TaxonomyPack::IsValidItem(*Item("", 20, false)));
+  EXPECT_FALSE(TaxonomyPack::IsValidItem(*Item("a", 20, false, -1)));
 }

@@ -1,4 +1,4 @@
-#include "core/content/q_img_pack.h"
+#include "core/content/image_pack.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "core/content/q_pack_info.h"
+#include "core/content/pack_info.h"
 #include "core/content/save_load.h"
 #include "core/content/taxonomy_item.h"
 #include "core/formats/cipher/cipher.h"
@@ -38,7 +38,7 @@ class ImageCache : public ::testing::Test {
     platform::RegisterJarScheme();
     pack.uid = "img-1";
     for (auto [key, w] : {std::pair{"flag_fr.png", 3}, {"Big.PNG", 5}, {"noext", 2}, {"", 1}}) {
-      auto item = std::make_shared<SImgPackItem>();
+      auto item = std::make_shared<ImagePackFileItem>();
       item->key = key;
       item->bytes = PngBase64(w, 2);
       pack.items.push_back(item);
@@ -50,18 +50,18 @@ class ImageCache : public ::testing::Test {
   }
 
   // Starts the image cache as a launch does, with the given regeneration decision.
-  std::shared_ptr<QImgPack> Start(bool needRegenerate, bool android = false) {
+  std::shared_ptr<ImagePack> Start(bool needRegenerate, bool android = false) {
     fs::create_directories(dir / "shipped");
     SaveLoad::Configure({dir / "shipped", dir / "persistent", android, dir / "base.apk", {}});
-    if (!android) SaveLoad::SaveFile((dir / "shipped" / "imgPack1.compiled").string(), pack, APPDIRsystem::ShippedAssets);
+    if (!android) SaveLoad::SaveFile((dir / "shipped" / "imgPack1.compiled").string(), pack, StorageRoot::ShippedAssets);
     {
       host::LogCapture quiet;
       DependencyService::Cleanup();
     }
-    auto info = std::make_shared<QPackInfo>();
+    auto info = std::make_shared<PackInfo>();
     info->NeedRegenerate = needRegenerate;
     DependencyService::Register(info);
-    auto images = std::make_shared<QImgPack>();
+    auto images = std::make_shared<ImagePack>();
     images->Load();
     return images;
   }
@@ -69,7 +69,7 @@ class ImageCache : public ::testing::Test {
   fs::path Folder() { return dir / "persistent" / "base" / "images"; }
 
   fixtures::TempFolder dir;
-  SImgPack pack;
+  ImagePackFile pack;
   host::LogCapture log;
 };
 
@@ -130,18 +130,18 @@ TEST_F(ImageCache, AMissingPackLeavesNoPicturesAndNoMap) {
   auto images = Start(true);
   fs::remove(dir / "shipped" / "imgPack1.compiled");
   fs::remove(dir / "persistent" / "imgMap.bf");
-  auto broken = std::make_shared<QImgPack>();
+  auto broken = std::make_shared<ImagePack>();
   broken->Load();
   EXPECT_TRUE(broken->items.empty());
   EXPECT_EQ(broken->Map(), nullptr);
   EXPECT_EQ(broken->GetByUrl("flag_fr.png"), nullptr);
-  EXPECT_TRUE(log.Contains(host::LogLevel::Error, "QImgPack.Load"));
+  EXPECT_TRUE(log.Contains(host::LogLevel::Error, "ImagePack.Load"));
   EXPECT_FALSE(fs::exists(dir / "persistent" / "imgMap.bf"));  // the next start tries again
 }
 
 TEST_F(ImageCache, AndroidUnpacksFromThePackageAndRemovesItsCopy) {
   fixtures::TempFolder staging;
-  SaveLoad::SaveFile((staging / "imgPack1.compiled").string(), pack, APPDIRsystem::ShippedAssets);
+  SaveLoad::SaveFile((staging / "imgPack1.compiled").string(), pack, StorageRoot::ShippedAssets);
   auto bytes = SaveLoad::ReadAllBytes(staging / "imgPack1.compiled");
   platform::WritePackage((dir / "base.apk").string(), {{"assets/imgPack1.compiled", bytes}});
   auto images = Start(true, true);
@@ -170,7 +170,7 @@ TEST_F(ImageCache, MapEntriesNamingAnythingButAFileOfTheFolderAreRefused) {
   entry("empty", "");
   entry("dot", ".");
   for (auto& m : first->Map()->items) entry(m->key, m->guidFileName);
-  SaveLoad::Save(tampered, "imgMap.bf", APPDIRsystem::PersistentData);
+  SaveLoad::Save(tampered, "imgMap.bf", StorageRoot::PersistentData);
 
   auto images = Start(false);
   for (auto key : {"absolute", "up", "deeper", "empty", "dot"}) EXPECT_EQ(images->GetByUrl(key), nullptr) << key;
@@ -206,7 +206,7 @@ TEST_F(ImageCache, ClearingTheCacheNeverFollowsALink) {
 
 TEST_F(ImageCache, ABadPictureIsSkippedAndTheRestAreKept) {
   auto bad = [&](std::string key, std::string bytes) {
-    auto item = std::make_shared<SImgPackItem>();
+    auto item = std::make_shared<ImagePackFileItem>();
     item->key = std::move(key);
     item->bytes = std::move(bytes);
     pack.items.insert(pack.items.begin() + 1, item);
@@ -244,11 +244,11 @@ TEST(ImagePreload, ReadsOnAPoolOfOneThreadPerCore) {
   std::set<std::thread::id> readers;
   host::LogCapture quiet;
   auto sink = host::Log::AddSink([&](host::LogLevel, std::string_view text) {
-    if (text.find("ReadFilesParaller") == std::string_view::npos) return;
+    if (text.find("ReadFilesParallel") == std::string_view::npos) return;
     std::lock_guard lock(mutex);
     readers.insert(std::this_thread::get_id());
   });
-  auto files = QImgPack::ReadFilesParaller(names, dir.path().string());
+  auto files = ImagePack::ReadFilesParallel(names, dir.path().string());
   host::Log::RemoveSink(sink);
   EXPECT_EQ(files.size(), 2u);
   EXPECT_GE(readers.size(), 1u);
@@ -262,11 +262,11 @@ TEST(ImageFileNames, FollowTheKeysExtension) {
     const char* tail;
   } cases[] = {{"a.png", ".png.hide"}, {"dir/b.JPG", ".JPG.hide"}, {"plain", ".hide"}, {"x.tar.gz", ".gz.hide"}};
   for (auto& c : cases) {
-    auto name = QImgPack::HiddenFileName(c.key);
+    auto name = ImagePack::HiddenFileName(c.key);
     EXPECT_EQ(name.size(), 36 + std::string(c.tail).size()) << c.key;
     EXPECT_EQ(name.substr(36), c.tail) << c.key;
   }
-  EXPECT_NE(QImgPack::HiddenFileName("a.png"), QImgPack::HiddenFileName("a.png"));
+  EXPECT_NE(ImagePack::HiddenFileName("a.png"), ImagePack::HiddenFileName("a.png"));
 }
 
 TEST_F(ImageCache, ACategoryPictureComesFromTheGivenPackOrTheRegisteredOne) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/content/q_pack_info.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/pack_info.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/content/save_load.h"
 #include "core/content/tools_formats.h"
 #include "core/formats/cipher/cipher.h"
@@ -17,14 +17,14 @@ using namespace vornix;
 
 namespace {
 
-std::shared_ptr<SPackInfo> Info(std::string uid) {
-  auto info = std::make_shared<SPackInfo>();
+std::shared_ptr<PackInfoFile> Info(std::string uid) {
+  auto info = std::make_shared<PackInfoFile>();
   info->uid = std::move(uid);
   return info;
 }
 
-QTaxonomyPack Taxonomy(std::string firstName) {
-  QTaxonomyPack pack;
+TaxonomyPack Taxonomy(std::string firstName) {
+  TaxonomyPack pack;
   pack.uid = "cat-uid";
   auto item = fixtures::Category(std::move(firstName), {"t"});
   pack.items.push_back(item);
@@ -71,12 +71,12 @@ class Launch : public ::testing::Test {
       host::LogCapture quiet;
       DependencyService::Cleanup();
     }
-    auto info = std::make_shared<QPackInfo>();
+    auto info = std::make_shared<PackInfo>();
     DependencyService::Register(info);
     info->Load();
-    QTaxonomyPack taxonomy;
+    TaxonomyPack taxonomy;
     taxonomy.Load();
-    QQuestionsPack questions;
+    QuestionPack questions;
     questions.Load();
     return {info->NeedRegenerate, taxonomy.items.empty() ? "" : taxonomy.items[0]->name, questions.questions.size()};
   }
@@ -119,16 +119,16 @@ TEST_F(Launch, FirstSecondAndUpdatedStartsOnAndroid) {
   EXPECT_TRUE(updated.needRegenerate);
   EXPECT_EQ(updated.firstCategory, "Вторая");
   EXPECT_EQ(updated.questions, 7u);
-  EXPECT_EQ(SaveLoad::LoadBin<std::shared_ptr<SPackInfo>>("packInfo.compiled", APPDIRsystem::PersistentData)->uid,
+  EXPECT_EQ(SaveLoad::LoadBin<std::shared_ptr<PackInfoFile>>("packInfo.compiled", StorageRoot::PersistentData)->uid,
             "release-2");
 }
 
 TEST_F(Launch, OffAndroidNothingIsWrittenToThePersistentFolder) {
   fs::create_directories(dir / "shipped");
   SaveLoad::Configure({dir / "shipped", dir / "persistent", false, {}, {}});
-  SaveLoad::Save(Info("release-1"), "packInfo.compiled", APPDIRsystem::ShippedAssets);
-  SaveLoad::Save(Taxonomy("Настольная"), "cat.compiled", APPDIRsystem::ShippedAssets);
-  SaveLoad::Save(*fixtures::PackOf(2), "z1.compiled", APPDIRsystem::ShippedAssets);
+  SaveLoad::Save(Info("release-1"), "packInfo.compiled", StorageRoot::ShippedAssets);
+  SaveLoad::Save(Taxonomy("Настольная"), "cat.compiled", StorageRoot::ShippedAssets);
+  SaveLoad::Save(*fixtures::PackOf(2), "z1.compiled", StorageRoot::ShippedAssets);
   auto loaded = Start(false);
   EXPECT_FALSE(loaded.needRegenerate);
   EXPECT_EQ(loaded.firstCategory, "Настольная");
@@ -140,16 +140,16 @@ TEST_F(Launch, ABrokenCompiledPackRaises) {
   fs::create_directories(dir / "shipped");
   SaveLoad::Configure({dir / "shipped", dir / "persistent", false, {}, {}});
   fixtures::WriteText(dir / "shipped" / "cat.compiled", "broken");
-  QTaxonomyPack taxonomy;
+  TaxonomyPack taxonomy;
   EXPECT_ANY_THROW(taxonomy.Load());
-  SaveLoad::Save(Info("release-1"), "z1.compiled", APPDIRsystem::ShippedAssets);  // another record
-  QQuestionsPack questions;
+  SaveLoad::Save(Info("release-1"), "z1.compiled", StorageRoot::ShippedAssets);  // another record
+  QuestionPack questions;
   EXPECT_ANY_THROW(questions.Load());
 }
 
 TEST(PackInfo, AssignTakesLongUidsAndValidItemsOnly) {
-  std::shared_ptr<SPackInfo> field;
-  QPackInfo::Assign(field, Info("12345"));
+  std::shared_ptr<PackInfoFile> field;
+  PackInfo::Assign(field, Info("12345"));
   EXPECT_EQ(field, nullptr);
   auto response = Info("123456");
   for (auto [uid, name] : {std::pair{"item-01", "A"}, {"item-02", "AB"}, {"short", "Long name"}}) {
@@ -158,12 +158,12 @@ TEST(PackInfo, AssignTakesLongUidsAndValidItemsOnly) {
     item->name = name;
     response->items.push_back(item);
   }
-  QPackInfo::Assign(field, response);
+  PackInfo::Assign(field, response);
   ASSERT_TRUE(field);
   EXPECT_EQ(field->uid, "123456");
   ASSERT_EQ(field->items.size(), 1u);
   EXPECT_EQ(field->items[0]->name, "AB");
-  QPackInfo::Assign(field, nullptr);
+  PackInfo::Assign(field, nullptr);
   EXPECT_EQ(field->uid, "123456");
 }
 
@@ -195,9 +195,9 @@ TEST(TaxonomySource, ParentIdElementsAreSkippedAndComputed) {
   fixtures::WriteText(dir / "cat", cipher::EncipherPackSource(xml, key));
   SaveLoad::Configure({dir.path(), dir / "persistent", false, {}, key});
   host::LogCapture quiet;
-  QTaxonomyPack compiled;
+  TaxonomyPack compiled;
   compiled.Compile();
-  auto back = SaveLoad::LoadBin<std::shared_ptr<QTaxonomyPack>>((dir / "cat.compiled").string(), APPDIRsystem::ShippedAssets);
+  auto back = SaveLoad::LoadBin<std::shared_ptr<TaxonomyPack>>((dir / "cat.compiled").string(), StorageRoot::ShippedAssets);
   ASSERT_EQ(back->items.size(), 2u);
   EXPECT_EQ(back->items[0]->parentId, -1);
   EXPECT_EQ(back->items[1]->parentId, 0);

@@ -14,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/content/q_pack_info.h"
+#include "core/content/pack_info.h"
 #include "core/formats/cipher/cipher.h"
 #include "core/game/user_data.h"
 #include "platform/apk/packaged_assets.h"
@@ -41,8 +41,8 @@ class Storage : public ::testing::Test {
     fs::create_directories(roots.persistentData);
     SaveLoad::Configure(roots);
   }
-  std::shared_ptr<SPackInfo> Info(std::string uid) {
-    auto info = std::make_shared<SPackInfo>();
+  std::shared_ptr<PackInfoFile> Info(std::string uid) {
+    auto info = std::make_shared<PackInfoFile>();
     info->uid = std::move(uid);
     return info;
   }
@@ -53,11 +53,11 @@ class Storage : public ::testing::Test {
 }  // namespace
 
 TEST_F(Storage, SaveAndLoadRoundTripWithoutLeftovers) {
-  SaveLoad::Save(Info("pack-001"), "info.bf", APPDIRsystem::PersistentData);
-  auto loaded = std::make_shared<SPackInfo>();
+  SaveLoad::Save(Info("pack-001"), "info.bf", StorageRoot::PersistentData);
+  auto loaded = std::make_shared<PackInfoFile>();
   EXPECT_TRUE(SaveLoad::Load(loaded, "info.bf"));
   EXPECT_EQ(loaded->uid, "pack-001");
-  EXPECT_EQ(SaveLoad::LoadBin<std::shared_ptr<SPackInfo>>("info.bf", APPDIRsystem::PersistentData)->uid, "pack-001");
+  EXPECT_EQ(SaveLoad::LoadBin<std::shared_ptr<PackInfoFile>>("info.bf", StorageRoot::PersistentData)->uid, "pack-001");
   int files = 0;
   for (auto& e : fs::directory_iterator(dir / "persistent")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);  // no temporary file left beside it
@@ -68,21 +68,21 @@ TEST_F(Storage, LoadFailuresLeaveTheVariableAndLog) {
   EXPECT_FALSE(SaveLoad::Load(keep, "missing.bf"));
   EXPECT_EQ(keep->uid, "keep-me");
 
-  SaveLoad::Save(UserData{}, "other.bf", APPDIRsystem::PersistentData);
+  SaveLoad::Save(UserData{}, "other.bf", StorageRoot::PersistentData);
   EXPECT_FALSE(SaveLoad::Load(keep, "other.bf"));  // a record of another class
   EXPECT_EQ(keep->uid, "keep-me");
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "other.bf"));
 
-  SaveLoad::Save(std::shared_ptr<SPackInfo>(), "null.bf", APPDIRsystem::PersistentData);
+  SaveLoad::Save(std::shared_ptr<PackInfoFile>(), "null.bf", StorageRoot::PersistentData);
   EXPECT_FALSE(SaveLoad::Load(keep, "null.bf"));
   EXPECT_EQ(keep->uid, "keep-me");
 
-  EXPECT_ANY_THROW(SaveLoad::LoadBin<std::shared_ptr<SPackInfo>>("missing.bf", APPDIRsystem::PersistentData));
+  EXPECT_ANY_THROW(SaveLoad::LoadBin<std::shared_ptr<PackInfoFile>>("missing.bf", StorageRoot::PersistentData));
 }
 
 TEST_F(Storage, ShippedFolderIsReadOnlyOnAndroid) {
   Use(true);
-  SaveLoad::Save(Info("pack-001"), "x.compiled", APPDIRsystem::ShippedAssets);
+  SaveLoad::Save(Info("pack-001"), "x.compiled", StorageRoot::ShippedAssets);
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "read-only"));
   EXPECT_FALSE(fs::exists(dir / "shipped" / "x.compiled"));
 }
@@ -267,7 +267,7 @@ TEST_F(Storage, StartUpRemovesWhatCrashedSavesLeftBehind) {
 TEST_F(Storage, KillingTheProcessMidSaveNeverLeavesAHalfWrittenFile) {
   auto big = std::make_shared<UserData>();
   for (int i = 0; i < 3000; i++) {
-    auto level = std::make_shared<game::QOpenLevel>();
+    auto level = std::make_shared<game::OpenedLevel>();
     level->index = i;
     level->title = std::string(50, 'x');
     big->m_levels.push_back(level);
@@ -311,7 +311,7 @@ TEST_F(Storage, TextReadingDetectsByteOrderMarks) {
   fixtures::WriteText(dir / "persistent" / "plain", "<b/>");
   EXPECT_EQ(SaveLoad::ReadXML("utf8bom"), "<a>ё</a>");
   EXPECT_EQ(SaveLoad::ReadXML("utf16le"), "<a>");
-  EXPECT_EQ(SaveLoad::ReadString("plain", APPDIRsystem::PersistentData), "<b/>");
+  EXPECT_EQ(SaveLoad::ReadString("plain", StorageRoot::PersistentData), "<b/>");
   EXPECT_ANY_THROW(SaveLoad::ReadXML("missing"));
 }
 
@@ -319,9 +319,9 @@ TEST_F(Storage, AndroidReadsShippedFilesThroughThePackage) {
   platform::RegisterJarScheme();
   platform::WritePackage((dir / "base.apk").string(), {{"assets/cat", {'<', 'x', '/', '>'}}});
   Use(true);
-  EXPECT_TRUE(SaveLoad::FileExist("cat", APPDIRsystem::ShippedAssets));
+  EXPECT_TRUE(SaveLoad::FileExist("cat", StorageRoot::ShippedAssets));
   EXPECT_TRUE(fs::exists(dir / "persistent" / "cat_unzipped"));  // the side effect of asking
-  EXPECT_FALSE(SaveLoad::FileExist("nothing", APPDIRsystem::ShippedAssets));
+  EXPECT_FALSE(SaveLoad::FileExist("nothing", StorageRoot::ShippedAssets));
   EXPECT_EQ(SaveLoad::ReadXML("cat"), "<x/>");
   EXPECT_EQ(SaveLoad::AndroidUnzip("cat", "p"), (dir / "persistent" / "catp").string());
   EXPECT_ANY_THROW(SaveLoad::AndroidUnzip("nothing", ""));

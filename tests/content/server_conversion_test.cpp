@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/content/q_questions_pack.h"
+#include "core/content/question_pack.h"
 #include "host/base/log.h"
 
 using vornix::JsonServerQuestion;
 using vornix::JsonServerResponseClass;
-using vornix::QQuestionsPack;
+using vornix::QuestionPack;
 
 namespace {
 
@@ -28,7 +28,7 @@ std::vector<std::pair<std::string, std::string>> Answers(const vornix::Question&
 }  // namespace
 
 TEST(PackConversion, AnswersSplitAtBarsBlankOnesDroppedOthersUntrimmed) {
-  QQuestionsPack pack;
+  QuestionPack pack;
   auto q = pack.ConvertFromServerClass({Source("x|| y |")})[0];
   EXPECT_EQ(Answers(*q), (std::vector<std::pair<std::string, std::string>>{{"x", ""}, {" y ", ""}}));
   EXPECT_TRUE(q->answers[0]->isRightAnswer);
@@ -45,7 +45,7 @@ TEST(PackConversion, AnswersSplitAtBarsBlankOnesDroppedOthersUntrimmed) {
 }
 
 TEST(PackConversion, TextTagsAndLanguage) {
-  QQuestionsPack pack;
+  QuestionPack pack;
   auto src = Source("a|b");
   src->text = " \\\" ";
   src->list_tags = "a||b";
@@ -77,7 +77,7 @@ TEST(PackConversion, AssignReplacesQuestionsAndTakesTheVersion) {
   response.uid = "z1-2026";
   response.date = host::DateTime(2026, 12, 1);
   response.questions = {Source("a|b"), Source("c|d")};
-  QQuestionsPack pack;
+  QuestionPack pack;
   pack.questions.push_back(std::make_shared<vornix::Question>());
   host::LogCapture log;
   pack.Assign(response);

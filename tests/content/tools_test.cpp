@@ -7,7 +7,7 @@
 
 #include "host/base/log.h"
 
-using vornix::FileSizeExstension;
+using vornix::FileSizeExtension;
 namespace Tools = vornix::Tools;
 
 TEST(Tools, IntRangeLogsOnlyForNegativeCounts) {
@@ -95,7 +95,7 @@ TEST(Tools, RemoveShashesRemovesOnlyBackslashes) {
   EXPECT_EQ(Tools::RemoveShashes("без слэшей"), "без слэшей");
 }
 
-TEST(FileSizeExstension, HumanizedSizes) {
+TEST(FileSizeExtension, HumanizedSizes) {
   const long long K = 1024;
   struct Case {
     long long size;
@@ -105,10 +105,10 @@ TEST(FileSizeExstension, HumanizedSizes) {
       {K * K - 1, "1024 KB"}, {K * K * K * K * K, "1024 TB"}, {-5000, "-5000 B"}, {1'500'000, "1.43 MB"},
       {K * K * 5 / 2, "2.5 MB"},
   };
-  for (auto c : cases) EXPECT_EQ(FileSizeExstension::ToHumanizedSize(c.size), c.text) << c.size;
+  for (auto c : cases) EXPECT_EQ(FileSizeExtension::ToHumanizedSize(c.size), c.text) << c.size;
 }
 
-TEST(FileSizeExstension, NumberFormRoundsDecimalDigitsHalfAwayFromZero) {
+TEST(FileSizeExtension, NumberFormRoundsDecimalDigitsHalfAwayFromZero) {
   struct Case {
     double x;
     const char* text;

@@ -8,7 +8,7 @@
 #include "tests/app/bot_game_fixture.h"
 
 using namespace app_test;
-using vornix::multiplayer::EMessageGameState;
+using vornix::multiplayer::GameStateKey;
 
 TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
   ASSERT_EQ(ActiveName(), names::kMainPage);
@@ -28,7 +28,7 @@ TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
 
   // The local player's reports and signals on the bus, by the round they came in.
   std::vector<std::string> waits;
-  Screen().OnForBot_remoteMessage += [&](EMessageGameState key, int, std::string sender) {
+  Screen().OnBotBus += [&](GameStateKey key, int, std::string sender) {
     if (sender == LocalId()) waits.push_back(vornix::multiplayer::ToString(key) + " " + std::to_string(Screen().roundIndex() + 1));
   };
   // Bots at their own pace; the player answers two seconds into each round, every third wrong.
@@ -50,7 +50,7 @@ TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
 
   Settle();
   ASSERT_TRUE(GameOverShown());
-  auto players = Screen().AllPlayers2();
+  auto players = Screen().Players();
   ASSERT_EQ(players.size(), 5u);
   std::stable_sort(players.begin(), players.end(), [](auto& a, auto& b) { return a->ScoreSum() > b->ScoreSum(); });
   std::string places = std::string(names::kGameOver) + "/Panel/Winners/Place ";

@@ -17,7 +17,7 @@ TEST(FeedbackFrameShot, TheCardSitsOnADimmedScreenWithItsTexts) {
   host::sdl::SdlPlatform platform{host::sdl::Options{540, 960, "test", true, false, false}};
   ASSERT_TRUE(platform.Ok());
   host::Engine engine{platform};
-  host::Ref<vornix::feedback::QFeedbackFrame> frame;
+  host::Ref<vornix::feedback::FeedbackFrame> frame;
   {
     host::Scene::BuildScope scope(engine.GetScene());
     auto* camera = host::GameObject::Create("Main Camera")->AddComponent<host::Camera>();
@@ -32,7 +32,7 @@ TEST(FeedbackFrameShot, TheCardSitsOnADimmedScreenWithItsTexts) {
   engine.Frame(1.0 / 60);
   frame->Show();
   frame->message->SetText("В вопросе про Луну перепутаны ответы.");
-  frame->OnSend_Error("Internal Server Error");
+  frame->OnSendFailed("Internal Server Error");
   engine.Frame(1.0 / 60);
   engine.Frame(1.0 / 60);
   auto shot = platform.CaptureScreen();

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/server/q_quiz_server.h"
-#include "core/services/q_language_service.h"
+#include "core/server/quiz_server.h"
+#include "core/services/language_service.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
@@ -16,21 +16,21 @@ namespace {
 
 using brainory::FeedbackFrameNames;
 using brainory::FeedbackFrameTexts;
-using vornix::feedback::QFeedbackFrame;
+using vornix::feedback::FeedbackFrame;
 
 class FeedbackFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vornix::DependencyService::Cleanup();
-    quiz = std::make_shared<vornix::QQuizServer>();
-    quiz->BackedUrl = http.Url();
+    quiz = std::make_shared<vornix::QuizServer>();
+    quiz->BackendUrl = http.Url();
     vornix::DependencyService::Register(quiz);
     {
       host::Scene::BuildScope scope(host.GetScene());
       frame = brainory::BuildFeedbackFrame(nullptr);
     }
-    frame->OnSend_Success += [this] { successes++; };
-    frame->OnSend_Error += [this](const std::string& what) { errors.push_back(what); };
+    frame->OnSent += [this] { successes++; };
+    frame->OnSendFailed += [this](const std::string& what) { errors.push_back(what); };
     host.Frame();
     frame->Show();
     host.Frame();
@@ -57,8 +57,8 @@ class FeedbackFrameTest : public ::testing::Test {
 
   fixtures::LocalHttpServer http;
   host::headless::HeadlessHost host;
-  std::shared_ptr<vornix::QQuizServer> quiz;
-  host::Ref<QFeedbackFrame> frame;
+  std::shared_ptr<vornix::QuizServer> quiz;
+  host::Ref<FeedbackFrame> frame;
   int successes = 0;
   std::vector<std::string> errors;
 };
@@ -115,7 +115,7 @@ TEST_F(FeedbackFrameTest, ASentMessageIsTrimmedAndCarriesTheTopicAndTheAddress) 
 TEST_F(FeedbackFrameTest, ASentMessageReachesTheBackendsDatabase) {
   fixtures::RunningBackend backend(fixtures::StorageKind::Sqlite);
   ASSERT_EQ(backend.Problem(), "");
-  quiz->BackedUrl = backend.Url();
+  quiz->BackendUrl = backend.Url();
   Type(FeedbackFrameNames::kMessage, "Спасибо за игру!");
   Type(FeedbackFrameNames::kEmail, "fan@example.org");
   host.Click(FeedbackFrameNames::kSend);
@@ -148,7 +148,7 @@ TEST_F(FeedbackFrameTest, AFailedSendShowsTheErrorOnceAndKeepsTheTypedTexts) {
   EXPECT_FALSE(log.Contains("me@example.org")) << "the player's address reached the log";
 
   errors.clear();
-  quiz->BackedUrl = fixtures::ClosedPortUrl();
+  quiz->BackendUrl = fixtures::ClosedPortUrl();
   host.Click(FeedbackFrameNames::kSend);
   AwaitAnswer();
   EXPECT_EQ(errors.size(), 1u);

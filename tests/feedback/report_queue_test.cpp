@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "core/server/q_quiz_server.h"
+#include "core/server/quiz_server.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"
@@ -30,8 +30,8 @@ class Queue : public ::testing::Test {
  protected:
   void SetUp() override {
     vornix::DependencyService::Cleanup();
-    server = std::make_shared<vornix::QQuizServer>();
-    server->BackedUrl = fixtures::ClosedPortUrl();
+    server = std::make_shared<vornix::QuizServer>();
+    server->BackendUrl = fixtures::ClosedPortUrl();
     vornix::DependencyService::Register(server);
   }
   void TearDown() override { vornix::DependencyService::Cleanup(); }
@@ -44,7 +44,7 @@ class Queue : public ::testing::Test {
 
   fixtures::TempFolder dir;
   host::LogCapture log;
-  std::shared_ptr<vornix::QQuizServer> server;
+  std::shared_ptr<vornix::QuizServer> server;
 };
 
 }  // namespace
@@ -56,7 +56,7 @@ TEST_F(Queue, AReportMadeOfflineReachesABackendStartedLaterOnce) {
   // The next run, with the backend up.
   fixtures::RunningBackend backend(fixtures::StorageKind::Sqlite);
   ASSERT_EQ(backend.Problem(), "");
-  server->BackedUrl = backend.Url();
+  server->BackendUrl = backend.Url();
   auto queue = Make();
   ASSERT_EQ(queue->Kept().size(), 1u);
   auto first = queue->SendKept();
@@ -74,7 +74,7 @@ TEST_F(Queue, AReportMadeOfflineReachesABackendStartedLaterOnce) {
 
 TEST_F(Queue, ALetterThatGetsThroughIsNotKeptAndOneThatFailsIs) {
   fixtures::LocalHttpServer http;
-  server->BackedUrl = http.Url();
+  server->BackendUrl = http.Url();
   auto queue = Make();
   EXPECT_EQ(Send(*queue, "первое письмо"), SendOutcome::Sent);
   EXPECT_TRUE(queue->Kept().empty());

@@ -7,22 +7,22 @@
 #include <unordered_map>
 
 #include "core/game/bot_names_check.h"
-#include "core/game/q_generator.h"
-#include "core/game/q_quiz_bot_param.h"
+#include "core/game/name_generator.h"
+#include "core/game/bot.h"
 #include "host/base/random.h"
 #include "host/base/text.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
-using vornix::QGenerator;
-using vornix::game::QQuizBot_param;
+using vornix::NameGenerator;
+using vornix::game::Bot;
 
 TEST(BotProfile, ShortNamesAndRatesCoverTheirRangesAndNothingElse) {
   host::Random::InitState(11);
   std::set<std::string> names;
   std::set<int> rates;
   for (int i = 0; i < 2000; i++) {
-    auto bot = QQuizBot_param::RandomProfile(false);
+    auto bot = Bot::RandomProfile(false);
     names.insert(bot.profile->userName());
     rates.insert(bot.rightAnswerRatePercent);
   }
@@ -37,8 +37,8 @@ TEST(BotProfile, ShortNamesAndRatesCoverTheirRangesAndNothingElse) {
 TEST(BotProfile, NameAndRateRepeatWithTheSharedSeedButIdsNever) {
   auto draw = [] {
     host::Random::InitState(5);
-    std::vector<QQuizBot_param> bots;
-    for (int i = 0; i < 50; i++) bots.push_back(QQuizBot_param::RandomProfile(i % 2 == 0));
+    std::vector<Bot> bots;
+    for (int i = 0; i < 50; i++) bots.push_back(Bot::RandomProfile(i % 2 == 0));
     return bots;
   };
   auto first = draw(), second = draw();
@@ -57,7 +57,7 @@ TEST(BotProfile, NameAndRateRepeatWithTheSharedSeedButIdsNever) {
 
 TEST(BotProfile, NewBotPlaysWithNoPictureAndStartsIdle) {
   host::Random::InitState(3);
-  auto bot = QQuizBot_param::RandomProfile(true);
+  auto bot = Bot::RandomProfile(true);
   std::shared_ptr<host::IUserProfile> seen = bot.profile;
   EXPECT_EQ(seen->state(), host::UserState::Playing);
   EXPECT_FALSE(seen->isFriend());
@@ -66,7 +66,7 @@ TEST(BotProfile, NewBotPlaysWithNoPictureAndStartsIdle) {
   EXPECT_EQ(bot.lastTimeToAnswer, host::TimeSpan::Zero());
   EXPECT_EQ(bot.questionIndex, 0);
   EXPECT_EQ(bot.possibleMoves, 0);
-  const auto& table = QGenerator::playersNames;
+  const auto& table = NameGenerator::playersNames;
   EXPECT_NE(std::find(table.begin(), table.end(), seen->userName()), table.end()) << seen->userName();
 
   bot.profile->SetState(host::UserState::Offline);
@@ -78,12 +78,12 @@ TEST(BotNames, ShippedTableIsTheNamesFileInOrder) {
   auto lines = host::text::Split(fixtures::ReadText(fixtures::SourceDir() / "core/game/bot_names.txt"), '\n');
   ASSERT_FALSE(lines.empty());
   if (lines.back().empty()) lines.pop_back();
-  ASSERT_EQ(QGenerator::playersNames.size(), lines.size());
-  for (std::size_t i = 0; i < lines.size(); i++) EXPECT_EQ(QGenerator::playersNames[i], lines[i]) << i;
+  ASSERT_EQ(NameGenerator::playersNames.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); i++) EXPECT_EQ(NameGenerator::playersNames[i], lines[i]) << i;
 }
 
 TEST(BotNames, EveryEntryIsDrawnFirstAndLastIncluded) {
-  const auto& table = QGenerator::playersNames;
+  const auto& table = NameGenerator::playersNames;
   std::unordered_map<std::string_view, std::size_t> indexOf;
   for (std::size_t i = 0; i < table.size(); i++) indexOf.emplace(table[i], i);
   ASSERT_EQ(indexOf.size(), table.size());
@@ -94,7 +94,7 @@ TEST(BotNames, EveryEntryIsDrawnFirstAndLastIncluded) {
   std::vector<bool> seen(table.size());
   std::size_t left = table.size();
   for (int draw = 0; draw < 100000 && left > 0; draw++) {
-    auto it = indexOf.find(QGenerator::GetRandomUserName());
+    auto it = indexOf.find(NameGenerator::GetRandomUserName());
     ASSERT_NE(it, indexOf.end());
     if (!seen[it->second]) {
       seen[it->second] = true;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/content/save_load.h"
-#include "core/game/gpgs_ids.h"
+#include "core/game/play_games_ids.h"
 #include "core/game/leaderboard_report.h"
 #include "core/game/save_user_data_script.h"
 #include "core/services/settings.h"
@@ -75,9 +75,9 @@ TEST(LeaderboardReport, OnlyRaceAndBotGamesOfASignedInPlayerWithTheGamesOwnScore
     host::Social::SetActive(&board);
     UserData progress;
     progress.Score = 50000;  // the total is higher: the game's own score is reported
-    auto record = std::make_shared<BrainoryGameSave_v1>("g", nullptr, std::vector<std::shared_ptr<QuizGameRound>>{},
+    auto record = std::make_shared<BrainoryGameSave>("g", nullptr, std::vector<std::shared_ptr<QuizGameRound>>{},
                                                         host::DateTime::Now(), host::DateTime::Now(), 3,
-                                                        EGameOverType::COMPLETE, 3200, 0, 3, 0, c.multiplayer, c.bot);
+                                                        GameOverType::COMPLETE, 3200, 0, 3, 0, c.multiplayer, c.bot);
     SaveFinishedGame(record, nullptr, progress);
     EXPECT_EQ(board.reported, c.reported);
     EXPECT_EQ(progress.Score, 53200) << "every game is saved";
@@ -89,7 +89,7 @@ TEST(LeaderboardReport, OnlyRaceAndBotGamesOfASignedInPlayerWithTheGamesOwnScore
   refusing.accepts = false;
   host::Social::SetActive(&refusing);
   host::LogCapture log;
-  BrainoryGameSave_v1 race;
+  BrainoryGameSave race;
   race.IsMultiplayer = true;
   ReportToLeaderboard(race);
   EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Leaderboard CgkI_races update success: False"));

@@ -1,4 +1,4 @@
-#include "core/game/q_level_open_system.h"
+#include "core/game/level_open_system.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,23 @@ class Levels : public ::testing::Test {
     }
     system.levels = std::make_shared<OpenLevelList>();
   }
-  void Win(int category, int level, int stars, EGameOverType result = EGameOverType::COMPLETE, bool multi = false,
+  void Win(int category, int level, int stars, GameOverType result = GameOverType::COMPLETE, bool multi = false,
            bool bots = false) {
-    BrainoryGameSave_v1 save("g", pack.items[category], {}, {}, {}, 1, result, 5000, level, stars, 2, multi, bots);
+    BrainoryGameSave save("g", pack.items[category], {}, {}, {}, 1, result, 5000, level, stars, 2, multi, bots);
     system.AddCompletedGameForOpenLevel(save);
   }
-  QTaxonomyPack pack;
-  QLevelOpenSystem system;
+  TaxonomyPack pack;
+  LevelOpenSystem system;
 };
 
 }  // namespace
 
 TEST_F(Levels, OnlySinglePlayerGamesWithStarsAddRecords) {
   Win(0, 0, 0);
-  Win(0, 0, 2, EGameOverType::COMPLETE, true);
-  Win(0, 0, 2, EGameOverType::COMPLETE, false, true);
+  Win(0, 0, 2, GameOverType::COMPLETE, true);
+  Win(0, 0, 2, GameOverType::COMPLETE, false, true);
   EXPECT_TRUE(system.levels->empty());
-  Win(0, 0, 1, EGameOverType::FAIL);
+  Win(0, 0, 1, GameOverType::FAIL);
   ASSERT_EQ(system.levels->size(), 1u);
   auto& r = *system.levels->front();
   EXPECT_EQ(r.taxonomy_id, 0);
@@ -52,8 +52,8 @@ TEST_F(Levels, RecordsAccumulateAndAreListedPerCategory) {
   EXPECT_EQ(system.GetOpenLevelsIndexOfTaxonomy(*pack.items[0]), (std::vector<int>{0, 0}));
   EXPECT_EQ(system.GetOpenLevelsOfTaxonomy(*pack.items[1]).size(), 1u);
 
-  QLevelOpenSystem missing;  // no list yet: one is made on the first record
-  BrainoryGameSave_v1 save("g", pack.items[0], {}, {}, {}, 1, EGameOverType::COMPLETE, 0, 0, 1, 0, false, false);
+  LevelOpenSystem missing;  // no list yet: one is made on the first record
+  BrainoryGameSave save("g", pack.items[0], {}, {}, {}, 1, GameOverType::COMPLETE, 0, 0, 1, 0, false, false);
   missing.AddCompletedGameForOpenLevel(save);
   ASSERT_TRUE(missing.levels);
   EXPECT_EQ(missing.levels->size(), 1u);

@@ -26,7 +26,7 @@ class Play {
     game.OnRoundStart += [this](std::shared_ptr<Question> q, int i) {
       events.push_back("round " + std::to_string(i) + " q" + std::to_string(q->id));
     };
-    game.OnRoundOver += [this](EPlayerGiveAnswer r, std::shared_ptr<QuestionAnswer> a) {
+    game.OnRoundOver += [this](AnswerResult r, std::shared_ptr<QuestionAnswer> a) {
       events.push_back("over " + std::to_string(static_cast<int>(r)) + (a ? " a" + std::to_string(a->id) : " none"));
     };
     game.OnPlayerGiveAnswer += [this](bool right, std::shared_ptr<QuestionAnswer>) {
@@ -36,7 +36,7 @@ class Play {
       events.push_back("hearts " + std::to_string(from) + ">" + std::to_string(to) + (down ? " down" : " up"));
     };
     game.OnTimeout += [this] { events.push_back("timeout"); };
-    game.OnGameOver += [this](EGameOverType t) { events.push_back(std::string("gameover ") + ToString(t)); };
+    game.OnGameOver += [this](GameOverType t) { events.push_back(std::string("gameover ") + ToString(t)); };
     game.GameInit(tax, pack->questions);
   }
 
@@ -58,7 +58,7 @@ class Play {
   host::FrameClock clock;
   QuizGame game;
   double dt;
-  std::shared_ptr<QQuestionsPack> pack;
+  std::shared_ptr<QuestionPack> pack;
   std::shared_ptr<TaxonomyItem> tax;
   std::vector<std::string> events;
 };
@@ -89,7 +89,7 @@ TEST(QuizGame, FifteenQuestionsAtSixtyFramesASecond) {
   EXPECT_FLOAT_EQ(p.game.RoundProgressInTime(), 19.992f / 20);
   p.Frame();
   EXPECT_EQ(p.Take(), (std::vector<std::string>{"hearts 2>1 down", "over 3 none", "round 3 q4", "timeout"}));
-  EXPECT_EQ(p.game.rounds[2]->answerResult, EPlayerGiveAnswer::TIMEOUT);
+  EXPECT_EQ(p.game.rounds[2]->answerResult, AnswerResult::TIMEOUT);
   EXPECT_EQ(p.game.rounds[2]->questionAnswer, nullptr);
   EXPECT_EQ(p.game.rounds[2]->duration, host::TimeSpan::FromMilliseconds(1177 * 17));
 
@@ -107,7 +107,7 @@ TEST(QuizGame, FifteenQuestionsAtSixtyFramesASecond) {
   auto save = p.game.GetGameSaveItem();
   EXPECT_EQ(save->guid, p.game.guid);
   EXPECT_EQ(save->rounds[7], p.game.rounds[7]);
-  EXPECT_EQ(save->Result, EGameOverType::COMPLETE);
+  EXPECT_EQ(save->Result, GameOverType::COMPLETE);
   EXPECT_EQ(save->Hearts, 1);
 }
 
@@ -132,7 +132,7 @@ TEST(QuizGame, LosingTheLastHeartOnTheLastQuestionFails) {
   p.Take();
   p.Wrong();
   EXPECT_EQ(p.Take(), (std::vector<std::string>{"hearts 1>0 down", "answer wrong", "over 2 a1", "gameover FAIL"}));
-  EXPECT_EQ(p.game.GameOverResult, EGameOverType::FAIL);
+  EXPECT_EQ(p.game.GameOverResult, GameOverType::FAIL);
 }
 
 TEST(QuizGame, ThreeWrongAnswersEndTheGameBeforeTheNextRound) {
@@ -146,7 +146,7 @@ TEST(QuizGame, ThreeWrongAnswersEndTheGameBeforeTheNextRound) {
   p.Wrong();
   EXPECT_EQ(p.Take(), (std::vector<std::string>{"hearts 1>0 down", "answer wrong", "over 2 a1", "gameover FAIL"}));
   EXPECT_EQ(p.game.RoundIndex(), 3);
-  EXPECT_EQ(p.game.rounds[4]->answerResult, EPlayerGiveAnswer::DID_NOT_ANSWER);
+  EXPECT_EQ(p.game.rounds[4]->answerResult, AnswerResult::DID_NOT_ANSWER);
   EXPECT_FALSE(p.game.rounds[4]->startTime);
   EXPECT_FALSE(p.game.rounds[4]->endTime);
 }
@@ -199,9 +199,9 @@ TEST(QuizGame, HeartHandlersStillSeeTheOldValue) {
 TEST(QuizGame, OwnerDrivenRoundsAndReentrantHandlers) {
   host::LogCapture quiet;
   Play p(3);
-  p.game.AutostartNextRoundAfterAnswerGived(false);
+  p.game.AutostartNextRound(false);
   // A round-over handler that goes on at once runs inside the engine's raise.
-  p.game.OnRoundOver += [&](EPlayerGiveAnswer, std::shared_ptr<QuestionAnswer>) {
+  p.game.OnRoundOver += [&](AnswerResult, std::shared_ptr<QuestionAnswer>) {
     if (p.game.RoundIndex() == 0) p.game.NextRound();
   };
   p.Start();
@@ -218,7 +218,7 @@ TEST(QuizGame, OwnerDrivenRoundsAndReentrantHandlers) {
 TEST(QuizGame, AnswersOutsideARunningRoundAreIgnored) {
   host::LogCapture log;
   Play p(1);
-  p.game.AutostartNextRoundAfterAnswerGived(false);
+  p.game.AutostartNextRound(false);
   p.Start();
   auto right = p.game.CurrentQuestion()->RightAnswer();
   p.Wrong();
@@ -227,7 +227,7 @@ TEST(QuizGame, AnswersOutsideARunningRoundAreIgnored) {
   p.game.PlayerGiveAnswer(nullptr);
   EXPECT_TRUE(p.Take().empty());
   EXPECT_EQ(p.game.Hearts(), 2);
-  EXPECT_EQ(p.game.rounds[0]->answerResult, EPlayerGiveAnswer::INCORRECT);
+  EXPECT_EQ(p.game.rounds[0]->answerResult, AnswerResult::INCORRECT);
   EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "PlayerGiveAnswer"));
 }
 

@@ -1,4 +1,4 @@
-#include "core/game/calc_quiz_score_strategy.h"
+#include "core/game/quiz_score_strategy.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace vornix::game;
 
 namespace {
 
-QuizGameRound Round(EPlayerGiveAnswer result, double seconds) {
+QuizGameRound Round(AnswerResult result, double seconds) {
   QuizGameRound r;
   r.answerResult = result;
   r.duration = host::TimeSpan(static_cast<std::int64_t>(seconds * host::TimeSpan::TicksPerSecond));
@@ -29,13 +29,13 @@ struct OtherRound : IPlayableGameRound {};
 }  // namespace
 
 TEST(Score, RoundScoresFromAnswerTime) {
-  CalcQuizScoreStrategy s;
+  QuizScoreStrategy s;
   struct Case {
     double t;
     int score;
   } cases[] = {{0, 1400}, {1, 1369}, {5, 1245}, {10, 1090}, {20, 779}, {29, 500}, {30, 469}, {45.5, -12}};
-  for (auto c : cases) EXPECT_EQ(s.ScoreOfRound(Round(EPlayerGiveAnswer::CORRECT_ANSWER, c.t)), c.score) << c.t;
-  for (auto r : {EPlayerGiveAnswer::INCORRECT, EPlayerGiveAnswer::TIMEOUT, EPlayerGiveAnswer::DID_NOT_ANSWER})
+  for (auto c : cases) EXPECT_EQ(s.ScoreOfRound(Round(AnswerResult::CORRECT_ANSWER, c.t)), c.score) << c.t;
+  for (auto r : {AnswerResult::INCORRECT, AnswerResult::TIMEOUT, AnswerResult::DID_NOT_ANSWER})
     EXPECT_EQ(s.ScoreOfRound(Round(r, 3)), 0);
 }
 
@@ -51,30 +51,30 @@ TEST(Score, StarThresholds) {
   struct Case {
     int score, stars;
   } cases[] = {{10000, 3}, {9999, 2}, {7000, 2}, {6999, 1}, {4000, 1}, {3999, 0}, {-50, 0}};
-  for (auto c : cases) EXPECT_EQ(CalcQuizScoreStrategy::StarsOfScore(c.score), c.stars) << c.score;
+  for (auto c : cases) EXPECT_EQ(QuizScoreStrategy::StarsOfScore(c.score), c.stars) << c.score;
 }
 
 TEST(Score, GameScoreSumsTheScreenGamesRoundsIncludingNegativeOnes) {
   host::FrameClock clock;
   QuizGame game(nullptr, &clock);
   game.GameInit(fixtures::Category("c"), fixtures::PackOf(4)->questions);
-  *game.rounds[0] = Round(EPlayerGiveAnswer::CORRECT_ANSWER, 0);
-  *game.rounds[1] = Round(EPlayerGiveAnswer::CORRECT_ANSWER, 45.5);
-  *game.rounds[2] = Round(EPlayerGiveAnswer::INCORRECT, 1);
+  *game.rounds[0] = Round(AnswerResult::CORRECT_ANSWER, 0);
+  *game.rounds[1] = Round(AnswerResult::CORRECT_ANSWER, 45.5);
+  *game.rounds[2] = Round(AnswerResult::INCORRECT, 1);
   ScreenLike screen;
   screen.game = &game;
-  CalcQuizScoreStrategy s;
-  EXPECT_EQ(s.GetScoreRecived(screen), 1400 - 12);
-  EXPECT_EQ(s.GetStarsRecived(screen), 0);
+  QuizScoreStrategy s;
+  EXPECT_EQ(s.ScoreOf(screen), 1400 - 12);
+  EXPECT_EQ(s.StarsOf(screen), 0);
   // A round need not belong to the game (bots score their own rounds).
-  EXPECT_EQ(s.GetScoreRecived(screen, Round(EPlayerGiveAnswer::CORRECT_ANSWER, 10)), 1090);
+  EXPECT_EQ(s.ScoreOf(screen, Round(AnswerResult::CORRECT_ANSWER, 10)), 1090);
 }
 
 TEST(Score, OtherClassesAreProgrammingErrors) {
-  CalcQuizScoreStrategy s;
+  QuizScoreStrategy s;
   OtherGame other;
   try {
-    s.GetScoreRecived(other);
+    s.ScoreOf(other);
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("Class '"), std::string::npos);
@@ -83,10 +83,10 @@ TEST(Score, OtherClassesAreProgrammingErrors) {
   ScreenLike screen;
   OtherRound round;
   try {
-    s.GetScoreRecived(screen, round);
+    s.ScoreOf(screen, round);
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("ScreenLike' OR '"), std::string::npos);
   }
-  EXPECT_THROW(s.GetStarsRecived(screen), std::invalid_argument);  // a screen without a game
+  EXPECT_THROW(s.StarsOf(screen), std::invalid_argument);  // a screen without a game
 }

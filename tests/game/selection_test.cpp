@@ -1,4 +1,4 @@
-#include "core/game/questions_select_strategy_default.h"
+#include "core/game/random_question_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ using namespace vornix::game;
 namespace {
 
 // 4 picture questions, 3 text-answer questions (one with a 4-character text), all tagged "c".
-std::shared_ptr<QQuestionsPack> MixedPack() {
-  auto pack = std::make_shared<QQuestionsPack>();
+std::shared_ptr<QuestionPack> MixedPack() {
+  auto pack = std::make_shared<QuestionPack>();
   for (int i = 0; i < 4; i++)
     pack->questions.push_back(fixtures::PictureQuestion(10 + i, "Где флаг?", {"a.png", "b.png", "c.png"}, {"c"}));
   pack->questions.push_back(fixtures::TextQuestion(20, "Столица Франции?", {"Париж", "Лион"}, {"c"}));
@@ -34,7 +34,7 @@ std::set<int> Ids(const std::vector<std::shared_ptr<Question>>& qs) {
 TEST(Selection, VariantsFilterTheCategoryQuestions) {
   auto pack = MixedPack();
   auto tax = fixtures::Category("c", {"c"});
-  QuestionsSelectStrategyDefault s;
+  RandomQuestionSelection s;
   struct Case {
     int variant;
     std::set<int> ids;
@@ -52,7 +52,7 @@ TEST(Selection, DrawsQcountWithoutRepeatsOrAllWhenFewer) {
   auto pack = fixtures::PackOf(40);
   auto tax = fixtures::Category("c", {"t"});
   tax->qcount = 15;
-  QuestionsSelectStrategyDefault s;
+  RandomQuestionSelection s;
   auto game = s.GetQuestions(*pack, *tax, 2, 0, 0);
   EXPECT_EQ(game.size(), 15u);
   EXPECT_EQ(Ids(game).size(), 15u);
@@ -68,7 +68,7 @@ TEST(Selection, ChosenQuestionsKeepTheirAnswersInANewOrder) {
   auto q = pack->questions[0];
   auto before = q->answers;
   auto tax = fixtures::Category("c", {"t"});
-  QuestionsSelectStrategyDefault s;
+  RandomQuestionSelection s;
   bool reordered = false;
   for (int i = 0; i < 20 && !reordered; i++) {
     auto chosen = s.GetQuestions(*pack, *tax, 2, 0, 0);

@@ -24,17 +24,17 @@ class Progress : public ::testing::Test {
     levels.levels = UserData::Levels(userData);
   }
 
-  std::shared_ptr<BrainoryGameSave_v1> Game(EGameOverType result, int score, int stars, std::vector<double> seconds,
+  std::shared_ptr<BrainoryGameSave> Game(GameOverType result, int score, int stars, std::vector<double> seconds,
                                             bool multiplayer = false) {
     std::vector<std::shared_ptr<QuizGameRound>> rounds;
     for (double s : seconds) {
       auto r = std::make_shared<QuizGameRound>();
       r->duration = host::TimeSpan::FromSeconds(s);
-      r->answerResult = s > 0 ? EPlayerGiveAnswer::CORRECT_ANSWER : EPlayerGiveAnswer::DID_NOT_ANSWER;
+      r->answerResult = s > 0 ? AnswerResult::CORRECT_ANSWER : AnswerResult::DID_NOT_ANSWER;
       r->question = question;  // one question object shared by the rounds
       rounds.push_back(r);
     }
-    return std::make_shared<BrainoryGameSave_v1>("guid", category, rounds, host::DateTime::Now(), host::DateTime::Now(),
+    return std::make_shared<BrainoryGameSave>("guid", category, rounds, host::DateTime::Now(), host::DateTime::Now(),
                                                  2, result, score, 0, stars, 2, multiplayer, false);
   }
 
@@ -43,7 +43,7 @@ class Progress : public ::testing::Test {
   std::shared_ptr<TaxonomyItem> category = fixtures::Category("Столицы", {"t"});
   std::shared_ptr<Question> question = fixtures::TextQuestion(9, "Столица Перу?", {"Лима", "Куско"});
   std::shared_ptr<UserData> userData;
-  QLevelOpenSystem levels;
+  LevelOpenSystem levels;
 };
 
 }  // namespace
@@ -52,7 +52,7 @@ TEST_F(Progress, FirstStartIsEmptyAndTheFirstGameOverCreatesTheFile) {
   EXPECT_EQ(userData->PlayedGames(), 0);
   EXPECT_EQ(userData->PlayedTime(), host::TimeSpan::Zero());
   EXPECT_FALSE(fs::exists(dir / "persistent" / "userData.gd"));
-  SaveFinishedGame(Game(EGameOverType::COMPLETE, 5000, 1, {2.5, 20.0, 0}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::COMPLETE, 5000, 1, {2.5, 20.0, 0}), &levels, *userData);
   EXPECT_TRUE(fs::exists(dir / "persistent" / "userData.gd"));
   EXPECT_EQ(userData->PlayedTime(), host::TimeSpan::FromSeconds(22.5));  // a timed-out round counts in full
   EXPECT_EQ(userData->Score, 5000);
@@ -60,9 +60,9 @@ TEST_F(Progress, FirstStartIsEmptyAndTheFirstGameOverCreatesTheFile) {
 }
 
 TEST_F(Progress, WinsFailsAndRacesCountButRacesOpenNoLevel) {
-  SaveFinishedGame(Game(EGameOverType::COMPLETE, 100, 0, {1}), &levels, *userData);
-  SaveFinishedGame(Game(EGameOverType::FAIL, 4000, 1, {1}), &levels, *userData);
-  SaveFinishedGame(Game(EGameOverType::DISCONNECTED, 300, 2, {1}, true), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::COMPLETE, 100, 0, {1}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::FAIL, 4000, 1, {1}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::DISCONNECTED, 300, 2, {1}, true), &levels, *userData);
   EXPECT_EQ(userData->PlayedGames(), 3);
   EXPECT_EQ(userData->GameWins(), 1);
   EXPECT_EQ(userData->GameFails(), 2);
@@ -71,7 +71,7 @@ TEST_F(Progress, WinsFailsAndRacesCountButRacesOpenNoLevel) {
 }
 
 TEST_F(Progress, SavedProgressReadsBackWithSharedRecordsAndKeepsGrowing) {
-  SaveFinishedGame(Game(EGameOverType::COMPLETE, 7000, 2, {1.5, 3}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::COMPLETE, 7000, 2, {1.5, 3}), &levels, *userData);
   auto loaded = std::make_shared<UserData>();
   SaveLoad::LoadUserData(loaded);
   ASSERT_EQ(loaded->games.size(), 1u);
@@ -83,10 +83,10 @@ TEST_F(Progress, SavedProgressReadsBackWithSharedRecordsAndKeepsGrowing) {
   EXPECT_EQ(game.rounds[0]->duration, host::TimeSpan::FromSeconds(1.5));
 
   // Start-up points the level system at the loaded list; what it adds is saved with it.
-  QLevelOpenSystem reloaded;
+  LevelOpenSystem reloaded;
   reloaded.levels = UserData::Levels(loaded);
   EXPECT_EQ(reloaded.LastOpenLevelIndex(*category), 1);
-  SaveFinishedGame(Game(EGameOverType::COMPLETE, 10000, 3, {1}), &reloaded, *loaded);
+  SaveFinishedGame(Game(GameOverType::COMPLETE, 10000, 3, {1}), &reloaded, *loaded);
   auto again = std::make_shared<UserData>();
   SaveLoad::LoadUserData(again);
   EXPECT_EQ(again->m_levels.size(), 2u);
@@ -95,10 +95,10 @@ TEST_F(Progress, SavedProgressReadsBackWithSharedRecordsAndKeepsGrowing) {
 
 TEST_F(Progress, TheTotalScoreStaysAtTheLimits) {
   userData->Score = std::numeric_limits<std::int32_t>::max() - 10;
-  SaveFinishedGame(Game(EGameOverType::COMPLETE, 5000, 1, {1}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::COMPLETE, 5000, 1, {1}), &levels, *userData);
   EXPECT_EQ(userData->Score, std::numeric_limits<std::int32_t>::max());
   userData->Score = std::numeric_limits<std::int32_t>::min() + 10;
-  SaveFinishedGame(Game(EGameOverType::FAIL, -5000, 0, {1}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::FAIL, -5000, 0, {1}), &levels, *userData);
   EXPECT_EQ(userData->Score, std::numeric_limits<std::int32_t>::min());
 }
 
@@ -106,8 +106,8 @@ namespace {
 
 // The game record and the progress as files written before kept them: inherited members first.
 struct BaseFirstGameSave : QuizGameSave {
-  static constexpr std::string_view kTypeName = BrainoryGameSave_v1::kTypeName;
-  static constexpr std::string_view kLibraryName = BrainoryGameSave_v1::kLibraryName;
+  static constexpr std::string_view kTypeName = BrainoryGameSave::kTypeName;
+  static constexpr std::string_view kLibraryName = BrainoryGameSave::kLibraryName;
   std::int32_t Score = 0, LevelIndex = 0, Stars = 0, Variant = 0;
   bool IsMultiplayer = false, IsPlayWithBot = false;
   template <class V>
@@ -127,7 +127,7 @@ struct BaseFirstUserData {
   std::int32_t Score = 0;
   bool playGameMusic = false;
   std::vector<std::shared_ptr<BaseFirstGameSave>> games;
-  std::vector<std::shared_ptr<QOpenLevel>> m_levels;
+  std::vector<std::shared_ptr<OpenedLevel>> m_levels;
   template <class V>
   void Visit(V& v) {
     v("Score", Score);
@@ -141,7 +141,7 @@ struct BaseFirstUserData {
 
 TEST_F(Progress, GamesListTheirOwnMembersFirstAndEarlierFilesStillRead) {
   // As the runtime's binary formatter lays out a derived class.
-  auto bytes = nrbf::Serialize(*Game(EGameOverType::COMPLETE, 5, 1, {1}));
+  auto bytes = nrbf::Serialize(*Game(GameOverType::COMPLETE, 5, 1, {1}));
   std::string text(bytes.begin(), bytes.end());
   auto own = text.find("\x05Score\x0aLevelIndex\x05Stars\x07Variant\x0dIsMultiplayer\x0dIsPlayWithBot\x04guid");
   EXPECT_NE(own, std::string::npos);
@@ -156,7 +156,7 @@ TEST_F(Progress, GamesListTheirOwnMembersFirstAndEarlierFilesStillRead) {
   game->Stars = 3;
   game->IsPlayWithBot = true;
   earlier.games.push_back(game);
-  ASSERT_TRUE(SaveLoad::Save(earlier, "userData.gd", APPDIRsystem::PersistentData));
+  ASSERT_TRUE(SaveLoad::Save(earlier, "userData.gd", StorageRoot::PersistentData));
   auto loaded = std::make_shared<UserData>();
   EXPECT_EQ(SaveLoad::LoadUserData(loaded).status, UserDataLoadStatus::Loaded);
   ASSERT_EQ(loaded->games.size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(Progress, GamesListTheirOwnMembersFirstAndEarlierFilesStillRead) {
 }
 
 TEST_F(Progress, ClearProgressForgetsLevelsOnly) {
-  SaveFinishedGame(Game(EGameOverType::COMPLETE, 7000, 2, {1}), &levels, *userData);
+  SaveFinishedGame(Game(GameOverType::COMPLETE, 7000, 2, {1}), &levels, *userData);
   auto* list = &userData->m_levels;
   userData->ClearProgress();
   EXPECT_EQ(&userData->m_levels, list);

@@ -1,7 +1,7 @@
 // The socket client against the real relay on loopback.
 #include <gtest/gtest.h>
 
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/socket_room_client.h"
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/socket_messages.h"
 #include "host/base/log.h"
@@ -23,8 +23,8 @@ class ClientAndRelay : public ::testing::Test {
     c.threads = 2;
     return c;
   }()};
-  std::shared_ptr<LocalRealTimeMultiplayerClient> a = std::make_shared<LocalRealTimeMultiplayerClient>();
-  std::shared_ptr<LocalRealTimeMultiplayerClient> b = std::make_shared<LocalRealTimeMultiplayerClient>();
+  std::shared_ptr<SocketRoomClient> a = std::make_shared<SocketRoomClient>();
+  std::shared_ptr<SocketRoomClient> b = std::make_shared<SocketRoomClient>();
   Recorder la, lb;
 
   void SetUp() override {

@@ -1,4 +1,4 @@
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/socket_room_client.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 std::optional<std::vector<ServerResponse>> Read(std::string_view text, int bytesRead = -1) {
   Bytes b(text.begin(), text.end());
-  return LocalRealTimeMultiplayerClient::MyRead(b, bytesRead < 0 ? static_cast<int>(b.size()) : bytesRead);
+  return SocketRoomClient::MyRead(b, bytesRead < 0 ? static_cast<int>(b.size()) : bytesRead);
 }
 
 std::vector<std::string> Commands(const std::vector<ServerResponse>& records) {
@@ -42,7 +42,7 @@ class SocketClient : public ::testing::Test {
  protected:
   host::LogCapture log;
   ScriptedRelay relay;
-  std::shared_ptr<LocalRealTimeMultiplayerClient> client = std::make_shared<LocalRealTimeMultiplayerClient>();
+  std::shared_ptr<SocketRoomClient> client = std::make_shared<SocketRoomClient>();
   Recorder listener;
 
   // Asks for a quick game and returns once the relay stand-in has heard "join".
@@ -93,11 +93,11 @@ TEST(RelayRecordParser, CutsAtEachRecordEnd) {
   EXPECT_EQ((*message)[0].data, Move());
 
   for (std::string bad : {"@nobar&", "$nobar&"}) EXPECT_THROW(Read(bad), std::runtime_error) << bad;
-  auto seat = LocalRealTimeMultiplayerClient::MakeParticipant("abcdefghijKL");
+  auto seat = SocketRoomClient::MakeParticipant("abcdefghijKL");
   EXPECT_EQ(seat->DisplayName(), "abcdefghij");
   EXPECT_EQ(seat->Player()->userName(), "abcdefghij");
   EXPECT_EQ(seat->Player()->id(), "abcdefghijKL");
-  EXPECT_THROW(LocalRealTimeMultiplayerClient::MakeParticipant("short"), std::runtime_error);
+  EXPECT_THROW(SocketRoomClient::MakeParticipant("short"), std::runtime_error);
 }
 
 TEST_F(SocketClient, TurnsTheRelaysRecordsIntoRoomEventsOnTheFrameLoop) {

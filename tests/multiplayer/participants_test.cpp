@@ -10,7 +10,7 @@
 #include "core/multiplayer/play_games_user_profile.h"
 #include "core/multiplayer/varnel_play_games_platform.h"
 #include "core/services/dependency_service.h"
-#include "core/ui/q_game_manager.h"
+#include "core/ui/game_manager_base.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/texture.h"
@@ -117,7 +117,7 @@ TEST(Invitation, CreationTimeCountsFromTheUnixEpoch) {
 TEST(VarnelPlayGamesPlatform, ItsLocalUserIsAlwaysSignedInUnderOneId) {
   host::headless::HeadlessHost hostApp;
   vornix::DependencyService::Cleanup();
-  auto* manager = host::GameObject::Create("Manager")->AddComponent<vornix::QGameManager>();
+  auto* manager = host::GameObject::Create("Manager")->AddComponent<vornix::GameManagerBase>();
   manager->deviceUniqueIdentifier = "device-7";
   manager->RegisterAsGameManager();
   manager->Initialize();

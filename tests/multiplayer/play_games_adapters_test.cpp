@@ -3,11 +3,11 @@
 // to the room, whatever listener the caller gives.
 #include <gtest/gtest.h>
 
-#include "app/play_games/bridge_google_play_multiplayer_client.h"
-#include "app/play_games/bridge_google_play_multiplayer_client2.h"
-#include "app/play_games/convert_participant.h"
+#include "app/play_games/play_games_room_client.h"
+#include "app/play_games/socket_room_adapter.h"
+#include "app/play_games/participant_conversion.h"
 #include "core/multiplayer/message_game_move.h"
-#include "core/server/q_quiz_server.h"
+#include "core/server/quiz_server.h"
 #include "platform/play_games/scripted_play_games.h"
 #include "servers/relay/relay_server.h"
 #include "tests/multiplayer/race_fakes.h"
@@ -16,13 +16,13 @@
 #include "tests/ui/ui_fixture.h"
 
 using namespace race_test;
-using brainory::BridgeGooglePlayMultiplayerClient;
-using brainory::BridgeGooglePlayMultiplayerClient2;
-using brainory::BridgeRaceManager;
-using brainory::BridgeRaceManager2;
-using brainory::Convert_Participant;
+using brainory::PlayGamesRoomClient;
+using brainory::SocketRoomAdapter;
+using brainory::PlayGamesRaceManager;
+using brainory::SocketAdapterRaceManager;
+using brainory::ParticipantConversion;
 using vornix::DependencyService;
-using vornix::QQuizServer;
+using vornix::QuizServer;
 using State = RaceManager::RaceState;
 namespace gp = platform::play_games;
 
@@ -41,7 +41,7 @@ std::vector<std::string> Ids(const iigoogleplay::ParticipantList& list) {
 class Adapters : public ui_test::UiScene {
  protected:
   fixtures::LocalHttpServer backend;
-  std::shared_ptr<QQuizServer> quiz = std::make_shared<QQuizServer>();
+  std::shared_ptr<QuizServer> quiz = std::make_shared<QuizServer>();
   std::shared_ptr<FakeSocial> social = std::make_shared<FakeSocial>();
   bool debugToasts = RaceManager::DebugToasts;
 
@@ -49,9 +49,9 @@ class Adapters : public ui_test::UiScene {
     RaceManager::DebugToasts = false;
     UiScene::SetUp();
     Start();
-    quiz->BackedUrl = backend.Url();
-    backend.Respond(std::string(QQuizServer::kAddGameSession), {200, kSession});
-    backend.Respond(std::string(QQuizServer::kGetGameSession), {200, kSession});
+    quiz->BackendUrl = backend.Url();
+    backend.Respond(std::string(QuizServer::kAddGameSession), {200, kSession});
+    backend.Respond(std::string(QuizServer::kGetGameSession), {200, kSession});
   }
   void TearDown() override {
     RaceManager::DebugToasts = debugToasts;
@@ -62,11 +62,11 @@ class Adapters : public ui_test::UiScene {
   std::pair<std::shared_ptr<Race>, std::shared_ptr<Client>> Device(std::shared_ptr<FakeScreen> screen, Behind... behind) {
     DependencyService::Cleanup();
     manager->RegisterAsGameManager();
-    DependencyService::Register<QQuizServer>(quiz);
+    DependencyService::Register<QuizServer>(quiz);
     DependencyService::Register<host::ISocialPlatform>(social);
     auto race = std::make_shared<Race>(screen);
     auto client = std::make_shared<Client>(race, behind...);
-    DependencyService::Register<iigoogleplay::IQRealTimeMultiplayerClient>(client);
+    DependencyService::Register<iigoogleplay::RoomClient>(client);
     EXPECT_EQ(race->Provider(), client);
     return {race, client};
   }
@@ -88,7 +88,7 @@ TEST(ConvertParticipant, CopiesEveryFieldBothWaysAndRefusesInvitations) {
       std::make_shared<gp::Participant>(gp::Participant{"Анна", "p_2", gp::ParticipantStatus::Joined, player, true}),
       std::make_shared<gp::Participant>(gp::Participant{"p_1", "p_1", gp::ParticipantStatus::Unresponsive, nullptr, false}),
   };
-  auto own = Convert_Participant::Convert(theirs);
+  auto own = ParticipantConversion::Convert(theirs);
   ASSERT_EQ(own.size(), 2u);
   EXPECT_EQ(Ids(own), (std::vector<std::string>{"p_2", "p_1"})) << "order kept";
   EXPECT_EQ(own[0]->DisplayName(), "Анна");
@@ -99,22 +99,22 @@ TEST(ConvertParticipant, CopiesEveryFieldBothWaysAndRefusesInvitations) {
   EXPECT_TRUE(own[1]->IsAutomatch());
   EXPECT_EQ(own[1]->Status(), iigoogleplay::ParticipantStatus::Unresponsive);
 
-  auto back = Convert_Participant::Convert(own);
+  auto back = ParticipantConversion::Convert(own);
   EXPECT_EQ(back[0]->participantId, "p_2");
   EXPECT_EQ(back[0]->player->AvatarURL(), "https://avatars/anna.png");
   EXPECT_EQ(back[1]->player, nullptr);
-  EXPECT_EQ(Convert_Participant::Convert(std::shared_ptr<gp::Participant>()), nullptr);
+  EXPECT_EQ(ParticipantConversion::Convert(std::shared_ptr<gp::Participant>()), nullptr);
 
-  EXPECT_EQ(Convert_Participant::AsUserProfile(*own[0]->Player())->AvatarURL(), "https://avatars/anna.png");
-  auto plain = Convert_Participant::AsUserProfile(host::UserProfile("Бот", "bot-1", false, host::UserState::Online));
+  EXPECT_EQ(ParticipantConversion::AsUserProfile(*own[0]->Player())->AvatarURL(), "https://avatars/anna.png");
+  auto plain = ParticipantConversion::AsUserProfile(host::UserProfile("Бот", "bot-1", false, host::UserState::Online));
   EXPECT_EQ(plain->userName(), "Бот");
   EXPECT_EQ(plain->id(), "bot-1");
   EXPECT_EQ(plain->AvatarURL(), "");
 
-  EXPECT_TRUE(Convert_Participant::Convert(std::vector<std::shared_ptr<gp::Invitation>>{}).empty());
-  EXPECT_THROW(Convert_Participant::Convert(std::vector<std::shared_ptr<gp::Invitation>>{std::make_shared<gp::Invitation>()}),
+  EXPECT_TRUE(ParticipantConversion::Convert(std::vector<std::shared_ptr<gp::Invitation>>{}).empty());
+  EXPECT_THROW(ParticipantConversion::Convert(std::vector<std::shared_ptr<gp::Invitation>>{std::make_shared<gp::Invitation>()}),
                std::logic_error);
-  EXPECT_THROW(Convert_Participant::Convert(std::make_shared<iigoogleplay::Invitation>(iigoogleplay::InvType::RealTime, "i",
+  EXPECT_THROW(ParticipantConversion::Convert(std::make_shared<iigoogleplay::Invitation>(iigoogleplay::InvType::RealTime, "i",
                                                                                       nullptr, 0, 0)),
                std::logic_error);
 }
@@ -123,8 +123,8 @@ TEST_F(Adapters, TwoDevicesRaceInAPlayGamesRoom) {
   auto hub = std::make_shared<gp::ScriptedRoomHub>();
   gp::ScriptedPlayGames playA(hub, "A", "g_a"), playB(hub, "B", "g_b");
   auto screenA = std::make_shared<FakeScreen>(), screenB = std::make_shared<FakeScreen>();
-  auto [raceA, clientA] = Device<BridgeRaceManager, BridgeGooglePlayMultiplayerClient>(screenA, &playA.RealTime());
-  auto [raceB, clientB] = Device<BridgeRaceManager, BridgeGooglePlayMultiplayerClient>(screenB, &playB.RealTime());
+  auto [raceA, clientA] = Device<PlayGamesRaceManager, PlayGamesRoomClient>(screenA, &playA.RealTime());
+  auto [raceB, clientB] = Device<PlayGamesRaceManager, PlayGamesRoomClient>(screenB, &playB.RealTime());
 
   raceA->CreateQuickGame();
   host.Frame();
@@ -141,7 +141,7 @@ TEST_F(Adapters, TwoDevicesRaceInAPlayGamesRoom) {
   EXPECT_EQ(clientB->GetParticipant("p_1")->Player()->userName(), "A");
   EXPECT_EQ(raceB->GetParticipantProfile("A")->id(), "g_a") << "the participant's player";
 
-  raceB->Report_PlayerGiveAnswer(1, 7, true, 2, 900, host::TimeSpan::FromSeconds(2.5));
+  raceB->ReportMove(1, 7, true, 2, 900, host::TimeSpan::FromSeconds(2.5));
   ASSERT_TRUE(PumpUntil([&] { return !screenA->moves.empty(); }));
   EXPECT_EQ(screenA->moves[0].first, 1);
   EXPECT_EQ(screenA->moves[0].second, (MessageGameMove{7, true, 2, 900, host::TimeSpan::FromSeconds(2.5)}));
@@ -158,7 +158,7 @@ TEST_F(Adapters, ThePlayGamesAdapterIgnoresTheCallersListenerAndCannotConvertInv
   auto hub = std::make_shared<gp::ScriptedRoomHub>();
   gp::ScriptedPlayGames playA(hub), playB(hub);
   auto screen = std::make_shared<FakeScreen>();
-  auto [race, client] = Device<BridgeRaceManager, BridgeGooglePlayMultiplayerClient>(screen, &playA.RealTime());
+  auto [race, client] = Device<PlayGamesRaceManager, PlayGamesRoomClient>(screen, &playA.RealTime());
   relay_client_test::Recorder callers;
   client->CreateWithInvitationScreen(1, 3, 0, &callers);
   playB.CreateQuickGame(1, 1, 0, nullptr);
@@ -193,14 +193,14 @@ TEST_F(Adapters, TwoDevicesRaceOverTheRelayThroughTheSocketAdapter) {
   config.port = 0;
   relay::RelayServer server(config);
   server.Start();
-  auto socketA = std::make_shared<vornix::multiplayer::LocalRealTimeMultiplayerClient>();
-  auto socketB = std::make_shared<vornix::multiplayer::LocalRealTimeMultiplayerClient>();
+  auto socketA = std::make_shared<vornix::multiplayer::SocketRoomClient>();
+  auto socketB = std::make_shared<vornix::multiplayer::SocketRoomClient>();
   for (auto* s : {socketA.get(), socketB.get()}) s->mPORT = server.Port();
   auto screenA = std::make_shared<FakeScreen>(), screenB = std::make_shared<FakeScreen>();
   auto [raceA, clientA] =
-      Device<BridgeRaceManager2, BridgeGooglePlayMultiplayerClient2>(screenA, host::Ref<vornix::multiplayer::LocalRealTimeMultiplayerClient>(socketA));
+      Device<SocketAdapterRaceManager, SocketRoomAdapter>(screenA, host::Ref<vornix::multiplayer::SocketRoomClient>(socketA));
   auto [raceB, clientB] =
-      Device<BridgeRaceManager2, BridgeGooglePlayMultiplayerClient2>(screenB, host::Ref<vornix::multiplayer::LocalRealTimeMultiplayerClient>(socketB));
+      Device<SocketAdapterRaceManager, SocketRoomAdapter>(screenB, host::Ref<vornix::multiplayer::SocketRoomClient>(socketB));
   auto sockets = [&] {
     socketA->Update();
     socketB->Update();
@@ -218,7 +218,7 @@ TEST_F(Adapters, TwoDevicesRaceOverTheRelayThroughTheSocketAdapter) {
   EXPECT_EQ(clientA->GetConnectedParticipants(), socketA->GetConnectedParticipants());
   EXPECT_EQ(clientB->GetSelf(), socketB->GetSelf());
 
-  raceA->Report_PlayerGiveAnswer(0, 3, false, 1, 0, host::TimeSpan::FromSeconds(4));
+  raceA->ReportMove(0, 3, false, 1, 0, host::TimeSpan::FromSeconds(4));
   ASSERT_TRUE(PumpUntil([&] { return !screenB->moves.empty(); }, sockets));
   EXPECT_EQ(screenB->moves[0].first, 0);
   EXPECT_EQ(screenB->moves[0].second.question_id, 3);

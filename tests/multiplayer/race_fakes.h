@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/i_q_real_time_multiplayer_client.h"
-#include "core/multiplayer/i_race_game_screen.h"
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/room_client.h"
+#include "core/multiplayer/race_game_screen.h"
+#include "core/multiplayer/socket_room_client.h"
 #include "core/multiplayer/message_game_state.h"
 #include "core/multiplayer/socket_messages.h"
 
@@ -16,11 +16,11 @@ namespace race_test {
 using namespace vornix::multiplayer;
 using Bytes = std::vector<std::uint8_t>;
 
-class FakeRoomClient : public iigoogleplay::IQRealTimeMultiplayerClient {
+class FakeRoomClient : public iigoogleplay::RoomClient {
  public:
   // The room as the relay would give it: ids in room order and the local one.
   FakeRoomClient(std::vector<std::string> room, std::string selfId) {
-    for (auto& id : room) participants.push_back(LocalRealTimeMultiplayerClient::MakeParticipant(id));
+    for (auto& id : room) participants.push_back(SocketRoomClient::MakeParticipant(id));
     for (auto& p : participants)
       if (p->ParticipantId() == selfId) self = p;
   }
@@ -31,20 +31,20 @@ class FakeRoomClient : public iigoogleplay::IQRealTimeMultiplayerClient {
   iigoogleplay::ParticipantList participants;
   std::shared_ptr<iigoogleplay::Participant> self;
 
-  void CreateQuickGame(std::uint32_t mn, std::uint32_t mx, std::uint32_t v, iigoogleplay::IQRealTimeMultiplayerListener*) override {
+  void CreateQuickGame(std::uint32_t mn, std::uint32_t mx, std::uint32_t v, iigoogleplay::RoomListener*) override {
     requests.push_back("quick " + std::to_string(mn) + "," + std::to_string(mx) + "," + std::to_string(v));
   }
-  void CreateQuickGame(std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, iigoogleplay::IQRealTimeMultiplayerListener*) override {
+  void CreateQuickGame(std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, iigoogleplay::RoomListener*) override {
     requests.push_back("quick masked");
   }
   void CreateWithInvitationScreen(std::uint32_t mn, std::uint32_t mx, std::uint32_t v,
-                                  iigoogleplay::IQRealTimeMultiplayerListener*) override {
+                                  iigoogleplay::RoomListener*) override {
     requests.push_back("invite " + std::to_string(mn) + "," + std::to_string(mx) + "," + std::to_string(v));
   }
   void ShowWaitingRoomUI() override {}
   void GetAllInvitations(std::function<void(std::vector<std::shared_ptr<iigoogleplay::Invitation>>)>) override {}
-  void AcceptFromInbox(iigoogleplay::IQRealTimeMultiplayerListener*) override { requests.push_back("inbox"); }
-  void AcceptInvitation(const std::string& id, iigoogleplay::IQRealTimeMultiplayerListener*) override {
+  void AcceptFromInbox(iigoogleplay::RoomListener*) override { requests.push_back("inbox"); }
+  void AcceptInvitation(const std::string& id, iigoogleplay::RoomListener*) override {
     requests.push_back("accept " + id);
   }
   void SendMessageToAll(bool, std::span<const std::uint8_t> data) override { sent.emplace_back(data.begin(), data.end()); }
@@ -75,7 +75,7 @@ class FakeRoomClient : public iigoogleplay::IQRealTimeMultiplayerClient {
   }
 };
 
-class FakeScreen : public IRaceGameScreen {
+class FakeScreen : public RaceGameScreen {
  public:
   std::vector<std::string> calls;
   bool isMultiplayer = false;
@@ -84,23 +84,23 @@ class FakeScreen : public IRaceGameScreen {
   host::Event<> gameOver;
 
   void SetIsMultiplayer(bool v) override { isMultiplayer = v; }
-  void MP_Init_forHost(std::shared_ptr<const vornix::server_responses::GameSessionWithQuestions> s, int me) override {
+  void InitRaceAsHost(std::shared_ptr<const vornix::server_responses::GameSessionWithQuestions> s, int me) override {
     session = s;
     calls.push_back("init host " + std::to_string(me));
   }
-  void MP_Init_forClient(std::shared_ptr<const vornix::server_responses::GameSessionWithQuestions> s, int me) override {
+  void InitRaceAsClient(std::shared_ptr<const vornix::server_responses::GameSessionWithQuestions> s, int me) override {
     session = s;
     calls.push_back("init client " + std::to_string(me));
   }
-  void MP_ReadyAndStart() override { calls.push_back("start"); }
-  void MP_RemotePlayerMove(int playerId, const std::string& senderId, const MessageGameMove& move) override {
+  void ReadyAndStart() override { calls.push_back("start"); }
+  void RemotePlayerMove(int playerId, const std::string& senderId, const MessageGameMove& move) override {
     calls.push_back("move " + std::to_string(playerId) + " " + senderId);
     moves.emplace_back(playerId, move);
   }
-  void MP_OnReciveStateMessage(EMessageGameState key, int value, const std::string& senderId) override {
+  void ReceiveStateSignal(GameStateKey key, int value, const std::string& senderId) override {
     calls.push_back("state " + ToString(key) + " " + senderId);
   }
-  void MP_Game_OnGameOver(vornix::game::EGameOverType type, const std::vector<std::string>&) override {
+  void EndRace(vornix::game::GameOverType type, const std::vector<std::string>&) override {
     calls.push_back(std::string("game over ") + vornix::game::ToString(type));
     gameOver();
   }

@@ -5,7 +5,7 @@
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/message_game_start_param.h"
 #include "servers/relay/relay_server.h"
-#include "core/server/q_quiz_server.h"
+#include "core/server/quiz_server.h"
 #include "host/base/frame_clock.h"
 #include "tests/multiplayer/race_fakes.h"
 #include "tests/server/local_http_server.h"
@@ -13,7 +13,7 @@
 
 using namespace race_test;
 using vornix::DependencyService;
-using vornix::QQuizServer;
+using vornix::QuizServer;
 using State = RaceManager::RaceState;
 
 namespace {
@@ -26,7 +26,7 @@ const char* kSession =
     R"({"id":42,"hostname":"aaaaaaaaaa","participants":["aaaaaaaaaa","bbbbbbbbbb"],"questions_ids":[7,3],)"
     R"("questions":[{"id":3,"title":"Столица Франции?","body":"Париж\nЛион"},{"id":7,"title":"2+2?","body":"4\n5"}]})";
 
-Bytes Signal(EMessageGameState key, int value) {
+Bytes Signal(GameStateKey key, int value) {
   return SocketMessages::ObjectToByteArray(MessageGameState{static_cast<std::int32_t>(key), value}, 11);
 }
 Bytes Move(int question) {
@@ -45,7 +45,7 @@ struct Device {
 class RaceManagerTest : public ui_test::UiScene {
  protected:
   fixtures::LocalHttpServer backend;
-  std::shared_ptr<QQuizServer> quiz = std::make_shared<QQuizServer>();
+  std::shared_ptr<QuizServer> quiz = std::make_shared<QuizServer>();
   std::shared_ptr<FakeSocial> social = std::make_shared<FakeSocial>();
   std::vector<std::string> toastsShown;
   int setupFailures = 0;
@@ -56,26 +56,26 @@ class RaceManagerTest : public ui_test::UiScene {
     RaceManager::DebugToasts = false;  // only the toasts every build shows
     UiScene::SetUp();
     Start();
-    quiz->BackedUrl = backend.Url();
-    backend.Respond(std::string(QQuizServer::kAddGameSession), {200, kSession});
-    backend.Respond(std::string(QQuizServer::kGetGameSession), {200, kSession});
-    toasts->OnShowToastr += [this](vornix::QToastrItem* item) { toastsShown.push_back(item->Text); };
-    failureToken = RaceManager::eOnRaceSetupFailed += [this] { setupFailures++; };
+    quiz->BackendUrl = backend.Url();
+    backend.Respond(std::string(QuizServer::kAddGameSession), {200, kSession});
+    backend.Respond(std::string(QuizServer::kGetGameSession), {200, kSession});
+    toasts->OnShowToast += [this](vornix::Toast* item) { toastsShown.push_back(item->Text); };
+    failureToken = RaceManager::OnRaceSetupFailed += [this] { setupFailures++; };
   }
   void TearDown() override {
-    RaceManager::eOnRaceSetupFailed -= failureToken;
+    RaceManager::OnRaceSetupFailed -= failureToken;
     RaceManager::DebugToasts = debugToasts;
     UiScene::TearDown();
   }
 
   // The registry as start-up leaves it, with this device's room client.
-  std::shared_ptr<RaceManager> MakeRace(std::shared_ptr<iigoogleplay::IQRealTimeMultiplayerClient> client,
+  std::shared_ptr<RaceManager> MakeRace(std::shared_ptr<iigoogleplay::RoomClient> client,
                                         std::shared_ptr<FakeScreen> screen) {
     DependencyService::Cleanup();
     manager->RegisterAsGameManager();
-    DependencyService::Register<QQuizServer>(quiz);
+    DependencyService::Register<QuizServer>(quiz);
     DependencyService::Register<host::ISocialPlatform>(social);
-    DependencyService::Register<iigoogleplay::IQRealTimeMultiplayerClient>(client);
+    DependencyService::Register<iigoogleplay::RoomClient>(client);
     return std::make_shared<RaceManager>(screen);
   }
   Device MakeDevice(const std::string& selfId, std::vector<std::string> room = {kA, kB}) {
@@ -107,10 +107,10 @@ TEST_F(RaceManagerTest, TheFirstRacerHostsOnEveryDevice) {
   }
   EXPECT_TRUE(a.race->IamHost());
   EXPECT_FALSE(b.race->IamHost());
-  EXPECT_EQ(a.race->GetMyParticipianId(), 0);
-  EXPECT_EQ(b.race->GetMyParticipianId(), 1);
+  EXPECT_EQ(a.race->GetMyParticipantNumber(), 0);
+  EXPECT_EQ(b.race->GetMyParticipantNumber(), 1);
   EXPECT_EQ(b.race->GetParticipantProfile("aaaaaaaaaa")->id(), kA);
-  EXPECT_EQ(b.race->GetMyParticipianProfile()->id(), kB);
+  EXPECT_EQ(b.race->GetMyParticipantProfile()->id(), kB);
   EXPECT_EQ(b.race->GetParticipantProfile("nobody"), nullptr);
   // The host's session call ends before the test does.
   EXPECT_TRUE(PumpUntil([&] { return !a.client->sent.empty(); }));
@@ -154,14 +154,14 @@ TEST_F(RaceManagerTest, MovesAndSignalsAreTakenOnlyFromThoseAllowedToSendThem) {
   } cases[] = {
       {"a racer's move", kA, Move(7), {"move 0 " + kA}},
       {"a stranger's move", "zzzzzzzzzz99", Move(7), {}},
-      {"a wait report from a racer", kA, Signal(EMessageGameState::ReportSetAnswersAndWait, 0),
+      {"a wait report from a racer", kA, Signal(GameStateKey::ReportSetAnswersAndWait, 0),
        {"state ReportSetAnswersAndWait " + kA}},
-      {"a wait report from a stranger", "zzzzzzzzzz99", Signal(EMessageGameState::ReportSetAnswersAndWait, 0), {}},
-      {"the signal to continue from a racer who does not host", kB, Signal(EMessageGameState::ContinueGameAfterWait, 0), {}},
-      {"the signal to continue from the host", kA, Signal(EMessageGameState::ContinueGameAfterWait, 0),
+      {"a wait report from a stranger", "zzzzzzzzzz99", Signal(GameStateKey::ReportSetAnswersAndWait, 0), {}},
+      {"the signal to continue from a racer who does not host", kB, Signal(GameStateKey::ContinueGameAfterWait, 0), {}},
+      {"the signal to continue from the host", kA, Signal(GameStateKey::ContinueGameAfterWait, 0),
        {"state ContinueGameAfterWait " + kA}},
-      {"a start from a stranger", "zzzzzzzzzz99", Signal(EMessageGameState::GameStart, 1), {}},
-      {"a key nobody reacts to", kA, Signal(EMessageGameState::GameEnd, 0), {"state GameEnd " + kA}},
+      {"a start from a stranger", "zzzzzzzzzz99", Signal(GameStateKey::GameStart, 1), {}},
+      {"a key nobody reacts to", kA, Signal(GameStateKey::GameEnd, 0), {"state GameEnd " + kA}},
       {"a session announcement from a stranger", "zzzzzzzzzz99", Announcement(42), {}},
       {"bytes that are no message", kA, Bytes{12, 1, 2, 3}, {}},
       {"an empty message", kA, Bytes{}, {}},
@@ -182,12 +182,12 @@ TEST_F(RaceManagerTest, MovesAndSignalsAreTakenOnlyFromThoseAllowedToSendThem) {
 TEST_F(RaceManagerTest, TheScreenMayBroadcastOnlyItsOwnSignals) {
   Device b = MakeDevice(kB);
   b.race->OnRoomConnected(true);
-  b.race->Report_State(1, EMessageGameState::ContinueGameAfterWait, 0);
-  b.race->Report_State(1, EMessageGameState::ImReady, 0);
+  b.race->ReportState(1, GameStateKey::ContinueGameAfterWait, 0);
+  b.race->ReportState(1, GameStateKey::ImReady, 0);
   EXPECT_EQ(b.client->SentStates(), (std::vector<std::string>{"43=0"}));
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "EMessageGameState less than 30 now allowed for player initiative broadcast"));
 
-  b.race->Report_PlayerGiveAnswer(1, 7, true, 2, 900, host::TimeSpan::FromSeconds(2.5));
+  b.race->ReportMove(1, 7, true, 2, 900, host::TimeSpan::FromSeconds(2.5));
   ASSERT_EQ(b.client->sent.size(), 2u);
   EXPECT_EQ(b.client->sent[1], Move(7));
 }
@@ -195,9 +195,9 @@ TEST_F(RaceManagerTest, TheScreenMayBroadcastOnlyItsOwnSignals) {
 TEST_F(RaceManagerTest, AFailedRoomLeavesOnceAndSaysSo) {
   Device d = MakeDevice(kA);
   std::vector<bool> heard;
-  auto token = RaceManager::eOnRoomConnected += [&](bool ok) { heard.push_back(ok); };
+  auto token = RaceManager::OnRoomReady += [&](bool ok) { heard.push_back(ok); };
   d.race->OnRoomConnected(false);
-  RaceManager::eOnRoomConnected -= token;
+  RaceManager::OnRoomReady -= token;
   EXPECT_EQ(d.race->State(), State::Aborted);
   EXPECT_EQ(d.client->leaves, 1);
   EXPECT_EQ(heard, (std::vector<bool>{false}));
@@ -211,7 +211,7 @@ TEST_F(RaceManagerTest, BothDevicesGetTheSameSessionAndStartTogether) {
   ASSERT_TRUE(PumpUntil([&] { return !a.client->sent.empty(); }));
   auto seen = backend.Seen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].path, QQuizServer::kAddGameSession);
+  EXPECT_EQ(seen[0].path, QuizServer::kAddGameSession);
   EXPECT_EQ(seen[0].body, R"({"hostname":"aaaaaaaaaa","participants":["aaaaaaaaaa","bbbbbbbbbb"],"variant":1})");
   EXPECT_EQ(a.screen->calls, (std::vector<std::string>{"init host 0"}));
   EXPECT_EQ(a.client->sent[0], Announcement(42));
@@ -248,21 +248,21 @@ TEST_F(RaceManagerTest, BothDevicesGetTheSameSessionAndStartTogether) {
 TEST_F(RaceManagerTest, AVanishedRacerEndsTheRaceDisconnected) {
   Device b = MakeDevice(kB);
   b.race->OnRoomConnected(true);
-  b.race->OnRealTimeMessageReceived(true, kA, Signal(EMessageGameState::GameStart, 1));
+  b.race->OnRealTimeMessageReceived(true, kA, Signal(GameStateKey::GameStart, 1));
   ASSERT_EQ(b.race->State(), State::Playing);
   std::vector<std::vector<std::string>> heard;
-  auto token = RaceManager::eOnPeersDisconnected += [&](std::vector<std::string> ids) { heard.push_back(ids); };
+  auto token = RaceManager::OnPeersLeft += [&](std::vector<std::string> ids) { heard.push_back(ids); };
   b.client->participants.erase(b.client->participants.begin());
   b.race->OnPeersDisconnected({kA});
-  RaceManager::eOnPeersDisconnected -= token;
+  RaceManager::OnPeersLeft -= token;
   EXPECT_EQ(b.race->State(), State::Aborted);
   EXPECT_EQ(b.screen->calls.back(), "game over DISCONNECTED");
   EXPECT_EQ(heard, (std::vector<std::vector<std::string>>{{kA}}));
 }
 
 TEST_F(RaceManagerTest, WhenTheSessionCannotBeMadeBothPlayersLeaveWithAToast) {
-  backend.Respond(std::string(QQuizServer::kAddGameSession), {500, ""});
-  backend.Respond(std::string(QQuizServer::kGetGameSession), {500, ""});
+  backend.Respond(std::string(QuizServer::kAddGameSession), {500, ""});
+  backend.Respond(std::string(QuizServer::kGetGameSession), {500, ""});
   Device a = MakeDevice(kA);
   a.race->OnRoomConnected(true);
   ASSERT_TRUE(PumpUntil([&] { return setupFailures == 1; }));
@@ -298,7 +298,7 @@ TEST_F(RaceManagerTest, TwoDevicesRaceOverTheRelay) {
   relay::RelayServer server(config);
   server.Start();
   struct Racer {
-    std::shared_ptr<LocalRealTimeMultiplayerClient> client = std::make_shared<LocalRealTimeMultiplayerClient>();
+    std::shared_ptr<SocketRoomClient> client = std::make_shared<SocketRoomClient>();
     std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
     std::shared_ptr<RaceManager> race;
   } first, second;
@@ -324,16 +324,16 @@ TEST_F(RaceManagerTest, TwoDevicesRaceOverTheRelay) {
   EXPECT_EQ(first.screen->session->questions_ids, second.screen->session->questions_ids);
 
   // Each sees the other's answers; the host's signal to continue reaches the other screen.
-  first.race->Report_PlayerGiveAnswer(0, 7, true, 0x26, 0x2526, host::TimeSpan::FromSeconds(2.5));
-  second.race->Report_PlayerGiveAnswer(1, 7, false, 0x25, 0, host::TimeSpan(0x26262626));
-  second.race->Report_State(1, EMessageGameState::ReportSetAnswersAndWait, 0);
+  first.race->ReportMove(0, 7, true, 0x26, 0x2526, host::TimeSpan::FromSeconds(2.5));
+  second.race->ReportMove(1, 7, false, 0x25, 0, host::TimeSpan(0x26262626));
+  second.race->ReportState(1, GameStateKey::ReportSetAnswersAndWait, 0);
   ASSERT_TRUE(frames([&] { return !first.screen->moves.empty() && !second.screen->moves.empty() && first.screen->calls.size() >= 5; }));
   EXPECT_EQ(second.screen->moves[0].first, 0);
   EXPECT_EQ(second.screen->moves[0].second, (MessageGameMove{7, true, 0x26, 0x2526, host::TimeSpan::FromSeconds(2.5)}));
   EXPECT_EQ(first.screen->moves[0].first, 1);
   EXPECT_EQ(first.screen->moves[0].second.setAnswerTime.Ticks(), 0x26262626);
   EXPECT_EQ(first.screen->calls.back(), "state ReportSetAnswersAndWait " + second.client->UID());
-  first.race->Report_State(0, EMessageGameState::ContinueGameAfterWait, 0);
+  first.race->ReportState(0, GameStateKey::ContinueGameAfterWait, 0);
   ASSERT_TRUE(frames([&] { return second.screen->calls.back() == "state ContinueGameAfterWait " + first.client->UID(); }));
 
   // The host vanishes: the other game ends DISCONNECTED.

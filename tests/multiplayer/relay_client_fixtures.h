@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/multiplayer/i_q_real_time_multiplayer_listener.h"
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/room_listener.h"
+#include "core/multiplayer/socket_room_client.h"
 
 namespace relay_client_test {
 
@@ -74,7 +74,7 @@ class ScriptedRelay {
   int port_ = 0;
 };
 
-struct Recorder : vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerListener {
+struct Recorder : vornix::multiplayer::iigoogleplay::RoomListener {
   std::vector<std::string> events;
   std::vector<std::pair<std::string, Bytes>> messages;
   std::thread::id frameThread = std::this_thread::get_id();
@@ -103,7 +103,7 @@ struct Recorder : vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerListen
 
 // Runs the clients' frames until done() holds or the time is up.
 inline bool PumpUntil(const std::function<bool()>& done,
-                      std::initializer_list<vornix::multiplayer::LocalRealTimeMultiplayerClient*> clients,
+                      std::initializer_list<vornix::multiplayer::SocketRoomClient*> clients,
                       double seconds = 5) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {

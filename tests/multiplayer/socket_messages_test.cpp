@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/e_message_game_state.h"
-#include "core/multiplayer/e_root_message_command.h"
+#include "core/multiplayer/game_state_key.h"
+#include "core/multiplayer/root_command.h"
 #include "core/multiplayer/message_game_move.h"
 #include "core/multiplayer/message_game_start_param.h"
 #include "core/multiplayer/message_game_state.h"
@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 template <class T>
-Bytes Cmd(ERootMessageCommand c, const T& record) {
+Bytes Cmd(RootCommand c, const T& record) {
   return SocketMessages::ObjectToByteArray(record, static_cast<std::uint8_t>(c));
 }
 
@@ -41,7 +41,7 @@ MessageGameStartParam StartParam(const nlohmann::json& f) {
 // Writes the record, compares with the runtime's bytes, and reads those bytes back, bare and
 // behind the command byte.
 template <class T>
-void CheckBothWays(const T& record, ERootMessageCommand command, const Bytes& expected) {
+void CheckBothWays(const T& record, RootCommand command, const Bytes& expected) {
   EXPECT_EQ(ToHex(SocketMessages::ObjectToByteArray(record)), ToHex(expected));
   EXPECT_EQ(SocketMessages::FromBytes<T>(expected), record);
   Bytes message = Cmd(command, record);
@@ -60,12 +60,12 @@ TEST(SocketMessages, MatchTheRuntimesBytesBothWays) {
     SCOPED_TRACE(type + " " + v["fields"].dump());
     Bytes hex = FromHex(v["hex"].get<std::string>());
     if (type == MessageGameState::kTypeName) {
-      CheckBothWays(State(v["fields"]), ERootMessageCommand::GameState, hex);
+      CheckBothWays(State(v["fields"]), RootCommand::GameState, hex);
     } else if (type == MessageGameMove::kTypeName) {
-      CheckBothWays(Move(v["fields"]), ERootMessageCommand::GameMove, hex);
+      CheckBothWays(Move(v["fields"]), RootCommand::GameMove, hex);
     } else {
       ASSERT_EQ(type, MessageGameStartParam::kTypeName);
-      CheckBothWays(StartParam(v["fields"]), ERootMessageCommand::QuiestionsSetup, hex);
+      CheckBothWays(StartParam(v["fields"]), RootCommand::QuiestionsSetup, hex);
     }
   }
 }
@@ -74,15 +74,15 @@ TEST(SocketMessages, EveryFieldReadsBackAtItsLimits) {
   const std::int64_t kMinTicks = INT64_MIN, kMaxTicks = INT64_MAX;
   for (auto ticks : {kMinTicks, std::int64_t{-25'000'000}, std::int64_t{-1}, std::int64_t{0}, kMaxTicks}) {
     MessageGameMove m{INT32_MIN, true, INT32_MAX, INT32_MIN, host::TimeSpan(ticks)};
-    EXPECT_EQ(SocketMessages::FromBytes<MessageGameMove>(Cmd(ERootMessageCommand::GameMove, m), 1), m) << ticks;
+    EXPECT_EQ(SocketMessages::FromBytes<MessageGameMove>(Cmd(RootCommand::GameMove, m), 1), m) << ticks;
   }
   for (std::uint8_t players : {0, 1, 254, 255}) {
     MessageGameStartParam p{INT32_MAX, players, INT32_MIN};
-    EXPECT_EQ(SocketMessages::FromBytes<MessageGameStartParam>(Cmd(ERootMessageCommand::QuiestionsSetup, p), 1), p);
+    EXPECT_EQ(SocketMessages::FromBytes<MessageGameStartParam>(Cmd(RootCommand::QuiestionsSetup, p), 1), p);
   }
   // A key nobody reacts to still reads back.
-  MessageGameState end{static_cast<std::int32_t>(EMessageGameState::GameEnd), 0};
-  EXPECT_EQ(SocketMessages::FromBytes<MessageGameState>(Cmd(ERootMessageCommand::GameState, end), 1), end);
+  MessageGameState end{static_cast<std::int32_t>(GameStateKey::GameEnd), 0};
+  EXPECT_EQ(SocketMessages::FromBytes<MessageGameState>(Cmd(RootCommand::GameState, end), 1), end);
 
   MessageGameMove twoAndAHalf{1, true, 2, 3, host::TimeSpan::FromSeconds(2.5)};
   Bytes bytes = SocketMessages::ObjectToByteArray(twoAndAHalf);
@@ -98,7 +98,7 @@ TEST(SocketMessages, NullRecordGivesNoBytes) {
   MessageGameMove move{7, true, 3, 1245, host::TimeSpan(25'000'000)};
   auto some = SocketMessages::ObjectToByteArray(&move, 12);
   ASSERT_TRUE(some.has_value());
-  EXPECT_EQ(*some, Cmd(ERootMessageCommand::GameMove, move));
+  EXPECT_EQ(*some, Cmd(RootCommand::GameMove, move));
 }
 
 TEST(SocketMessages, TheRuntimesNegativeCases) {
@@ -175,7 +175,7 @@ TEST(SocketMessages, ErrorsSayWhatAndWhere) {
 }
 
 TEST(SocketMessages, OffsetsOutsideTheMessageAreErrors) {
-  Bytes message = Cmd(ERootMessageCommand::GameState, MessageGameState{23, 0});
+  Bytes message = Cmd(RootCommand::GameState, MessageGameState{23, 0});
   for (int offset : {-1, static_cast<int>(message.size()), static_cast<int>(message.size()) + 1, 0, 2})
     EXPECT_THROW(SocketMessages::FromBytes<MessageGameState>(message, offset), FormatError) << offset;
   EXPECT_THROW(SocketMessages::FromBytes<MessageGameState>(Bytes{}), FormatError);

@@ -9,13 +9,13 @@
 #include "app/scene/names.h"
 #include "app/settings/player_preferences.h"
 #include "app/stats/finished_game.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "tests/app/game_scene_fixture.h"
 #include "tests/player/kept_letters.h"
 
 namespace names = brainory::names;
-using vornix::game::EGameOverType;
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::GameOverType;
+using vornix::game::AnswerResult;
 
 namespace {
 
@@ -24,14 +24,14 @@ class PlayerScreens : public app_test::GameSceneTest {
   void TearDown() override {
     host::Screen::SetFullScreen(false);
     GameSceneTest::TearDown();
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
   }
   // A start of the game on the same persistent folder (the fixture's backend has nothing
   // listening), a program of its own: the interface texts are read afresh.
   void Start(const std::string& backendUrl = "", const std::string& languageSetting = "") {
     host.reset();
     vornix::DependencyService::Cleanup();
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
     Configure(fixtures::AssetsDir(), false);
     if (!backendUrl.empty()) vornix::Settings::Current().Set("backend_url", backendUrl);
     if (!languageSetting.empty()) vornix::Settings::Current().Set("language", languageSetting);
@@ -47,7 +47,7 @@ class PlayerScreens : public app_test::GameSceneTest {
     Settle();
   }
   bool SwitchOn(const char* row) {
-    return host->Find(std::string(row) + "/" + names::kSwitch)->GetComponent<brainory::QC_Switch>()->IsOn();
+    return host->Find(std::string(row) + "/" + names::kSwitch)->GetComponent<brainory::Switch>()->IsOn();
   }
   template <class F>
   bool FramesUntil(F&& condition) {
@@ -66,11 +66,11 @@ TEST_F(PlayerScreens, TheStatsShowTheStoredGames) {
       if (item->name == name) return item;
     return std::shared_ptr<vornix::TaxonomyItem>();
   };
-  constexpr auto R = EPlayerGiveAnswer::CORRECT_ANSWER;
-  constexpr auto W = EPlayerGiveAnswer::INCORRECT;
+  constexpr auto R = AnswerResult::CORRECT_ANSWER;
+  constexpr auto W = AnswerResult::INCORRECT;
   User()->AppendGameAndSave(brainory::FinishedGame(category("Флаги стран"), {{R, 2}, {R, 2}, {W, 5}, {R, 3}},
-                                                   EGameOverType::COMPLETE, 0));
-  User()->AppendGameAndSave(brainory::FinishedGame(category("Звери"), {{W, 4}, {W, 4}, {W, 4}}, EGameOverType::FAIL, 2));
+                                                   GameOverType::COMPLETE, 0));
+  User()->AppendGameAndSave(brainory::FinishedGame(category("Звери"), {{W, 4}, {W, 4}, {W, 4}}, GameOverType::FAIL, 2));
   Start();  // the stats come from what was stored
 
   Click(names::kStatsButton);
@@ -84,7 +84,7 @@ TEST_F(PlayerScreens, TheStatsShowTheStoredGames) {
   // Flags count for Geography, beasts for Animals; the bar is filled to the share of right answers.
   std::map<std::string, std::pair<std::string, float>> rows;
   for (auto* row : bars->Children()) {
-    auto* bar = row->GetComponent<brainory::QC_StatsBar>();
+    auto* bar = row->GetComponent<brainory::StatsBar>();
     rows[bar->name->text] = {bar->value->text, bar->fill->ActiveSelf() ? bar->fill->Transform().anchorMax.x : 0.f};
   }
   EXPECT_EQ(rows["География"], std::make_pair(std::string("3/4"), 0.75f));
@@ -93,7 +93,7 @@ TEST_F(PlayerScreens, TheStatsShowTheStoredGames) {
 
   // A game played meanwhile shows the next time.
   Click(names::kStatsBack);
-  User()->AppendGameAndSave(brainory::FinishedGame(category("Звери"), {{R, 4}}, EGameOverType::COMPLETE, 2));
+  User()->AppendGameAndSave(brainory::FinishedGame(category("Звери"), {{R, 4}}, GameOverType::COMPLETE, 2));
   Click(names::kStatsButton);
   EXPECT_EQ(Shown(names::kStatsGames), "3");
 }
@@ -180,13 +180,13 @@ TEST_F(PlayerScreens, ADamagedPreferencesFileGivesTheDefaultsAndIsKeptAside) {
 
 TEST_F(PlayerScreens, ResettingProgressAsksFirstAndKeepsScoreAndGames) {
   Start();
-  auto level = std::make_shared<vornix::game::QOpenLevel>();
+  auto level = std::make_shared<vornix::game::OpenedLevel>();
   level->index = 1;
   level->stars = 2;
   User()->m_levels.push_back(level);
   User()->Score = 4200;
   User()->AppendGameAndSave(brainory::FinishedGame(scene.manager->globalStore->taxonomy->items[0],
-                                                   {{EPlayerGiveAnswer::CORRECT_ANSWER, 2}}, EGameOverType::COMPLETE, 2));
+                                                   {{AnswerResult::CORRECT_ANSWER, 2}}, GameOverType::COMPLETE, 2));
   Click(names::kSettingsButton);
 
   Click(names::kResetProgressButton);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/feedback/feedback_frame.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "tests/app/game_play_fixture.h"
 #include "tests/player/kept_letters.h"
 
@@ -38,17 +38,17 @@ class ReviewAndReports : public GamePlay {
   bool FramesUntil(F&& condition) {
     return player_test::FramesUntil(*host, std::forward<F>(condition));
   }
-  std::vector<brainory::QC_ReviewChip*> Chips() {
-    std::vector<brainory::QC_ReviewChip*> out;
+  std::vector<brainory::ReviewChip*> Chips() {
+    std::vector<brainory::ReviewChip*> out;
     for (auto* child : host->Find(names::kReviewChips)->Children())
-      if (child->ActiveSelf()) out.push_back(child->GetComponent<brainory::QC_ReviewChip>());
+      if (child->ActiveSelf()) out.push_back(child->GetComponent<brainory::ReviewChip>());
     return out;
   }
   std::string AnswerText(const std::string& path) {
-    auto answer = vornix::quiz::GiveAnswerMgr_Extensions::QGetAnswerItem(host->Find(path)->GetComponent<host::Button>());
+    auto answer = vornix::quiz::AnswerButtons::AnswerOf(host->Find(path)->GetComponent<host::Button>());
     return answer ? answer->text : "";
   }
-  vornix::feedback::QFeedbackFrame& Letter() { return *scene.questionReport->frame; }
+  vornix::feedback::FeedbackFrame& Letter() { return *scene.questionReport->frame; }
   std::string Opening(const vornix::Question& q) {
     return "Вопрос " + std::to_string(q.id) + ": «" + q.text + "»";
   }
@@ -115,14 +115,14 @@ TEST_F(ReviewAndReports, TheReviewShowsThePlayedGameQuestionByQuestion) {
 TEST_F(ReviewAndReports, OnTheLetterBoardTheWordSpelledIsThePlayersAnswer) {
   StartCustom("Столицы мира", 1, /*hearts*/ 0, /*time*/ 10, /*qcount*/ 2);
   std::string spelled;
-  auto listen = Input().On_v2_MistakeWordGived.Listen([&](bool, const std::string& word) { spelled = word; });
+  auto listen = Input().OnWrongWord.Listen([&](bool, const std::string& word) { spelled = word; });
   std::u32string letters = RightLetters();
   std::reverse(letters.begin(), letters.end());
   for (char32_t letter : letters) Click(PoolLetter(letter));
   ASSERT_FALSE(spelled.empty()) << "the reversed word is a wrong one";
   host->RunFor(10);
   AwaitNextQuestion();
-  std::string second = Input().m_rightAnswer->text;
+  std::string second = Input().rightAnswer->text;
   SpellByClicks();
   ASSERT_TRUE(GameOverShown());
 
@@ -210,7 +210,7 @@ TEST_F(ReviewAndReports, AReportAfterARightAnswerHoldsTheGameAndItsKeysUntilTheL
   EXPECT_EQ(Screen().roundIndex(), 1);
 
   // A bot game keeps its pace: its card offers no report.
-  Screen().IsPlayWithBots = true;
+  Screen().isPlayWithBots = true;
   host->Click(AnswerPath(true));
   host->Frames(2);
   EXPECT_TRUE(Card().Shown());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "host/scene/assets.h"
 #include "tests/support/paths.h"
 
@@ -12,7 +12,7 @@ namespace {
 using brainory::GivenText;
 using brainory::ReviewMark;
 using brainory::ReviewOfGame;
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::AnswerResult;
 
 std::shared_ptr<vornix::Question> Asking(int id, const std::string& text, const std::string& right, const std::string& wrong) {
   auto q = std::make_shared<vornix::Question>();
@@ -31,12 +31,12 @@ class Review : public ::testing::Test {
  protected:
   void SetUp() override {
     host::Assets::SetRoot(fixtures::AssetsDir());
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
   }
-  void TearDown() override { vornix::QLanguageService::Forget(); }
+  void TearDown() override { vornix::LanguageService::Forget(); }
 
   // A round played to its end, or only started (the game ended in it) when `ended` is false.
-  void Round(EPlayerGiveAnswer result, std::shared_ptr<vornix::Question> q, std::shared_ptr<vornix::QuestionAnswer> given,
+  void Round(AnswerResult result, std::shared_ptr<vornix::Question> q, std::shared_ptr<vornix::QuestionAnswer> given,
              bool ended = true) {
     auto round = std::make_shared<vornix::game::QuizGameRound>();
     round->Start();
@@ -55,14 +55,14 @@ TEST_F(Review, ListsEachQuestionWithThePlayersAnswerAndTheRightOne) {
   auto rome = Asking(15, "Столица Италии?", "Рим", "Милан");
   auto cut = Asking(16, "Столица Чили?", "Сантьяго", "Вальпараисо");
   auto unreached = Asking(17, "Столица Кении?", "Найроби", "Момбаса");
-  Round(EPlayerGiveAnswer::CORRECT_ANSWER, canberra, canberra->answers[0]);
-  Round(EPlayerGiveAnswer::INCORRECT, ottawa, ottawa->answers[1]);
-  Round(EPlayerGiveAnswer::TIMEOUT, tokyo, nullptr);
+  Round(AnswerResult::CORRECT_ANSWER, canberra, canberra->answers[0]);
+  Round(AnswerResult::INCORRECT, ottawa, ottawa->answers[1]);
+  Round(AnswerResult::TIMEOUT, tokyo, nullptr);
   // On the letter board: a wrong word spelled, then the time ran out; then a word spelled right.
-  Round(EPlayerGiveAnswer::TIMEOUT, lima, nullptr);
-  Round(EPlayerGiveAnswer::CORRECT_ANSWER, rome, rome->answers[0]);
+  Round(AnswerResult::TIMEOUT, lima, nullptr);
+  Round(AnswerResult::CORRECT_ANSWER, rome, rome->answers[0]);
   // The game ended in this round (the window was minimised): the round keeps no question.
-  Round(EPlayerGiveAnswer::DID_NOT_ANSWER, nullptr, nullptr, false);
+  Round(AnswerResult::DID_NOT_ANSWER, nullptr, nullptr, false);
   game.rounds.push_back(std::make_shared<vornix::game::QuizGameRound>());  // never reached
 
   auto items = ReviewOfGame(game, {canberra, ottawa, tokyo, lima, rome, cut, unreached}, {{3, "КУСКО"}, {4, "РИМ"}});
@@ -102,7 +102,7 @@ TEST_F(Review, APictureAnswerHasNoTextToShowAndAGameWithoutRoundsNoQuestions) {
   picture->imgKey = "flag_pe.png";
   picture->isRightAnswer = true;
   q->answers = {picture};
-  Round(EPlayerGiveAnswer::CORRECT_ANSWER, q, picture);
+  Round(AnswerResult::CORRECT_ANSWER, q, picture);
   auto items = ReviewOfGame(game);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(GivenText(items[0]), "") << "its picture shows instead";

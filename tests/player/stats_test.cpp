@@ -10,13 +10,13 @@ namespace {
 using brainory::ComputePlayerStats;
 using brainory::FinishedGame;
 using brainory::GameMode;
-using vornix::game::EGameOverType;
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::GameOverType;
+using vornix::game::AnswerResult;
 
-constexpr auto R = EPlayerGiveAnswer::CORRECT_ANSWER;
-constexpr auto W = EPlayerGiveAnswer::INCORRECT;
-constexpr auto T = EPlayerGiveAnswer::TIMEOUT;
-constexpr auto N = EPlayerGiveAnswer::DID_NOT_ANSWER;
+constexpr auto R = AnswerResult::CORRECT_ANSWER;
+constexpr auto W = AnswerResult::INCORRECT;
+constexpr auto T = AnswerResult::TIMEOUT;
+constexpr auto N = AnswerResult::DID_NOT_ANSWER;
 
 std::shared_ptr<vornix::TaxonomyItem> Item(int id, std::string name, bool sub = false, int parentId = -1) {
   auto item = std::make_shared<vornix::TaxonomyItem>();
@@ -33,12 +33,12 @@ class Stats : public ::testing::Test {
     pack.items = {geography, capitals, animals};
     // A sub-category's game counts for its parent; a race and a bot game count like any other.
     user.games = {
-        FinishedGame(capitals, {{R, 2}, {R, 3}, {W, 4}, {R, 5}, {N, 0}}, EGameOverType::COMPLETE, 0),
-        FinishedGame(animals, {{R, 1}, {T, 20}, {W, 3}}, EGameOverType::FAIL, 2, GameMode::Bots),
+        FinishedGame(capitals, {{R, 2}, {R, 3}, {W, 4}, {R, 5}, {N, 0}}, GameOverType::COMPLETE, 0),
+        FinishedGame(animals, {{R, 1}, {T, 20}, {W, 3}}, GameOverType::FAIL, 2, GameMode::Bots),
         nullptr,  // a stored list may hold an empty entry
-        FinishedGame(geography, {{R, 1}, {R, 1}, {R, 1}}, EGameOverType::DISCONNECTED, 2, GameMode::Race),
+        FinishedGame(geography, {{R, 1}, {R, 1}, {R, 1}}, GameOverType::DISCONNECTED, 2, GameMode::Race),
         // A category the pack no longer has keeps the name the game stored.
-        FinishedGame(Item(9, "Старая категория"), {{R, 1}, {R, 1}}, EGameOverType::COMPLETE, 1),
+        FinishedGame(Item(9, "Старая категория"), {{R, 1}, {R, 1}}, GameOverType::COMPLETE, 1),
     };
     user.games[3]->Stars = 3;
     user.Score = 12345;
@@ -47,7 +47,7 @@ class Stats : public ::testing::Test {
   std::shared_ptr<vornix::TaxonomyItem> geography = Item(0, "География");
   std::shared_ptr<vornix::TaxonomyItem> capitals = Item(1, "Столицы мира", true, 0);
   std::shared_ptr<vornix::TaxonomyItem> animals = Item(2, "Животные");
-  vornix::QTaxonomyPack pack;
+  vornix::TaxonomyPack pack;
   vornix::game::UserData user;
 };
 
@@ -90,7 +90,7 @@ TEST_F(Stats, KnownGamesGiveKnownFigures) {
 
 TEST_F(Stats, AStoredSubCategoryWithoutItsParentIdStillFindsItsParentInThePack) {
   auto stored = Item(1, "Столицы мира");  // as an older file may hold it: no parent recorded
-  user.games = {FinishedGame(stored, {{R, 1}}, EGameOverType::COMPLETE, 2)};
+  user.games = {FinishedGame(stored, {{R, 1}}, GameOverType::COMPLETE, 2)};
   auto s = ComputePlayerStats(user, pack);
   ASSERT_EQ(s.categories.size(), 2u);
   EXPECT_EQ(s.categories[0].name, "География");

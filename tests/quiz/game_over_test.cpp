@@ -1,59 +1,59 @@
 // The game-over frame, the timer circle and the header on a stand-in game screen.
 #include <gtest/gtest.h>
 
-#include "core/quiz/frame_game_over.h"
+#include "core/quiz/game_over_frame.h"
 #include "core/quiz/game_screen_header.h"
-#include "core/quiz/qc_timer_circle.h"
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_screen.h"
+#include "core/quiz/timer_ring.h"
+#include "core/ui/game_manager_base.h"
+#include "core/ui/screen.h"
 #include "tests/quiz/quiz_fixture.h"
 
-using vornix::game::EGameOverType;
-using vornix::quiz::FrameGameOver;
+using vornix::game::GameOverType;
+using vornix::quiz::GameOverFrame;
 
 namespace {
 
 // What the frame and the header read of a game screen, set by each test.
-class FakeGameScreen : public vornix::QScreen, public vornix::quiz::IQuizGameScreen {
+class FakeGameScreen : public vornix::Screen, public vornix::quiz::GameScreenView {
  public:
-  std::shared_ptr<vornix::game::BrainoryGameSave_v1> save;
+  std::shared_ptr<vornix::game::BrainoryGameSave> save;
   std::vector<std::shared_ptr<vornix::quiz::RemotePlayer>> players;
   std::shared_ptr<host::IUserProfile> me = std::make_shared<host::UserProfile>("Я", "me", false, host::UserState::Online);
-  std::shared_ptr<vornix::game::BrainoryGameSave_v1> GetGameSaveItem() override { return save; }
-  std::vector<std::shared_ptr<vornix::quiz::RemotePlayer>> AllPlayers2() override { return players; }
-  std::shared_ptr<host::IUserProfile> m_MyUserProfile() override { return me; }
+  std::shared_ptr<vornix::game::BrainoryGameSave> GetGameSaveItem() override { return save; }
+  std::vector<std::shared_ptr<vornix::quiz::RemotePlayer>> Players() override { return players; }
+  std::shared_ptr<host::IUserProfile> MyProfile() override { return me; }
   void NextLevel() override {}
   void RestartGame() override {}
 };
 
 class GameOver : public quiz_test::QuizScene {
  protected:
-  vornix::QGameManager* manager = nullptr;
+  vornix::GameManagerBase* manager = nullptr;
   FakeGameScreen* screen = nullptr;
-  FrameGameOver* frame = nullptr;
+  GameOverFrame* frame = nullptr;
 
   void SetUp() override {
     QuizScene::SetUp();
     host::Scene::BuildScope scope(host.GetScene());
-    manager = host::GameObject::Create("Manager")->AddComponent<vornix::QGameManager>();
+    manager = host::GameObject::Create("Manager")->AddComponent<vornix::GameManagerBase>();
     auto* root = host::GameObject::Create("Screen_Game");
     root->Transform().sizeDelta = {1080, 1920};
     root->AddComponent<host::Canvas>();
     screen = root->AddComponent<FakeGameScreen>();
     auto* f = host::GameObject::Create("GameOver", root);
     f->Transform().sizeDelta = {900, 1200};
-    frame = f->AddComponent<FrameGameOver>();
+    frame = f->AddComponent<GameOverFrame>();
     auto* cellObj = host::GameObject::Create("Result", f);
     quiz_test::AddStarCell(*cellObj);
-    frame->cell = cellObj->GetComponent<vornix::quiz::QC_LevelCellItemStar>();
+    frame->cell = cellObj->GetComponent<vornix::quiz::LevelCell>();
     frame->nextLevel = host::GameObject::Create("Next", f)->AddComponent<host::Button>();
     frame->repeatLevel = host::GameObject::Create("Repeat", f)->AddComponent<host::Button>();
-    frame->FailImage = host::GameObject::Create("Picture", f)->AddComponent<host::Image>();
-    frame->onSimgleplayerWin = quiz_test::Picture("cup");
-    frame->failEmojis = {quiz_test::Picture("sad"), quiz_test::Picture("cry")};
+    frame->resultPicture = host::GameObject::Create("Picture", f)->AddComponent<host::Image>();
+    frame->winPicture = quiz_test::Picture("cup");
+    frame->lossPictures = {quiz_test::Picture("sad"), quiz_test::Picture("cry")};
     auto* panel = host::GameObject::Create("Winners", f)->AddComponent<vornix::quiz::WinnersPanel>();
     for (int i = 0; i < 3; ++i) {
-      auto* b = host::GameObject::Create("Place " + std::to_string(i + 1), panel->Owner())->AddComponent<vornix::quiz::ButtonGold>();
+      auto* b = host::GameObject::Create("Place " + std::to_string(i + 1), panel->Owner())->AddComponent<vornix::quiz::WinnerRow>();
       b->Title = host::GameObject::Create("Name", b->Owner())->AddComponent<host::RichText>();
       b->Subtitle = host::GameObject::Create("Score", b->Owner())->AddComponent<host::RichText>();
       panel->Buttons.emplace_back(b);
@@ -65,8 +65,8 @@ class GameOver : public quiz_test::QuizScene {
     manager->Initialize();
   }
 
-  void Finished(int category, int level, EGameOverType result, int stars, int score, bool withBots = false) {
-    screen->save = std::make_shared<vornix::game::BrainoryGameSave_v1>();
+  void Finished(int category, int level, GameOverType result, int stars, int score, bool withBots = false) {
+    screen->save = std::make_shared<vornix::game::BrainoryGameSave>();
     screen->save->taxonomy = taxonomy->items[static_cast<std::size_t>(category)];
     screen->save->LevelIndex = level;
     screen->save->Result = result;
@@ -83,7 +83,7 @@ class GameOver : public quiz_test::QuizScene {
 
 TEST_F(GameOver, AWonLevelOffersTheNextLevelOnlyWhenOneExists) {
   Init();
-  Finished(0, 4, EGameOverType::COMPLETE, 2, 7300);
+  Finished(0, 4, GameOverType::COMPLETE, 2, 7300);
   frame->ShowAni();
   EXPECT_EQ(Title(), "Победа");
   EXPECT_EQ(Subtitle(), "очки 7300 \nПродолжайте в том же духе!");
@@ -91,9 +91,9 @@ TEST_F(GameOver, AWonLevelOffersTheNextLevelOnlyWhenOneExists) {
   EXPECT_TRUE(frame->nextLevel->interactable);
   EXPECT_TRUE(Shown(frame->nextLevel.get()) && Shown(frame->repeatLevel.get()));
   EXPECT_FALSE(Shown(frame->winnersPanel.get()));
-  EXPECT_EQ(frame->FailImage->sprite->name, "cup");
+  EXPECT_EQ(frame->resultPicture->sprite->name, "cup");
 
-  Finished(2, 11, EGameOverType::COMPLETE, 3, 11000);  // the last level of the last category
+  Finished(2, 11, GameOverType::COMPLETE, 3, 11000);  // the last level of the last category
   frame->Show();
   EXPECT_EQ(Title(), "Победа");
   EXPECT_FALSE(frame->nextLevel->interactable);
@@ -102,20 +102,20 @@ TEST_F(GameOver, AWonLevelOffersTheNextLevelOnlyWhenOneExists) {
 
 TEST_F(GameOver, ALostLevelShowsAFailPictureAndNoNextLevel) {
   Init();
-  Finished(0, 0, EGameOverType::FAIL, 1, 1200);
+  Finished(0, 0, GameOverType::FAIL, 1, 1200);
   frame->Show();
   EXPECT_EQ(Title(), "Вы проиграли");
   EXPECT_EQ(Subtitle(), "очки 1200 \nПопробуйте еще!");
   EXPECT_EQ(quiz_test::StarsOf(*frame->cell), "*..");
   EXPECT_FALSE(frame->nextLevel->interactable);
   EXPECT_TRUE(Shown(frame->repeatLevel.get()));
-  std::string picture = frame->FailImage->sprite->name;
+  std::string picture = frame->resultPicture->sprite->name;
   EXPECT_TRUE(picture == "sad" || picture == "cry") << picture;
 }
 
 TEST_F(GameOver, ABotGameRanksThePlayersAndTheFirstOneWins) {
   Init();
-  Finished(0, 0, EGameOverType::COMPLETE, 3, 9000, true);
+  Finished(0, 0, GameOverType::COMPLETE, 3, 9000, true);
   auto player = [](int id, std::string name, std::string profileId, std::vector<int> scores) {
     auto p = std::make_shared<vornix::quiz::RemotePlayer>(
         id, profileId, std::make_shared<host::UserProfile>(name, profileId, false, host::UserState::Online));
@@ -131,7 +131,7 @@ TEST_F(GameOver, ABotGameRanksThePlayersAndTheFirstOneWins) {
   EXPECT_EQ(places[1]->Title->text, "Я");
   EXPECT_FALSE(Shown(places[2].get()));
   EXPECT_TRUE(Shown(frame->winnersPanel.get()));
-  EXPECT_FALSE(Shown(frame->nextLevel.get()) || Shown(frame->repeatLevel.get()) || Shown(frame->FailImage.get()));
+  EXPECT_FALSE(Shown(frame->nextLevel.get()) || Shown(frame->repeatLevel.get()) || Shown(frame->resultPicture.get()));
 }
 
 TEST_F(GameOver, MissingServicesAreLoggedAndNoNextLevelIsOffered) {
@@ -141,7 +141,7 @@ TEST_F(GameOver, MissingServicesAreLoggedAndNoNextLevelIsOffered) {
   }
   Init();
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "Game > DependencyService > QTaxonomyPack not Found!"));
-  Finished(0, 0, EGameOverType::COMPLETE, 3, 9000);
+  Finished(0, 0, GameOverType::COMPLETE, 3, 9000);
   frame->Show();
   EXPECT_EQ(Title(), "Победа");
   EXPECT_FALSE(frame->nextLevel->interactable);
@@ -149,25 +149,25 @@ TEST_F(GameOver, MissingServicesAreLoggedAndNoNextLevelIsOffered) {
 
 TEST(TimerCircle, TheDiscTurnsRedOverTheLastFortyPercent) {
   host::headless::HeadlessHost host;
-  auto* timer = host::GameObject::Create("Timer")->AddComponent<vornix::quiz::QC_TimerCircle>();
+  auto* timer = host::GameObject::Create("Timer")->AddComponent<vornix::quiz::TimerRing>();
   timer->textTime = host::GameObject::Create("Text", timer->Owner())->AddComponent<host::Text>();
-  timer->timeCircleBG = timer->Owner()->AddComponent<host::Image>();
-  timer->timeCircleFG = host::GameObject::Create("Ring", timer->Owner())->AddComponent<host::Image>();
+  timer->disc = timer->Owner()->AddComponent<host::Image>();
+  timer->ring = host::GameObject::Create("Ring", timer->Owner())->AddComponent<host::Image>();
   struct Case {
     float fill, green;
   };
   for (auto c : {Case{0, 1}, Case{0.59f, 1}, Case{0.8f, 0.5f}, Case{1, 0}}) {
     timer->Set("7", c.fill);
-    EXPECT_NEAR(timer->timeCircleBG->color.g, c.green, 1e-5) << c.fill;
-    EXPECT_EQ(timer->timeCircleBG->color.b, timer->timeCircleBG->color.g);
-    EXPECT_EQ(timer->timeCircleFG->fillAmount, c.fill);
+    EXPECT_NEAR(timer->disc->color.g, c.green, 1e-5) << c.fill;
+    EXPECT_EQ(timer->disc->color.b, timer->disc->color.g);
+    EXPECT_EQ(timer->ring->fillAmount, c.fill);
   }
-  timer->useRedBgOnLessTimeElapse = false;
-  timer->timeCircleBG->color = host::Color::White();
-  timer->SetTimespanSecond(host::TimeSpan::FromSeconds(12.6), 0.9f);
-  EXPECT_EQ(timer->timeCircleBG->color, host::Color::White());
+  timer->redWhenTimeRunsOut = false;
+  timer->disc->color = host::Color::White();
+  timer->SetTime(host::TimeSpan::FromSeconds(12.6), 0.9f);
+  EXPECT_EQ(timer->disc->color, host::Color::White());
   EXPECT_EQ(timer->textTime->text, "13");
-  timer->timeCircleFG = nullptr;  // a missing ring is skipped
+  timer->ring = nullptr;  // a missing ring is skipped
   timer->Set("0", 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(GameOver, TheHeaderFollowsTheLatestGamesHeartsAndQuestionNumber) {
   Init();
   auto play = [&](int count) {
     auto game = std::make_shared<vornix::game::QuizGame>(questions);
-    game->AutostartNextRoundAfterAnswerGived(false);  // the screen paces the rounds
+    game->AutostartNextRound(false);  // the screen paces the rounds
     auto category = taxonomy->items[0];
     category->qcount = count;
     game->GameInit(category);

@@ -5,42 +5,42 @@
 #include <string>
 #include <vector>
 
-#include "core/quiz/qc_letter_board.h"
+#include "core/quiz/letter_board.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 #include "host/headless/headless_host.h"
 
-using vornix::quiz::ELetterBoard_btnState;
-using vornix::quiz::QC_LetterBoard;
-using vornix::quiz::QC_LetterBoardButton;
+using vornix::quiz::LetterState;
+using vornix::quiz::LetterBoard;
+using vornix::quiz::LetterButton;
 
 namespace {
 
-host::Prefab LetterButton() {
+host::Prefab LetterButtonTemplate() {
   return {"Letter", [](host::GameObject& root) {
             root.Transform().sizeDelta = {80, 100};
             root.AddComponent<host::Image>()->color = host::Color::FromBytes(10, 20, 30);
             root.AddComponent<host::Button>();
-            auto* b = root.AddComponent<QC_LetterBoardButton>();
+            auto* b = root.AddComponent<LetterButton>();
             b->label = host::GameObject::Create("Label", &root)->AddComponent<host::Text>();
           }};
 }
 
-class LetterBoard : public ::testing::Test {
+class LetterBoardTest : public ::testing::Test {
  protected:
   host::headless::HeadlessHost host;
   host::LogCapture log;
-  QC_LetterBoard* board = nullptr;
+  LetterBoard* board = nullptr;
   std::vector<std::string> complete, mistakes;
 
   void SetUp() override {
     host::Scene::BuildScope scope(host.GetScene());
     auto* o = host::GameObject::Create("Board");
-    board = o->AddComponent<QC_LetterBoard>();
-    board->buttonTemplate = LetterButton();
-    board->conture = host::GameObject::Create("Selection", o)->AddComponent<host::Image>();
+    board = o->AddComponent<LetterBoard>();
+    board->buttonTemplate = LetterButtonTemplate();
+    board->selection = host::GameObject::Create("Selection", o)->AddComponent<host::Image>();
     board->OnWordComplete += [this](const std::string& w) { complete.push_back(w); };
-    board->OnMistakeWorkApply += [this](const std::string& w) { mistakes.push_back(w); };
+    board->OnMistake += [this](const std::string& w) { mistakes.push_back(w); };
   }
 
   // Letters typed into the slots from the first, as the pool does it.
@@ -51,28 +51,28 @@ class LetterBoard : public ::testing::Test {
       board->SelectNext();
     }
   }
-  QC_LetterBoardButton& At(int i) { return *board->ButtonAt(i); }
+  LetterButton& At(int i) { return *board->ButtonAt(i); }
   bool LabelShown(int i) { return At(i).label->Enabled(); }
 };
 
 }  // namespace
 
-TEST_F(LetterBoard, AWordBecomesClosedSlotsInCapitalsAndSeparatorsArePreFilled) {
-  board->SetWord(" ab ", ELetterBoard_btnState::Close);
+TEST_F(LetterBoardTest, AWordBecomesClosedSlotsInCapitalsAndSeparatorsArePreFilled) {
+  board->SetWord(" ab ", LetterState::Close);
   ASSERT_EQ(board->Count(), 2);
   EXPECT_EQ(At(0).originalLetter, u'A');
   EXPECT_EQ(At(1).originalLetter, u'B');
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(At(i).State(), ELetterBoard_btnState::Close);
+    EXPECT_EQ(At(i).State(), LetterState::Close);
     EXPECT_FALSE(LabelShown(i));
     EXPECT_FALSE(At(i).value);
   }
 
-  board->SetWord("ёж да", ELetterBoard_btnState::Close);
+  board->SetWord("ёж да", LetterState::Close);
   ASSERT_EQ(board->Count(), 5);
   EXPECT_EQ(At(0).originalLetter, u'Ё');
-  QC_LetterBoardButton& space = At(2);
-  EXPECT_EQ(space.State(), ELetterBoard_btnState::Hidden);
+  LetterButton& space = At(2);
+  EXPECT_EQ(space.State(), LetterState::Hidden);
   EXPECT_EQ(space.value, std::optional<char16_t>(u' '));
   EXPECT_EQ(space.GetComponent<host::Image>()->color, (host::Color{0, 0, 0, 0}));
   board->SetSelect(1);
@@ -83,20 +83,20 @@ TEST_F(LetterBoard, AWordBecomesClosedSlotsInCapitalsAndSeparatorsArePreFilled) 
   EXPECT_EQ(board->selectorIndex, 0) << "after the last slot, the first";
 
   // An empty word keeps the board as it was.
-  board->SetWord("", ELetterBoard_btnState::Open);
+  board->SetWord("", LetterState::Open);
   EXPECT_EQ(board->Count(), 5);
 }
 
-TEST_F(LetterBoard, TheRightLettersCompleteTheWordAsItWasGiven) {
-  board->SetWord("кот", ELetterBoard_btnState::Close);
+TEST_F(LetterBoardTest, TheRightLettersCompleteTheWordAsItWasGiven) {
+  board->SetWord("кот", LetterState::Close);
   Fill(u"КОТ");
   EXPECT_EQ(complete, std::vector<std::string>{"кот"});
   EXPECT_TRUE(mistakes.empty());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(LabelShown(i));
 }
 
-TEST_F(LetterBoard, AFilledWrongWordIsAMistakeAgainForEveryLetterPlaced) {
-  board->SetWord("кот", ELetterBoard_btnState::Close);
+TEST_F(LetterBoardTest, AFilledWrongWordIsAMistakeAgainForEveryLetterPlaced) {
+  board->SetWord("кот", LetterState::Close);
   Fill(u"КТ");
   EXPECT_TRUE(mistakes.empty()) << "not filled yet";
   Fill(u"КТО");
@@ -108,15 +108,15 @@ TEST_F(LetterBoard, AFilledWrongWordIsAMistakeAgainForEveryLetterPlaced) {
 
   // The space of a two-word answer counts in the wrong word.
   mistakes.clear();
-  board->SetWord("да нет", ELetterBoard_btnState::Close);
+  board->SetWord("да нет", LetterState::Close);
   Fill(u"ЫЫЫЫЫ");
   EXPECT_EQ(mistakes, std::vector<std::string>{"ЫЫ ЫЫЫ"});
 }
 
-TEST_F(LetterBoard, AClosedSlotDoesNotCountAsHoldingItsOldLetter) {
-  board->SetWord("кот", ELetterBoard_btnState::Close);
+TEST_F(LetterBoardTest, AClosedSlotDoesNotCountAsHoldingItsOldLetter) {
+  board->SetWord("кот", LetterState::Close);
   Fill(u"К");
-  At(0).State(ELetterBoard_btnState::Close);  // as a slot click closes it; its value stays
+  At(0).State(LetterState::Close);  // as a slot click closes it; its value stays
   board->SetSelect(1);
   board->SetFocusedButtonLetter(u'О', nullptr);
   board->SelectNext();
@@ -125,27 +125,27 @@ TEST_F(LetterBoard, AClosedSlotDoesNotCountAsHoldingItsOldLetter) {
   EXPECT_TRUE(mistakes.empty()) << "nor is the word filled";
 }
 
-TEST_F(LetterBoard, ClicksOnHiddenButtonsAndFocusPastTheEnd) {
-  board->SetWord("АБ", ELetterBoard_btnState::Open);
+TEST_F(LetterBoardTest, ClicksOnHiddenButtonsAndFocusPastTheEnd) {
+  board->SetWord("АБ", LetterState::Open);
   std::vector<char16_t> clicked;
-  board->OnLetterClick += [&](QC_LetterBoardButton*, char16_t c) { clicked.push_back(c); };
-  At(0).State(ELetterBoard_btnState::Hidden);
+  board->OnLetterClick += [&](LetterButton*, char16_t c) { clicked.push_back(c); };
+  At(0).State(LetterState::Hidden);
   At(0).btn->Click();
   At(1).btn->Click();
   EXPECT_EQ(clicked, std::vector<char16_t>{u'Б'});
   EXPECT_FALSE(LabelShown(0));
 
   board->SetSelect(1);
-  EXPECT_TRUE(board->conture->Owner()->ActiveSelf());
+  EXPECT_TRUE(board->selection->Owner()->ActiveSelf());
   board->SetSelect(2);  // one past the end: the selection hides, the focus stays
-  EXPECT_FALSE(board->conture->Owner()->ActiveSelf());
+  EXPECT_FALSE(board->selection->Owner()->ActiveSelf());
   EXPECT_EQ(board->selectorIndex, 1);
   EXPECT_EQ(board->GetFocusedLetter(), std::optional<char16_t>(u'Б'));
 }
 
-TEST_F(LetterBoard, ANewWordReplacesTheButtonsAndKeepsTheSelectionFrame) {
-  board->SetWord("АБВ", ELetterBoard_btnState::Open);
-  board->SetWord("ГД", ELetterBoard_btnState::Open);
+TEST_F(LetterBoardTest, ANewWordReplacesTheButtonsAndKeepsTheSelectionFrame) {
+  board->SetWord("АБВ", LetterState::Open);
+  board->SetWord("ГД", LetterState::Open);
   host.Frame();  // the old buttons go at the frame's end
   EXPECT_EQ(board->Owner()->ChildCount(), 3u);
   EXPECT_NE(board->Owner()->FindChild("Selection"), nullptr);

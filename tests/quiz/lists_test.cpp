@@ -1,41 +1,41 @@
 // The category and level lists: cells, subtitles, pictures, pages, stars and what can be clicked.
 #include <gtest/gtest.h>
 
-#include "core/quiz/qc_taxonomy_levels_list.h"
-#include "core/quiz/qc_taxonomy_list.h"
-#include "core/ui/extension_methods.h"
+#include "core/quiz/level_list.h"
+#include "core/quiz/category_list.h"
+#include "core/ui/scene_helpers.h"
 #include "tests/quiz/quiz_fixture.h"
 
-using vornix::ExtensionMethods;
-using vornix::quiz::QC_LevelCellItem;
-using vornix::quiz::QC_LevelCellItemStar;
-using vornix::quiz::QC_TaxonomyLevelsList;
-using vornix::quiz::QC_TaxonomyList;
+using vornix::SceneHelpers;
+using vornix::quiz::CategoryCell;
+using vornix::quiz::LevelCell;
+using vornix::quiz::LevelList;
+using vornix::quiz::CategoryList;
 
 namespace {
 
 class Lists : public quiz_test::QuizScene {
  protected:
-  QC_TaxonomyList* categories = nullptr;
-  QC_TaxonomyLevelsList* levelList = nullptr;
+  CategoryList* categories = nullptr;
+  LevelList* levelList = nullptr;
 
   void SetUp() override {
     QuizScene::SetUp();
     auto* root = host::GameObject::Create("Screen");
     root->AddComponent<host::Canvas>();
     root->Transform().sizeDelta = {1080, 1920};
-    categories = root->AddComponent<QC_TaxonomyList>();
+    categories = root->AddComponent<CategoryList>();
     categories->cellTemplate = quiz_test::CategoryCell();
     categories->panel = host::GameObject::Create("Categories", root);
-    levelList = root->AddComponent<QC_TaxonomyLevelsList>();
+    levelList = root->AddComponent<LevelList>();
     levelList->cellTemplate = quiz_test::LevelCell();
     levelList->panel = host::GameObject::Create("Levels", root);
     categories->ManagerLoaded(nullptr);
     host.Frame();
   }
 
-  std::vector<QC_LevelCellItemStar*> LevelCells() {
-    return ExtensionMethods::Childs<QC_LevelCellItemStar>(levelList->panel.get());
+  std::vector<LevelCell*> LevelCells() {
+    return SceneHelpers::Children<LevelCell>(levelList->panel.get());
   }
   std::string Numbers() {
     std::string out;
@@ -49,13 +49,13 @@ class Lists : public quiz_test::QuizScene {
 TEST_F(Lists, CategoryCellsShowNamesOpenAndTotalAndTheirPicture) {
   Won(0, 0, 3);
   Won(0, 0, 1);  // the same level twice: two records
-  images->items.push_back(std::make_shared<vornix::QImgPackItem>(vornix::QImgPackItem{"flags.png", quiz_test::Picture("flags"), ""}));
+  images->items.push_back(std::make_shared<vornix::ImagePackItem>(vornix::ImagePackItem{"flags.png", quiz_test::Picture("flags"), ""}));
   taxonomy->items[0]->img = "flags.png";
   taxonomy->items[1]->img = "unknown.png";  // keeps the template's picture
   categories->FillList();
   categories->FillList();  // a refill replaces the cells
 
-  auto cells = ExtensionMethods::Childs<QC_LevelCellItem>(categories->panel.get());
+  auto cells = SceneHelpers::Children<CategoryCell>(categories->panel.get());
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0]->title->text, "Флаги");
   EXPECT_EQ(cells[0]->subtitle->text, "2/120");
@@ -77,11 +77,11 @@ TEST_F(Lists, MissingServicesAreEachLoggedAndTheListStillFills) {
   for (const char* name : {"QQuestionsPack", "QImgPack", "ILevelOpenSystem"})
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, std::string("DependencyService > ") + name + " not Found!")) << name;
   categories->FillList();
-  EXPECT_EQ(ExtensionMethods::Childs(categories->panel.get()).size(), 3u);
+  EXPECT_EQ(SceneHelpers::Children(categories->panel.get()).size(), 3u);
 
   levelList->FillList(taxonomy->items[0]);  // the level list needs them all: it leaves its panel
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "DependencyService > QQuestionsPack not Found!"));
-  EXPECT_TRUE(ExtensionMethods::Childs(levelList->panel.get()).empty());
+  EXPECT_TRUE(SceneHelpers::Children(levelList->panel.get()).empty());
 }
 
 TEST_F(Lists, AFreshProfileOpensTheFirstLevelOnly) {
@@ -112,27 +112,27 @@ TEST_F(Lists, ALevelWonAfterOneWithoutStarsStillShowsItsStars) {
 }
 
 TEST_F(Lists, ThirteenLevelsTakeTwoPagesAndPagingStaysInRange) {
-  levelList->mLevelsCount = 13;
-  EXPECT_EQ(levelList->mLastPage(), 1);
+  levelList->levelsCount = 13;
+  EXPECT_EQ(levelList->LastPage(), 1);
   levelList->FillList(taxonomy->items[0]);
   EXPECT_EQ(LevelCells().size(), 12u);
   levelList->NextPage();
   EXPECT_EQ(Numbers(), "13- ");
   levelList->NextPage();  // already on the last page
   levelList->ToPage(5);
-  EXPECT_EQ(levelList->mPage, 1);
+  EXPECT_EQ(levelList->currentPage, 1);
   levelList->PrevPage();
   EXPECT_EQ(LevelCells().front()->title->text, "1");
   levelList->PrevPage();
-  EXPECT_EQ(levelList->mPage, 0);
+  EXPECT_EQ(levelList->currentPage, 0);
 
   struct Case {
     int count, perPage, lastPage;
   };
   for (auto c : {Case{12, 12, 0}, Case{13, 12, 1}, Case{0, 12, -1}, Case{24, 12, 1}, Case{5, 1, 4}}) {
-    levelList->mLevelsCount = c.count;
-    levelList->mCellsPerPage = c.perPage;
-    EXPECT_EQ(levelList->mLastPage(), c.lastPage) << c.count << " per " << c.perPage;
+    levelList->levelsCount = c.count;
+    levelList->cellsPerPage = c.perPage;
+    EXPECT_EQ(levelList->LastPage(), c.lastPage) << c.count << " per " << c.perPage;
   }
 }
 

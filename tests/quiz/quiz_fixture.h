@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/content/q_img_pack.h"
-#include "core/game/q_level_open_system.h"
-#include "core/quiz/qc_level_cell_item.h"
+#include "core/content/image_pack.h"
+#include "core/game/level_open_system.h"
+#include "core/quiz/list_cells.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
@@ -28,7 +28,7 @@ inline host::Prefab CategoryCell() {
   return {"Cell", [](host::GameObject& root) {
             root.AddComponent<host::Image>();
             root.AddComponent<host::Button>();
-            auto* item = root.AddComponent<vornix::quiz::QC_LevelCellItem>();
+            auto* item = root.AddComponent<vornix::quiz::CategoryCell>();
             item->title = host::GameObject::Create("Title", &root)->AddComponent<host::Text>();
             item->subtitle = host::GameObject::Create("Subtitle", &root)->AddComponent<host::Text>();
             item->image = host::GameObject::Create("Picture", &root)->AddComponent<host::Image>();
@@ -36,7 +36,7 @@ inline host::Prefab CategoryCell() {
 }
 
 inline void AddStarCell(host::GameObject& root) {
-  auto* item = root.AddComponent<vornix::quiz::QC_LevelCellItemStar>();
+  auto* item = root.AddComponent<vornix::quiz::LevelCell>();
   item->title = host::GameObject::Create("Number", &root)->AddComponent<host::RichText>();
   item->subtitle = host::GameObject::Create("Subtitle", &root)->AddComponent<host::RichText>();
   for (int i = 0; i < 3; ++i)
@@ -54,7 +54,7 @@ inline host::Prefab LevelCell() {
 }
 
 // Stars a cell shows: "on" and "off" in order.
-inline std::string StarsOf(const vornix::quiz::QC_LevelCellItemStar& cell) {
+inline std::string StarsOf(const vornix::quiz::LevelCell& cell) {
   std::string out;
   for (auto& s : cell.stars) out += s->sprite ? (s->sprite->name == "on" ? '*' : '.') : '?';
   return out;
@@ -64,12 +64,12 @@ class QuizScene : public ::testing::Test {
  protected:
   host::headless::HeadlessHost host;
   host::LogCapture log;
-  std::shared_ptr<vornix::QTaxonomyPack> taxonomy = std::make_shared<vornix::QTaxonomyPack>();
-  std::shared_ptr<vornix::QQuestionsPack> questions = fixtures::PackOf(120);
-  std::shared_ptr<vornix::QImgPack> images = std::make_shared<vornix::QImgPack>();
-  std::shared_ptr<std::vector<std::shared_ptr<vornix::game::QOpenLevel>>> levels =
-      std::make_shared<std::vector<std::shared_ptr<vornix::game::QOpenLevel>>>();
-  std::shared_ptr<vornix::game::QLevelOpenSystem> opened = std::make_shared<vornix::game::QLevelOpenSystem>();
+  std::shared_ptr<vornix::TaxonomyPack> taxonomy = std::make_shared<vornix::TaxonomyPack>();
+  std::shared_ptr<vornix::QuestionPack> questions = fixtures::PackOf(120);
+  std::shared_ptr<vornix::ImagePack> images = std::make_shared<vornix::ImagePack>();
+  std::shared_ptr<std::vector<std::shared_ptr<vornix::game::OpenedLevel>>> levels =
+      std::make_shared<std::vector<std::shared_ptr<vornix::game::OpenedLevel>>>();
+  std::shared_ptr<vornix::game::LevelOpenSystem> opened = std::make_shared<vornix::game::LevelOpenSystem>();
 
   void SetUp() override {
     vornix::DependencyService::Cleanup();
@@ -82,7 +82,7 @@ class QuizScene : public ::testing::Test {
     vornix::DependencyService::Register(taxonomy);
     vornix::DependencyService::Register(questions);
     vornix::DependencyService::Register(images);
-    vornix::DependencyService::Register<vornix::game::ILevelOpenSystem>(opened);
+    vornix::DependencyService::Register<vornix::game::LevelOpening>(opened);
     vornix::DependencyService::Register(opened);
   }
   void TearDown() override {
@@ -91,11 +91,11 @@ class QuizScene : public ::testing::Test {
   }
 
   void Won(int category, int level, int stars) {
-    vornix::game::BrainoryGameSave_v1 save;
+    vornix::game::BrainoryGameSave save;
     save.taxonomy = taxonomy->items[static_cast<std::size_t>(category)];
     save.LevelIndex = level;
     save.Stars = stars;
-    save.Result = vornix::game::EGameOverType::COMPLETE;
+    save.Result = vornix::game::GameOverType::COMPLETE;
     opened->AddCompletedGameForOpenLevel(save);
   }
 };

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using vornix::server_responses::ListQuestion;
-using vornix::server_responses::ListQuestion_Json;
+using vornix::server_responses::ListQuestionJson;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(SessionQuestion, ConvertsBodyLinesAndPictures) {
     lq.title = " Заголовок ";
     lq.body = c.body;
     lq.list_tags = {"x", "y"};
-    lq.json = std::make_shared<ListQuestion_Json>();
+    lq.json = std::make_shared<ListQuestionJson>();
     lq.json->img_answers = c.pictures;
     lq.json->difficult = 2;
     lq.json->img1 = "q.png";

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/services/i_manager_loaded.h"
+#include "core/services/game_manager.h"
 #include "host/base/log.h"
 
 using vornix::DependencyService;
@@ -77,16 +77,16 @@ TEST_F(Registry, CleanupDisposesOnceAndEmpties) {
 
 namespace {
 
-struct Listener : vornix::IManagerLoaded {
-  vornix::IGameManager* got = nullptr;
+struct Listener : vornix::ManagerLoadedListener {
+  vornix::GameManager* got = nullptr;
   int calls = 0;
-  void ManagerLoaded(vornix::IGameManager* manager) override {
+  void ManagerLoaded(vornix::GameManager* manager) override {
     got = manager;
     calls++;
   }
 };
-struct Throwing : vornix::IManagerLoaded {
-  void ManagerLoaded(vornix::IGameManager*) override { throw std::runtime_error("broken"); }
+struct Throwing : vornix::ManagerLoadedListener {
+  void ManagerLoaded(vornix::GameManager*) override { throw std::runtime_error("broken"); }
 };
 struct Plain {
   virtual ~Plain() = default;
@@ -94,16 +94,16 @@ struct Plain {
 struct ComponentA : Plain, Listener {};
 struct ComponentB : Plain {};
 struct ComponentC : Plain, Throwing {};
-struct FakeManager : vornix::IGameManager {
-  std::vector<host::Ref<vornix::QScreen>> screens;
-  std::vector<host::Ref<vornix::QScreen>>& Screens() override { return screens; }
-  vornix::QNavigator* Navigator() override { return nullptr; }
+struct FakeManager : vornix::GameManager {
+  std::vector<host::Ref<vornix::Screen>> screens;
+  std::vector<host::Ref<vornix::Screen>>& Screens() override { return screens; }
+  vornix::ScreenNavigator* Navigator() override { return nullptr; }
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override { return nullptr; }
-  vornix::QScreen* GetScreen(std::string_view) const override { return nullptr; }
+  vornix::Screen* GetScreen(std::string_view) const override { return nullptr; }
   host::GameObject* GetCurrentScreen() const override { return nullptr; }
   void GoBack() override {}
   void ExitApp() override {}
-  vornix::QToastrManager* Toastr() const override { return nullptr; }
+  vornix::ToastManager* Toasts() const override { return nullptr; }
   host::Component* ManagerComponent() override { return nullptr; }
   int randomInstanceNumber() const override { return -1; }
 };
@@ -115,7 +115,7 @@ TEST(ManagerLoaded, BroadcastReachesImplementersOnceAndStopsAtAThrow) {
   ComponentB b;
   ComponentC c;
   FakeManager fake;
-  vornix::IGameManager* manager = &fake;
+  vornix::GameManager* manager = &fake;
   std::vector<Plain*> components{&a1, &b, &a2};
   vornix::BroadcastManagerLoaded(components, manager);
   EXPECT_EQ(a1.calls, 1);

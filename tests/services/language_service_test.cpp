@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/content/save_load.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "core/services/settings.h"
 #include "host/base/log.h"
 #include "host/scene/input.h"
@@ -13,13 +13,13 @@
 #include "tests/support/temp_folder.h"
 
 using host::SystemLanguage;
-using vornix::QLanguageService;
+using vornix::LanguageService;
 
 namespace {
 
-QLanguageService::FieldMap Read(std::string_view text) {
-  QLanguageService::FieldMap fields;
-  QLanguageService::ReadLanguageText(text, fields, "I18n/xx");
+LanguageService::FieldMap Read(std::string_view text) {
+  LanguageService::FieldMap fields;
+  LanguageService::ReadLanguageText(text, fields, "I18n/xx");
   return fields;
 }
 
@@ -31,12 +31,12 @@ class LanguageFiles : public ::testing::Test {
   void SetUp() override {
     vornix::SaveLoad::Configure({dir / "shipped", dir / "data", false, {}, ""});
     vornix::Settings::Current() = {};
-    QLanguageService::Forget();
+    LanguageService::Forget();
   }
   void TearDown() override {
     host::Application::OverrideSystemLanguage(std::nullopt);
     vornix::Settings::Current() = {};
-    QLanguageService::Forget();
+    LanguageService::Forget();
   }
   void Ship(const std::string& code, const std::string& text) { fixtures::WriteText(dir / "shipped" / "I18n" / code, text); }
   void Device(SystemLanguage language) {
@@ -58,7 +58,7 @@ TEST(LanguageFile, LinesKeysAndTexts) {
       "empty=\n"
       "path=C:\\new\\\\n\n"
       "last=no line end");
-  EXPECT_EQ(fields, (QLanguageService::FieldMap{{"title", "Quiz = fun"},
+  EXPECT_EQ(fields, (LanguageService::FieldMap{{"title", "Quiz = fun"},
                                                 {"two", "first\nsecond"},
                                                 {" key ", "v"},
                                                 {"empty", ""},
@@ -69,7 +69,7 @@ TEST(LanguageFile, LinesKeysAndTexts) {
 TEST(LanguageFile, ARepeatedKeyKeepsItsFirstTextAndTheRestStillLoads) {
   host::LogCapture log;
   auto fields = Read("a=1\nb=2\na=3\nc=4\n");
-  EXPECT_EQ(fields, (QLanguageService::FieldMap{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
+  EXPECT_EQ(fields, (LanguageService::FieldMap{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "I18n/xx line 3: the key \"a\" is there already"));
 }
 
@@ -78,13 +78,13 @@ TEST(LanguageCodes, EveryDeviceLanguageHasItsCode) {
                          "DE", "EL", "IW", "HU", "IS", "IN", "IT", "JA", "KO", "LV", "LT", "NO", "PL", "PT", "RO",
                          "RU", "SH", "SK", "SL", "ES", "SV", "TH", "TR", "UK", "VI", "ZH", "ZH", "EN"};
   for (int n = 0; n <= 42; ++n)
-    EXPECT_EQ(QLanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(n)), codes[n]) << n;
-  EXPECT_EQ(QLanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(43)), "EN");
-  EXPECT_EQ(QLanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(-1)), "EN");
+    EXPECT_EQ(LanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(n)), codes[n]) << n;
+  EXPECT_EQ(LanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(43)), "EN");
+  EXPECT_EQ(LanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(-1)), "EN");
 
   host::Application::OverrideSystemLanguage(SystemLanguage::Belarusian);
-  EXPECT_EQ(QLanguageService::Get2LetterISOCodeFromSystemLanguage(), "BY");
-  EXPECT_EQ(QLanguageService::GetLanguage(), "by");
+  EXPECT_EQ(LanguageService::Get2LetterISOCodeFromSystemLanguage(), "BY");
+  EXPECT_EQ(LanguageService::GetLanguage(), "by");
   host::Application::OverrideSystemLanguage(std::nullopt);
 }
 
@@ -120,10 +120,10 @@ TEST_F(LanguageFiles, TheInterfaceLanguageIsRussianUnlessSet) {
   Ship("ru", "play=Играть\n");
   Ship("en", "play=Play\n");
   EXPECT_EQ(vornix::Tr("play"), "Играть");
-  EXPECT_EQ(QLanguageService::Instance().Lang(), "ru");
+  EXPECT_EQ(LanguageService::Instance().Lang(), "ru");
 
   vornix::Settings::Current().Set("language", "en");
-  QLanguageService::LoadLanguageFile();
+  LanguageService::LoadLanguageFile();
   EXPECT_EQ(vornix::Tr("play"), "Play");
 }
 
@@ -131,14 +131,14 @@ TEST_F(LanguageFiles, TheDeviceLanguagePicksTheFileAndEnglishStandsInSilently) {
   Ship("ru", "play=Играть\n");
   Ship("en", "play=Play\n");
   Device(SystemLanguage::Russian);
-  QLanguageService::LoadLanguageFile();
-  EXPECT_EQ(QLanguageService::Fields().at("play"), "Играть");
+  LanguageService::LoadLanguageFile();
+  EXPECT_EQ(LanguageService::Fields().at("play"), "Играть");
 
   for (auto language : {SystemLanguage::Belarusian, SystemLanguage::Unknown, static_cast<SystemLanguage>(77)}) {
     Device(language);
-    QLanguageService::LoadLanguageFile();
-    EXPECT_EQ(QLanguageService::Fields().at("play"), "Play") << static_cast<int>(language);
-    EXPECT_EQ(QLanguageService::Instance().Lang(), "en");
+    LanguageService::LoadLanguageFile();
+    EXPECT_EQ(LanguageService::Fields().at("play"), "Play") << static_cast<int>(language);
+    EXPECT_EQ(LanguageService::Instance().Lang(), "en");
   }
   EXPECT_EQ(log.Count(host::LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(host::LogLevel::Warning), 0u);
@@ -147,8 +147,8 @@ TEST_F(LanguageFiles, TheDeviceLanguagePicksTheFileAndEnglishStandsInSilently) {
 TEST_F(LanguageFiles, WithoutTheEnglishFileTheTextsAreEmptyAndTheLogSaysSo) {
   Ship("ru", "play=Играть\n");
   vornix::Settings::Current().Set("language", "de");
-  QLanguageService::LoadLanguageFile();
-  EXPECT_TRUE(QLanguageService::Fields().empty());
+  LanguageService::LoadLanguageFile();
+  EXPECT_TRUE(LanguageService::Fields().empty());
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "the language file I18n/en is missing"));
   // A missing key shows as itself, logged once.
   EXPECT_EQ(vornix::Tr("play"), "play");
@@ -160,7 +160,7 @@ TEST_F(LanguageFiles, ASettingThatIsNoCodeNeverBecomesAPath) {
   Ship("ru", "play=Играть\n");
   fixtures::WriteText(dir / "shipped" / "secret", "play=leaked\n");
   vornix::Settings::Current().Set("language", "../secret");
-  QLanguageService::LoadLanguageFile();
+  LanguageService::LoadLanguageFile();
   EXPECT_EQ(vornix::Tr("play"), "Играть");
   EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "is not a two-letter code"));
 }
@@ -176,8 +176,8 @@ TEST_F(LanguageFiles, ChangingTheLanguageWhileRunningTellsTheScreens) {
   Ship("ru", "play=Играть\n");
   Ship("en", "play=Play\n");
   int told = 0;
-  auto sub = QLanguageService::OnLanguageChanged().Listen([&] { told++; });
-  QLanguageService::SetInterfaceLanguage("en");
+  auto sub = LanguageService::OnLanguageChanged().Listen([&] { told++; });
+  LanguageService::SetInterfaceLanguage("en");
   EXPECT_EQ(told, 1);
   EXPECT_EQ(vornix::Settings::Current().Get("language"), "en");
   EXPECT_EQ(vornix::Tr("play"), "Play");
@@ -189,8 +189,8 @@ TEST(ShippedLanguageFiles, BothHaveTheSameKeysEachOnce) {
   std::set<std::string> keys[2];
   int i = 0;
   for (const char* code : {"ru", "en"}) {
-    QLanguageService::FieldMap fields;
-    QLanguageService::ReadLanguageText(fixtures::ReadText(fixtures::SourceDir() / "assets" / "I18n" / code), fields, code);
+    LanguageService::FieldMap fields;
+    LanguageService::ReadLanguageText(fixtures::ReadText(fixtures::SourceDir() / "assets" / "I18n" / code), fields, code);
     EXPECT_GT(fields.size(), 40u) << code;
     for (auto& [key, text] : fields) {
       keys[i].insert(key);

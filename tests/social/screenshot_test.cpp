@@ -1,6 +1,6 @@
 // Screen captures: the crop arithmetic on odd and even screens, checked against frames the
 // offscreen renderer drew, and crops that reach past the screen's edges.
-#include "app/social/q_screenshot.h"
+#include "app/social/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "host/sdl/sdl_platform.h"
 
 using brainory::CropArea;
-using brainory::QScreenshot;
+using brainory::Screenshot;
 using brainory::ScreenRect;
 
 TEST(CropArea, TruncatesAndCentresAsTheFormulaSays) {
@@ -41,7 +41,7 @@ TEST(CropArea, TruncatesAndCentresAsTheFormulaSays) {
       {541, 961, {0, 0, -5, 100}, {}},
   };
   for (const auto& c : cases) {
-    CropArea a = QScreenshot::Area(c.w, c.h, c.rect);
+    CropArea a = Screenshot::Area(c.w, c.h, c.rect);
     if (c.area.Empty()) {
       EXPECT_TRUE(a.Empty()) << c.rect.x << "," << c.rect.y;
       continue;
@@ -96,9 +96,9 @@ class OffscreenFrame : public ::testing::TestWithParam<std::pair<int, int>> {
   Shots Capture(const std::vector<ScreenRect>& rects) {
     Shots shots;
     shots.crops.resize(rects.size());
-    QScreenshot::TakeScreenshot([&](std::shared_ptr<host::Texture> t) { shots.whole = t; });
+    Screenshot::TakeScreenshot([&](std::shared_ptr<host::Texture> t) { shots.whole = t; });
     for (std::size_t i = 0; i < rects.size(); ++i)
-      QScreenshot::TakeScreenshot([&shots, i](std::shared_ptr<host::Texture> t) { shots.crops[i] = t; }, rects[i]);
+      Screenshot::TakeScreenshot([&shots, i](std::shared_ptr<host::Texture> t) { shots.crops[i] = t; }, rects[i]);
     engine->Frame(1.0 / 60);
     engine->Frame(1.0 / 60);
     return shots;
@@ -133,7 +133,7 @@ TEST_P(OffscreenFrame, CropsAreTheDrawnPixelsTheFormulaNames) {
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(shots.crops[i]);
-    CropArea a = QScreenshot::Area(w, h, rects[i]);
+    CropArea a = Screenshot::Area(w, h, rects[i]);
     EXPECT_EQ(shots.crops[i]->Width(), a.width);
     EXPECT_EQ(shots.crops[i]->Height(), a.height);
     EXPECT_EQ(shots.crops[i]->Pixels(), shots.whole->Crop(a.column, a.row, a.width, a.height).Pixels());
@@ -147,7 +147,7 @@ TEST_P(OffscreenFrame, CropsAreTheDrawnPixelsTheFormulaNames) {
 
   // An element's crop is where it is drawn: the square, about 200 reference units wide.
   std::shared_ptr<host::Texture> logo;
-  QScreenshot::TakeScreenshot(square, [&](std::shared_ptr<host::Texture> t) { logo = t; });
+  Screenshot::TakeScreenshot(square, [&](std::shared_ptr<host::Texture> t) { logo = t; });
   engine->Frame(1.0 / 60);
   ASSERT_TRUE(logo);
   int side = static_cast<int>(200 * host::Screen::ScaleFactor());

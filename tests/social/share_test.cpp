@@ -1,11 +1,11 @@
 // Sharing: the Android share intent as the bridge recorded it, and the desktop's file, text,
 // clipboard and folder.
-#include "app/social/q_share.h"
+#include "app/social/share_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include "core/content/save_load.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language_service.h"
 #include "core/services/settings.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
@@ -14,7 +14,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
-using brainory::QShare;
+using brainory::ShareSheet;
 using platform::android::AndroidBridge;
 
 namespace {
@@ -35,10 +35,10 @@ class Sharing : public ::testing::Test {
   void Platform(bool android) {
     vornix::SaveLoad::Configure({fixtures::AssetsDir(), Data(), android, dir / "base.apk", ""});
     vornix::Settings::Current() = {};
-    vornix::QLanguageService::Forget();
+    vornix::LanguageService::Forget();
     AndroidBridge::ClearCalls();
   }
-  void TearDown() override { vornix::QLanguageService::Forget(); }
+  void TearDown() override { vornix::LanguageService::Forget(); }
 };
 
 }  // namespace
@@ -46,7 +46,7 @@ class Sharing : public ::testing::Test {
 TEST_F(Sharing, OnAndroidAPictureGoesAsAFileStreamInASendIntent) {
   Platform(true);
   int live = AndroidBridge::LiveObjects();
-  QShare::Share("Мой резкльтат", "Попробуйте обыграть - https://store/x", Picture());
+  ShareSheet::Share("Мой резкльтат", "Попробуйте обыграть - https://store/x", Picture());
   EXPECT_EQ(AndroidBridge::LiveObjects(), live) << "every object is released";
 
   auto started = AndroidBridge::StartedIntents();
@@ -65,7 +65,7 @@ TEST_F(Sharing, OnAndroidAPictureGoesAsAFileStreamInASendIntent) {
 
 TEST_F(Sharing, OnAndroidWithoutAPictureNeitherStreamNorTypeNorFile) {
   Platform(true);
-  QShare::Share("Ссылка на приложение Brainory", "", nullptr);
+  ShareSheet::Share("Ссылка на приложение Brainory", "", nullptr);
   auto started = AndroidBridge::StartedIntents();
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].type, "");
@@ -77,14 +77,14 @@ TEST_F(Sharing, OnAndroidAFailureReachesTheCallerWithEveryObjectReleased) {
   Platform(true);
   int live = AndroidBridge::LiveObjects();
   AndroidBridge::FailNext("startActivity", "android.content.ActivityNotFoundException: No Activity found");
-  EXPECT_THROW(QShare::Share("s", "t", Picture()), platform::android::AndroidJavaException);
+  EXPECT_THROW(ShareSheet::Share("s", "t", Picture()), platform::android::AndroidJavaException);
   EXPECT_EQ(AndroidBridge::LiveObjects(), live);
 }
 
 TEST_F(Sharing, OnTheDesktopThePictureIsAFileTheTextOnTheClipboardAndTheFolderOpens) {
   Platform(false);
   host::headless::HeadlessHost host;
-  std::string told = QShare::ShareOnDesktop("Мой резкльтат", "Попробуйте обыграть - ", Picture());
+  std::string told = ShareSheet::ShareOnDesktop("Мой резкльтат", "Попробуйте обыграть - ", Picture());
   auto file = Data() / "shareResult.png";
   auto written = host::DecodePicture(vornix::SaveLoad::ReadAllBytes(file));
   ASSERT_TRUE(written);
@@ -97,7 +97,7 @@ TEST_F(Sharing, OnTheDesktopThePictureIsAFileTheTextOnTheClipboardAndTheFolderOp
 
   // Text alone: copied, nothing opened, no picture left from before... replaced only with a picture.
   std::filesystem::remove(file);
-  told = QShare::ShareOnDesktop("Ссылка на приложение Brainory", "", nullptr);
+  told = ShareSheet::ShareOnDesktop("Ссылка на приложение Brainory", "", nullptr);
   EXPECT_EQ(told, "Текст скопирован");
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(host.OpenedUrls().size(), 1u);

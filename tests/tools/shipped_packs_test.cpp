@@ -1,10 +1,10 @@
 // The packs the build compiled from content/ load as the game loads them.
 #include <gtest/gtest.h>
 
-#include "core/content/q_img_pack.h"
-#include "core/content/q_pack_info.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/image_pack.h"
+#include "core/content/pack_info.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
 #include "tests/support/paths.h"
@@ -24,14 +24,14 @@ TEST(ShippedPacks, LoadLikeTheGameAndMatchTheContentFolder) {
   SaveLoad::Configure({assets, persistent.path(), false, {}, {}});
   host::LogCapture quiet;
 
-  auto info = std::make_shared<QPackInfo>();
+  auto info = std::make_shared<PackInfo>();
   DependencyService::Register(info);
   info->Load();
   ASSERT_TRUE(info->packStreaming);
   EXPECT_GE(info->packStreaming->uid.size(), 6u);
-  QTaxonomyPack taxonomy;
+  TaxonomyPack taxonomy;
   taxonomy.Load();
-  QQuestionsPack questions;
+  QuestionPack questions;
   questions.Load();
 
   auto expected = packtool::LoadContentFolder(content);
@@ -68,10 +68,10 @@ TEST(ShippedPacks, ImagePackUnpacksEveryPicture) {
   SaveLoad::Configure({fixtures::AssetsDir(), persistent.path(), false, {}, {}});
   host::LogCapture quiet;
   DependencyService::Cleanup();
-  auto info = std::make_shared<QPackInfo>();
+  auto info = std::make_shared<PackInfo>();
   info->NeedRegenerate = false;  // the missing map alone makes the first start unpack
   DependencyService::Register(info);
-  QImgPack images;
+  ImagePack images;
   images.Load();
   auto content = packtool::LoadContentFolder(fixtures::SourceDir() / "content");
   EXPECT_EQ(images.items.size(), content.imageKeys.size());

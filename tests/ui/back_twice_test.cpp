@@ -1,6 +1,6 @@
 // The back key asked twice: a toast on the first press, going back or leaving on a second press
 // within one second.
-#include "core/ui/q_on_tap_back_twice.h"
+#include "core/ui/back_pressed_twice.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +9,31 @@
 #include "tests/ui/ui_fixture.h"
 
 using ui_test::UiScene;
-using vornix::EOnQuizOnTabBackTwiceEvent;
-using vornix::QOnTapBackTwice;
+using vornix::BackTwiceAction;
+using vornix::BackPressedTwice;
 
 namespace {
 
 // Leaves the back key to the back-twice component, as the game's own screens do, but still
 // closes its modals.
-struct AsksTwice : vornix::QScreen {
+struct AsksTwice : vornix::Screen {
   void OnBackButtonClick() override {
-    if (Navigator() && Navigator()->ScreenHaveOpenModal(this)) QScreen::OnBackButtonClick();
+    if (Navigator() && Navigator()->ScreenHaveOpenModal(this)) Screen::OnBackButtonClick();
   }
 };
 
-struct CountingManager : vornix::QGameManager {
+struct CountingManager : vornix::GameManagerBase {
   int exits = 0;
   void ExitApp() override { exits++; }
 };
 
 class BackTwice : public UiScene {
  protected:
-  QOnTapBackTwice* onA = nullptr;
-  QOnTapBackTwice* onB = nullptr;
+  BackPressedTwice* onA = nullptr;
+  BackPressedTwice* onB = nullptr;
   CountingManager* counting = nullptr;
 
-  vornix::QGameManager* AddManager(host::GameObject* o) override {
+  vornix::GameManagerBase* AddManager(host::GameObject* o) override {
     counting = o->AddComponent<CountingManager>();
     counting->RegisterAsGameManager();
     return counting;
@@ -45,12 +45,12 @@ class BackTwice : public UiScene {
     c = ui_test::MakeScreen("Screen_C");
     m1 = ui_test::MakeModal("Modal_1");
     m2 = ui_test::MakeModal("Modal_2");
-    onB = Clocked(b->Owner()->AddComponent<QOnTapBackTwice>());
-    onA = Clocked(a->Owner()->AddComponent<QOnTapBackTwice>());
-    onA->action = EOnQuizOnTabBackTwiceEvent::EXIT;
+    onB = Clocked(b->Owner()->AddComponent<BackPressedTwice>());
+    onA = Clocked(a->Owner()->AddComponent<BackPressedTwice>());
+    onA->action = BackTwiceAction::EXIT;
   }
   // Presses are timed by game time, so the test decides how far apart they are.
-  static QOnTapBackTwice* Clocked(QOnTapBackTwice* c) {
+  static BackPressedTwice* Clocked(BackPressedTwice* c) {
     c->now = [] { return host::DateTime(2024, 6, 1) + host::TimeSpan::FromSeconds(host::Time::TimeSinceStart()); };
     return c;
   }
@@ -58,7 +58,7 @@ class BackTwice : public UiScene {
     int n = 0;
     for (auto* screen : {a, b, c})
       for (auto* child : screen->Owner()->Children())
-        if (auto* item = child->GetComponent<vornix::QToastrItem>(); item && item->Text == "Нажмите еще раз чтобы выйти") n++;
+        if (auto* item = child->GetComponent<vornix::Toast>(); item && item->Text == "Нажмите еще раз чтобы выйти") n++;
     return n;
   }
 };
@@ -67,15 +67,15 @@ class BackTwice : public UiScene {
 
 TEST_F(BackTwice, ASecondPressWithinOneSecondActsAndALaterOneOnlyAsksAgain) {
   struct Case {
-    EOnQuizOnTabBackTwiceEvent action;
+    BackTwiceAction action;
     double gap;
     bool acts;
   };
   const Case cases[] = {
-      {EOnQuizOnTabBackTwiceEvent::BACK, 0.8, true},
-      {EOnQuizOnTabBackTwiceEvent::EXIT, 0.8, true},
-      {EOnQuizOnTabBackTwiceEvent::BACK, 1.2, false},
-      {EOnQuizOnTabBackTwiceEvent::EXIT, 1.2, false},
+      {BackTwiceAction::BACK, 0.8, true},
+      {BackTwiceAction::EXIT, 0.8, true},
+      {BackTwiceAction::BACK, 1.2, false},
+      {BackTwiceAction::EXIT, 1.2, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(k.action) << " after " << k.gap << " s");
@@ -95,8 +95,8 @@ TEST_F(BackTwice, ASecondPressWithinOneSecondActsAndALaterOneOnlyAsksAgain) {
     Back();
 
     bool wentBack = nav().ActiveScreen() == a;
-    EXPECT_EQ(wentBack, k.acts && k.action == EOnQuizOnTabBackTwiceEvent::BACK);
-    EXPECT_EQ(counting->exits, k.acts && k.action == EOnQuizOnTabBackTwiceEvent::EXIT ? 1 : 0);
+    EXPECT_EQ(wentBack, k.acts && k.action == BackTwiceAction::BACK);
+    EXPECT_EQ(counting->exits, k.acts && k.action == BackTwiceAction::EXIT ? 1 : 0);
     EXPECT_EQ(ToastsShown(), k.acts ? 1 : 2);
     if (k.acts)
       EXPECT_EQ(onB->lastBackBtnClickTime, first);
@@ -123,7 +123,7 @@ TEST_F(BackTwice, AConfirmationDoesNotRestartTheWindow) {
 
 TEST_F(BackTwice, OnlyTheActiveScreensComponentListens) {
   Start();  // A is active; B's component must stay quiet
-  onB->action = EOnQuizOnTabBackTwiceEvent::EXIT;
+  onB->action = BackTwiceAction::EXIT;
   Back();
   Back();
   EXPECT_EQ(onB->lastBackBtnClickTime, host::DateTime::MinValue());
@@ -137,7 +137,7 @@ TEST_F(BackTwice, TheReleaseOfAConfirmedPressDoesNotGoBackAgain) {
   Start();
   c->Show();  // a plain screen: a release of the back key goes back from it
   b->Show();
-  onB->action = EOnQuizOnTabBackTwiceEvent::BACK;
+  onB->action = BackTwiceAction::BACK;
   Back();
   host.RunFor(0.3);
   Back();

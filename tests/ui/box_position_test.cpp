@@ -1,5 +1,5 @@
 // The tween box: timed moves, moves by speed, replacing, ending and abandoning a move.
-#include "core/ui/box_position.h"
+#include "core/ui/tween_box.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 using host::GameObject;
 using host::Vector3;
-using vornix::BoxPosition;
+using vornix::TweenBox;
 
 namespace {
 
@@ -21,11 +21,11 @@ constexpr double kFrame = 1.0 / 60;
 struct Moved {
   std::shared_ptr<GameObject> obj = GameObject::CreateDetached("Box");
   std::vector<std::string> calls;
-  BoxPosition box{obj.get()};
+  TweenBox box{obj.get()};
   Moved() {
     box.OnMoveEnd += [this](GameObject* o) { calls.push_back("event:" + o->Name()); };
   }
-  BoxPosition::Callback Callback(std::string name) {
+  TweenBox::Callback Callback(std::string name) {
     return [this, name](GameObject* o) { calls.push_back(name + ":" + o->Name()); };
   }
   Vector3 At() const { return obj->Transform().localPosition; }
@@ -42,7 +42,7 @@ struct Moved {
 
 }  // namespace
 
-TEST(BoxPosition, ATimedMoveStopsShortThenEndsOnTheTargetThroughEnd) {
+TEST(TweenBox, ATimedMoveStopsShortThenEndsOnTheTargetThroughEnd) {
   Moved m;
   m.box.MoveInTime({300, 0, 0}, 300, m.Callback("done"));
   EXPECT_TRUE(m.box.InAni());
@@ -70,7 +70,7 @@ TEST(BoxPosition, ATimedMoveStopsShortThenEndsOnTheTargetThroughEnd) {
   EXPECT_EQ(m.calls.size(), 2u);
 }
 
-TEST(BoxPosition, AMoveToWhereTheObjectStandsDoesNothingEvenWhileAnotherRuns) {
+TEST(TweenBox, AMoveToWhereTheObjectStandsDoesNothingEvenWhileAnotherRuns) {
   Moved m;
   m.box.MoveInTime({0, 0, 0}, 100, m.Callback("noop"));
   EXPECT_FALSE(m.box.InAni());
@@ -86,7 +86,7 @@ TEST(BoxPosition, AMoveToWhereTheObjectStandsDoesNothingEvenWhileAnotherRuns) {
   EXPECT_EQ(m.calls, (std::vector<std::string>{"event:Box", "first:Box"}));
 }
 
-TEST(BoxPosition, ANewMoveReplacesTheTargetAndDropsTheOldEndAction) {
+TEST(TweenBox, ANewMoveReplacesTheTargetAndDropsTheOldEndAction) {
   Moved m;
   m.box.MoveInTime({100, 0, 0}, 100, m.Callback("old"));
   m.box.Tick(kFrame);
@@ -96,7 +96,7 @@ TEST(BoxPosition, ANewMoveReplacesTheTargetAndDropsTheOldEndAction) {
   EXPECT_EQ(m.calls, (std::vector<std::string>{"event:Box", "new:Box"}));
 }
 
-TEST(BoxPosition, MoveTakesItsTimeFromDistanceAndSpeed) {
+TEST(TweenBox, MoveTakesItsTimeFromDistanceAndSpeed) {
   struct Case {
     Vector3 to;
     float speed;
@@ -106,7 +106,7 @@ TEST(BoxPosition, MoveTakesItsTimeFromDistanceAndSpeed) {
     Moved m;
     m.box.Move(c.to, c.speed, m.Callback("done"));
     EXPECT_TRUE(m.box.InAni());
-    EXPECT_NEAR(m.box.moveDuralirationMillis(), c.millis, 1e-3) << c.speed;
+    EXPECT_NEAR(m.box.moveDurationMillis(), c.millis, 1e-3) << c.speed;
   }
   // A 0.1 ms move ends in its first tick.
   Moved quick;
@@ -114,7 +114,7 @@ TEST(BoxPosition, MoveTakesItsTimeFromDistanceAndSpeed) {
   EXPECT_EQ(quick.RunToEnd(), 1);
 }
 
-TEST(BoxPosition, ASpeedOfZeroOrNotANumberMovesNothing) {
+TEST(TweenBox, ASpeedOfZeroOrNotANumberMovesNothing) {
   for (float speed : {0.f, NAN}) {
     host::LogCapture log;
     Moved m;
@@ -124,18 +124,18 @@ TEST(BoxPosition, ASpeedOfZeroOrNotANumberMovesNothing) {
   }
 }
 
-TEST(BoxPosition, ANegativeSpeedReachesTheTargetAtOnce) {
+TEST(TweenBox, ANegativeSpeedReachesTheTargetAtOnce) {
   for (float speed : {-2.f, -INFINITY}) {
     Moved m;
     m.box.Move({10, 0, 0}, speed, m.Callback("done"));
-    EXPECT_NEAR(m.box.moveDuralirationMillis(), 0.1, 1e-9) << speed;
+    EXPECT_NEAR(m.box.moveDurationMillis(), 0.1, 1e-9) << speed;
     EXPECT_EQ(m.RunToEnd(), 1);
     EXPECT_EQ(m.At(), (Vector3{10, 0, 0}));
     EXPECT_EQ(m.calls, (std::vector<std::string>{"event:Box", "done:Box"}));
   }
 }
 
-TEST(BoxPosition, StopLeavesTheObjectWhereItIsAndRunsNothing) {
+TEST(TweenBox, StopLeavesTheObjectWhereItIsAndRunsNothing) {
   Moved m;
   m.box.MoveInTime({120, 0, 0}, 200, m.Callback("done"));
   for (int i = 0; i < 5; ++i) m.box.Tick(kFrame);
@@ -156,7 +156,7 @@ TEST(BoxPosition, StopLeavesTheObjectWhereItIsAndRunsNothing) {
   EXPECT_EQ(m.calls, (std::vector<std::string>{"event:Box", "done:Box", "event:Box"}));
 }
 
-TEST(BoxPosition, AGoneObjectEndsTheMoveQuietly) {
+TEST(TweenBox, AGoneObjectEndsTheMoveQuietly) {
   Moved m;
   m.box.MoveInTime({50, 0, 0}, 100, m.Callback("done"));
   m.obj->MarkDestroyedByScene();

@@ -1,23 +1,23 @@
 // The UI helpers and the small components: progress bar, spinner, state listener, run-time
 // hiders, event trigger, child lists and text/picture setters.
-#include "core/ui/extension_methods.h"
+#include "core/ui/scene_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/ui/q_helper_runtime_hide.h"
-#include "core/ui/q_helper_runtime_hide_image_component.h"
-#include "core/ui/q_progressbar.h"
-#include "core/ui/q_state_machine.h"
-#include "core/ui/rotate_img.h"
+#include "core/ui/hide_at_start.h"
+#include "core/ui/hide_image_at_start.h"
+#include "core/ui/progress_bar.h"
+#include "core/ui/state_exit_listener.h"
+#include "core/ui/rotating_image.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/animator.h"
 #include "host/scene/scene.h"
 
 using host::GameObject;
-using vornix::ExtensionMethods;
+using vornix::SceneHelpers;
 
 namespace {
 
@@ -36,7 +36,7 @@ class Extensions : public ::testing::Test {
 }  // namespace
 
 TEST_F(Extensions, TheProgressBarClampsAndShowsAWholePercent) {
-  auto* bar = canvas->AddComponent<vornix::QProgressbar>();
+  auto* bar = canvas->AddComponent<vornix::ProgressBar>();
   auto* fg = GameObject::Create("Fg", canvas)->AddComponent<host::Image>();
   bar->progress_fg = fg;
   bar->progress_text = GameObject::Create("Label", canvas)->AddComponent<host::Text>();
@@ -51,14 +51,14 @@ TEST_F(Extensions, TheProgressBarClampsAndShowsAWholePercent) {
     EXPECT_FLOAT_EQ(fg->fillAmount, c.value) << c.in;
     EXPECT_EQ(bar->progress_text->text, c.text) << c.in;
   }
-  auto* bare = canvas->AddComponent<vornix::QProgressbar>();  // no parts set: only the value
+  auto* bare = canvas->AddComponent<vornix::ProgressBar>();  // no parts set: only the value
   bare->Value(0.3f);
   EXPECT_FLOAT_EQ(bare->Value(), 0.3f);
 }
 
 TEST_F(Extensions, ChildListsAndClearingKeepOrderAndSkipWhatDoesNotMatch) {
   GameObject* list = GameObject::Create("List", canvas);
-  EXPECT_EQ(ExtensionMethods::ClearChilds(list), list);
+  EXPECT_EQ(SceneHelpers::ClearChildren(list), list);
   EXPECT_EQ(list->ChildCount(), 0u);
 
   auto* first = GameObject::Create("1", list);
@@ -66,56 +66,56 @@ TEST_F(Extensions, ChildListsAndClearingKeepOrderAndSkipWhatDoesNotMatch) {
   GameObject::Create("2", list);
   auto* third = GameObject::Create("3", list);
   third->AddComponent<host::Text>();
-  EXPECT_EQ(ExtensionMethods::Childs(list).size(), 3u);
-  EXPECT_EQ(ExtensionMethods::Childs<host::Text>(list),
+  EXPECT_EQ(SceneHelpers::Children(list).size(), 3u);
+  EXPECT_EQ(SceneHelpers::Children<host::Text>(list),
             (std::vector<host::Text*>{first->GetComponent<host::Text>(), third->GetComponent<host::Text>()}));
-  EXPECT_EQ(ExtensionMethods::Childs(&list->Transform()).at(2), &third->Transform());
+  EXPECT_EQ(SceneHelpers::Children(&list->Transform()).at(2), &third->Transform());
 
-  EXPECT_EQ(ExtensionMethods::ClearChilds<host::Text>(list), list);
+  EXPECT_EQ(SceneHelpers::ClearChildren<host::Text>(list), list);
   host.Frame();
   ASSERT_EQ(list->ChildCount(), 1u);
   EXPECT_EQ(list->GetChild(0)->Name(), "2");
-  ExtensionMethods::ClearChilds(list);
+  SceneHelpers::ClearChildren(list);
   host.Frame();
   EXPECT_EQ(list->ChildCount(), 0u);
-  EXPECT_TRUE(ExtensionMethods::Childs(static_cast<GameObject*>(nullptr)).empty());
+  EXPECT_TRUE(SceneHelpers::Children(static_cast<GameObject*>(nullptr)).empty());
 }
 
 TEST_F(Extensions, SettersAndTriggersDoNothingWithoutTheirElement) {
   auto* o = GameObject::Create("Button", canvas);
   auto* animator = o->AddComponent<host::Animator>();
   auto* button = o->AddComponent<host::Button>();
-  ExtensionMethods::Ani(button, "correct");
+  SceneHelpers::Ani(button, "correct");
   EXPECT_EQ(animator->LastTrigger(), "correct");
-  ExtensionMethods::Ani(GameObject::Create("Plain", canvas), "correct");
-  ExtensionMethods::Ani(static_cast<host::Component*>(nullptr), "correct");
-  ExtensionMethods::SetText(nullptr, "x");
-  ExtensionMethods::SetSprite(nullptr, nullptr);
+  SceneHelpers::Ani(GameObject::Create("Plain", canvas), "correct");
+  SceneHelpers::Ani(static_cast<host::Component*>(nullptr), "correct");
+  SceneHelpers::SetText(nullptr, "x");
+  SceneHelpers::SetSprite(nullptr, nullptr);
 
   auto* image = o->AddComponent<host::Image>();
   auto sprite = std::make_shared<host::Sprite>();
-  ExtensionMethods::SetSprite(image, sprite);
-  ExtensionMethods::SetSpriteIgnoreNullSprite(image, nullptr);
+  SceneHelpers::SetSprite(image, sprite);
+  SceneHelpers::SetSpriteIgnoreNullSprite(image, nullptr);
   EXPECT_EQ(image->sprite, sprite);
-  ExtensionMethods::SetSprite(image, nullptr);
+  SceneHelpers::SetSprite(image, nullptr);
   EXPECT_EQ(image->sprite, nullptr);
 
-  ExtensionMethods::Hide(button);
+  SceneHelpers::Hide(button);
   EXPECT_FALSE(o->ActiveSelf());
-  ExtensionMethods::Show(button);
+  SceneHelpers::Show(button);
   EXPECT_TRUE(o->ActiveSelf());
-  ExtensionMethods::HideScale(o, false);
+  SceneHelpers::HideScale(o, false);
   EXPECT_EQ(o->Transform().localScale, (host::Vector3{0, 0, 0}));
-  ExtensionMethods::HideScale(o, true);
+  SceneHelpers::HideScale(o, true);
   EXPECT_EQ(o->Transform().localScale, (host::Vector3{1, 1, 0}));
 
-  EXPECT_EQ(ExtensionMethods::AsTopLeft({10, -20}, host::Rect{-50, 30, 100, 60}), (host::Vector2{60, 10}));
-  EXPECT_TRUE(ExtensionMethods::IsTemplate(GameObject::CreateDetached("Template").get()));
-  EXPECT_FALSE(ExtensionMethods::IsTemplate(o));
+  EXPECT_EQ(SceneHelpers::AsTopLeft({10, -20}, host::Rect{-50, 30, 100, 60}), (host::Vector2{60, 10}));
+  EXPECT_TRUE(SceneHelpers::IsTemplate(GameObject::CreateDetached("Template").get()));
+  EXPECT_FALSE(SceneHelpers::IsTemplate(o));
 }
 
 TEST_F(Extensions, TheSpinnerTurnsClockwiseByItsSpeedEveryFrameWhateverTheFrameTime) {
-  auto* spinner = GameObject::Create("Spinner", canvas)->AddComponent<vornix::RotateImg>();
+  auto* spinner = GameObject::Create("Spinner", canvas)->AddComponent<vornix::RotatingImage>();
   host.Frame(0.5);
   float start = spinner->Transform().localRotation;
   host.Frame(0.01);
@@ -126,7 +126,7 @@ TEST_F(Extensions, TheSpinnerTurnsClockwiseByItsSpeedEveryFrameWhateverTheFrameT
 TEST_F(Extensions, TheStateListenerReportsLeavingItsStateOnly) {
   auto* o = GameObject::Create("Toast", canvas);
   auto* animator = o->AddComponent<host::Animator>();
-  auto* listener = o->AddComponent<vornix::QStateMachine>();
+  auto* listener = o->AddComponent<vornix::StateExitListener>();
   listener->stateName = "show";
   std::vector<GameObject*> exits;
   listener->EOnStateExit += [&](GameObject* g) { exits.push_back(g); };
@@ -140,10 +140,10 @@ TEST_F(Extensions, TheStateListenerReportsLeavingItsStateOnly) {
 
 TEST_F(Extensions, RunTimeHidersHideTheirObjectOrImageWhenTheGameRuns) {
   auto* guide = GameObject::Create("Guide", canvas);
-  guide->AddComponent<vornix::QHelperRuntimeHide>();
+  guide->AddComponent<vornix::HideAtStart>();
   auto* frame = GameObject::Create("Frame", canvas);
   auto* image = frame->AddComponent<host::Image>();
-  frame->AddComponent<vornix::QHelperRuntimeHideImageComponent>();
+  frame->AddComponent<vornix::HideImageAtStart>();
   host.Frame();
   EXPECT_FALSE(guide->ActiveSelf());
   EXPECT_TRUE(frame->ActiveSelf());
@@ -156,9 +156,9 @@ TEST_F(Extensions, TriggerEntriesRunForTheirPointerEvent) {
   o->AddComponent<host::Image>();
   auto* trigger = o->AddComponent<vornix::EventTrigger>();
   std::vector<std::string> seen;
-  ExtensionMethods::AddTrigger(trigger, vornix::EventTriggerType::PointerDown, [&] { seen.push_back("down"); });
-  ExtensionMethods::AddTrigger(trigger, vornix::EventTriggerType::PointerClick, [&] { seen.push_back("click"); });
-  ExtensionMethods::AddTrigger(nullptr, vornix::EventTriggerType::PointerClick, [&] { seen.push_back("never"); });
+  SceneHelpers::AddTrigger(trigger, vornix::EventTriggerType::PointerDown, [&] { seen.push_back("down"); });
+  SceneHelpers::AddTrigger(trigger, vornix::EventTriggerType::PointerClick, [&] { seen.push_back("click"); });
+  SceneHelpers::AddTrigger(nullptr, vornix::EventTriggerType::PointerClick, [&] { seen.push_back("never"); });
   host.Frame();
   host.Click("Canvas/Pad");
   EXPECT_EQ(seen, (std::vector<std::string>{"down", "click"}));

@@ -1,6 +1,6 @@
 // Frames: sliding in and out along an angle, instant shows and hides, events, and frames whose
 // subclass forgot the frame's hooks.
-#include "core/ui/q_frame.h"
+#include "core/ui/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 
 using host::GameObject;
 using host::Vector3;
-using vornix::EScreenAni_direction;
-using vornix::QFrame;
+using vornix::SlideDirection;
+using vornix::Frame;
 
 namespace {
 
 // A frame of 300 x 400: its diagonal is 500, so slides start or end 1000 units off.
-template <class T = QFrame>
+template <class T = Frame>
 T* MakeFrame(const char* name = "Panel") {
   GameObject* o = GameObject::Create(name);
   o->Transform().sizeDelta = {300, 400};
@@ -30,7 +30,7 @@ T* MakeFrame(const char* name = "Panel") {
 
 struct Events {
   std::vector<std::string> seen;
-  void Watch(QFrame* f) {
+  void Watch(Frame* f) {
     f->OnShow += [this] { seen.push_back("OnShow"); };
     f->OnShow2 += [this] { seen.push_back("OnShow2"); };
     f->OnHide += [this] { seen.push_back("OnHide"); };
@@ -49,13 +49,13 @@ class Frames : public ::testing::Test {
   host::headless::HeadlessHost host;
   host::LogCapture log;
   Events events;
-  Vector3 At(QFrame* f) { return f->Owner()->Transform().localPosition; }
+  Vector3 At(Frame* f) { return f->Owner()->Transform().localPosition; }
 };
 
 }  // namespace
 
 TEST_F(Frames, ShowAniStartsTwoDiagonalsRightAndRaisesItsEventsAtTheStart) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   host.Frame();
   f->FrameHide();
   events.Watch(f);
@@ -77,12 +77,12 @@ TEST_F(Frames, ShowAniStartsTwoDiagonalsRightAndRaisesItsEventsAtTheStart) {
 }
 
 TEST_F(Frames, AnAnimatedHideStartsFromTheRestingPlaceAndDeactivatesAtTheEnd) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   host.Frame();
   f->Owner()->Transform().localPosition = {70, -40, 0};  // wherever it stood, the slide starts at rest
   events.Watch(f);
 
-  f->Hide(EScreenAni_direction::top, 500);
+  f->Hide(SlideDirection::top, 500);
   EXPECT_EQ(events.seen, (std::vector<std::string>{"OnHide", "OnHide2"}));
   EXPECT_EQ(At(f), (Vector3{0, 0, 0}));
   host.RunFor(0.25);
@@ -97,33 +97,33 @@ TEST_F(Frames, AnAnimatedHideStartsFromTheRestingPlaceAndDeactivatesAtTheEnd) {
 }
 
 TEST_F(Frames, AnyAngleSlidesAlongItsUnitVector) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   host.Frame();
   f->Show(225.f, 100);
   float k = 1000 / std::sqrt(2.f);
   ExpectNear(At(f), {-k, -k, 0});
-  f->Hide(EScreenAni_direction::bottom, 100);
+  f->Hide(SlideDirection::bottom, 100);
   host.RunFor(0.2);
   ExpectNear(At(f), {0, -1000, 0});
 }
 
 TEST_F(Frames, DurationsBelowATenthOfAMillisecondAreInstant) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   host.Frame();
   events.Watch(f);
   for (float ms : {0.05f, 0.f, -20.f, NAN}) {
     f->Owner()->Transform().localPosition = {5, 5, 0};
-    f->Show(EScreenAni_direction::left, ms);
+    f->Show(SlideDirection::left, ms);
     EXPECT_EQ(At(f), (Vector3{0, 0, 0})) << ms;
     EXPECT_FALSE(f->InTransition()) << ms;
-    f->Hide(EScreenAni_direction::left, ms);
+    f->Hide(SlideDirection::left, ms);
     EXPECT_FALSE(f->Owner()->ActiveSelf()) << ms;
   }
   EXPECT_EQ(events.seen.size(), 16u);  // instant shows and hides still raise both events
 }
 
 TEST_F(Frames, AnInstantShowDuringAnAnimatedHideStillEndsDeactivated) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   host.Frame();
   f->HideAni();
   host.RunFor(0.1);
@@ -134,7 +134,7 @@ TEST_F(Frames, AnInstantShowDuringAnAnimatedHideStillEndsDeactivated) {
 }
 
 TEST_F(Frames, ANewAnimatedShowReplacesTheRunningHide) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   host.Frame();
   f->HideAni();
   host.RunFor(0.1);
@@ -153,7 +153,7 @@ TEST_F(Frames, AFrameHiddenFromTheStartSlidesInWhenFirstShown) {
     o->Transform().sizeDelta = {300, 400};
     o->SetActive(false);
   }
-  auto* f = o->AddComponent<QFrame>();
+  auto* f = o->AddComponent<Frame>();
   host.Frames(3);
   f->ShowAni();  // its creation hook runs as it is activated
   EXPECT_TRUE(f->HasRect());
@@ -164,7 +164,7 @@ TEST_F(Frames, AFrameHiddenFromTheStartSlidesInWhenFirstShown) {
 }
 
 TEST_F(Frames, ASizelessFrameAppearsAndGoesAtOnce) {
-  QFrame* f = MakeFrame();
+  Frame* f = MakeFrame();
   f->Owner()->Transform().sizeDelta = {0, 0};
   host.Frame();
   events.Watch(f);
@@ -179,10 +179,10 @@ TEST_F(Frames, ASizelessFrameAppearsAndGoesAtOnce) {
 
 namespace {
 
-struct ForgetsAwake : QFrame {
+struct ForgetsAwake : Frame {
   void Awake() override {}
 };
-struct ForgetsUpdate : QFrame {
+struct ForgetsUpdate : Frame {
   void Update() override {}
 };
 
@@ -199,11 +199,11 @@ TEST_F(Frames, ASubclassThatSkipsTheFrameHooksIsReportedAndCannotSlide) {
   EXPECT_TRUE(events.seen.empty());
   noAwake->HideAni();
   EXPECT_FALSE(noAwake->Owner()->ActiveSelf());
-  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "QFrame::Awake"));
+  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "Frame::Awake"));
 
   noUpdate->ShowAni();
   host.RunFor(0.5);
   EXPECT_TRUE(noUpdate->InTransition());  // nothing ticks its slide
-  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "QFrame::Update"));
+  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "Frame::Update"));
   EXPECT_EQ(log.Count(host::LogLevel::Warning), 2);  // once per frame and kind
 }

@@ -1,5 +1,5 @@
 // The game manager: initialisation, the loaded broadcast, screen lookups, the offline profile.
-#include "core/ui/q_game_manager.h"
+#include "core/ui/game_manager_base.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,22 @@
 #include "tests/ui/ui_fixture.h"
 
 using ui_test::UiScene;
-using vornix::QScreen;
+using vornix::Screen;
 
 namespace {
 
-struct QS_Menu : QScreen {};
-struct QS_Game : QScreen {};
+struct QS_Menu : Screen {};
+struct QS_Game : Screen {};
 struct QS_GameVariant : QS_Game {};
 
-struct Listener : host::Component, vornix::IManagerLoaded {
-  vornix::IGameManager* got = nullptr;
+struct Listener : host::Component, vornix::ManagerLoadedListener {
+  vornix::GameManager* got = nullptr;
   int calls = 0;
   int numberSeen = 0;
-  void ManagerLoaded(vornix::IGameManager* m) override {
+  void ManagerLoaded(vornix::GameManager* m) override {
     got = m;
     calls++;
-    numberSeen = dynamic_cast<vornix::QGameManager*>(m)->randomInstanceNumber();
+    numberSeen = dynamic_cast<vornix::GameManagerBase*>(m)->randomInstanceNumber();
   }
 };
 
@@ -32,7 +32,7 @@ class GameManager : public UiScene {
   QS_Game* game = nullptr;
   QS_GameVariant* variant = nullptr;
   QS_Game* game2 = nullptr;
-  QScreen* closed = nullptr;
+  Screen* closed = nullptr;
   Listener* onActive = nullptr;
   Listener* onInactive = nullptr;
 
@@ -60,7 +60,7 @@ TEST_F(GameManager, InitializeCollectsActiveScreensAndTellsComponentsOfActiveObj
   ASSERT_NE(manager->Navigator(), nullptr);
   EXPECT_EQ(manager->Screens().size(), 4u);  // the inactive one is left out
   EXPECT_EQ(onActive->calls, 1);
-  EXPECT_EQ(onActive->got, static_cast<vornix::IGameManager*>(manager));
+  EXPECT_EQ(onActive->got, static_cast<vornix::GameManager*>(manager));
   EXPECT_EQ(onActive->numberSeen, -1);  // drawn only after the broadcast
   EXPECT_EQ(onInactive->calls, 0);
   EXPECT_EQ(menu->m_manager.get(), manager);
@@ -78,9 +78,9 @@ TEST_F(GameManager, ScreensAreFoundByExactNameAndExactClass) {
   EXPECT_EQ(manager->GetScreen("Screen_Closed"), nullptr);
   EXPECT_EQ(manager->GetScreen<QS_Game>(), game);
   EXPECT_EQ(manager->GetScreen<QS_GameVariant>(), variant);
-  EXPECT_EQ(manager->GetScreen<QScreen>(), nullptr);  // a base class matches no screen
+  EXPECT_EQ(manager->GetScreen<Screen>(), nullptr);  // a base class matches no screen
   EXPECT_EQ(manager->GetAllScreens<QS_Game>(), (std::vector<QS_Game*>{game, game2}));
-  EXPECT_TRUE(manager->GetAllScreens<QScreen>().empty());
+  EXPECT_TRUE(manager->GetAllScreens<Screen>().empty());
 
   manager->Navigator()->PushScreen<QS_GameVariant>(true);
   EXPECT_EQ(manager->Navigator()->ActiveScreen(), variant);
@@ -102,19 +102,19 @@ TEST_F(GameManager, TheBaseProfileIsTheOfflineOneAndAsksToBeOverridden) {
 }
 
 TEST_F(GameManager, TheFirstRegisteredManagerServesStaticGoBack) {
-  auto* second = host::GameObject::Create("Manager 2")->AddComponent<vornix::QGameManager>();
+  auto* second = host::GameObject::Create("Manager 2")->AddComponent<vornix::GameManagerBase>();
   second->RegisterAsGameManager();
-  EXPECT_EQ(vornix::DependencyService::GetInstance<vornix::IGameManager>().get(),
-            static_cast<vornix::IGameManager*>(manager));
+  EXPECT_EQ(vornix::DependencyService::GetInstance<vornix::GameManager>().get(),
+            static_cast<vornix::GameManager*>(manager));
 
-  vornix::QGameManager::StaticGoBack();  // before Initialize: no navigator, nothing happens
+  vornix::GameManagerBase::GoBackOnRegistered();  // before Initialize: no navigator, nothing happens
   Start();
   game->Show();
-  vornix::QGameManager::StaticGoBack();
+  vornix::GameManagerBase::GoBackOnRegistered();
   EXPECT_EQ(manager->Navigator()->ActiveScreen(), menu);
 
   host::Destroy(manager->Owner());
   host.Frame();
-  EXPECT_EQ(vornix::DependencyService::GetInstance<vornix::IGameManager>(), nullptr);
-  vornix::QGameManager::StaticGoBack();
+  EXPECT_EQ(vornix::DependencyService::GetInstance<vornix::GameManager>(), nullptr);
+  vornix::GameManagerBase::GoBackOnRegistered();
 }

@@ -1,16 +1,16 @@
 // The navigator with screens and modals: pushing, going back, the back key, modal order and the
 // front-to-back layers.
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/ui/ui_fixture.h"
 
 using ui_test::UiScene;
-using vornix::EScreenAni_direction;
-using vornix::QFrame;
-using vornix::QScreen;
-using Screens = std::vector<QScreen*>;
+using vornix::SlideDirection;
+using vornix::Frame;
+using vornix::Screen;
+using Screens = std::vector<Screen*>;
 
 namespace {
 
@@ -55,11 +55,11 @@ TEST_F(Navigator, PushingWithAnimationLayersTheScreensAndHidesThePreviousOneAfte
 TEST_F(Navigator, OnlyTheAnimatedPushHidesThePreviousScreen) {
   struct Case {
     const char* name;
-    void (*show)(QScreen*);
+    void (*show)(Screen*);
   };
   const Case cases[] = {
-      {"Show", [](QScreen* s) { s->Show(); }},
-      {"ShowAni(direction, ms)", [](QScreen* s) { s->ShowAni(EScreenAni_direction::bottom, 200); }},
+      {"Show", [](Screen* s) { s->Show(); }},
+      {"ShowAni(direction, ms)", [](Screen* s) { s->ShowAni(SlideDirection::bottom, 200); }},
   };
   for (const Case& k : cases) {
     Start();
@@ -75,7 +75,7 @@ TEST_F(Navigator, OnlyTheAnimatedPushHidesThePreviousScreen) {
 
 TEST_F(Navigator, AFrameReferenceReachesTheFrameAndAScreenReferenceTheScreen) {
   Start();
-  QFrame& asFrame = *b;
+  Frame& asFrame = *b;
   asFrame.Show();
   EXPECT_TRUE(ActiveObj(b));
   EXPECT_EQ(History(), Screens{a});
@@ -164,7 +164,7 @@ TEST_F(Navigator, TheBackKeyClosesTheLastModalOfTheWholeListWhenTheActiveScreenH
 TEST_F(Navigator, AModalShownWithoutHistoryNeitherBlocksGoingBackNorClosesOnTheBackKey) {
   Start();
   b->Show();
-  m1->ShowAni_withoutHistory();
+  m1->ShowAniWithoutHistory();
   EXPECT_EQ(m1->parent.get(), b);
   EXPECT_FALSE(nav().ScreenHaveOpenModal(b));
   Back();
@@ -243,7 +243,7 @@ TEST_F(Navigator, ThePushTimeOutDiesWithItsScreen) {
   Start();
   nav().PushScreen(b, true);
   host.RunFor(0.1);
-  static_cast<QFrame*>(b)->Hide();  // deactivated before the wait ended: the routine stops
+  static_cast<Frame*>(b)->Hide();  // deactivated before the wait ended: the routine stops
   host.RunFor(0.5);
   EXPECT_TRUE(ActiveObj(a));
 }
@@ -262,7 +262,7 @@ TEST_F(Navigator, OneReleaseGoesBackOnlyOnceWhateverOrderTheScreensRunIn) {
 
 TEST_F(Navigator, ScreensWithoutAManagerIgnoreTheBackKeyAndTheOtherScreens) {
   host.Frame();
-  b->ShowAni(EScreenAni_direction::left, 100);
+  b->ShowAni(SlideDirection::left, 100);
   Back();
   EXPECT_TRUE(ActiveObj(b));
   EXPECT_EQ(Sorting(a), 0);

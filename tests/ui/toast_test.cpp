@@ -6,20 +6,20 @@
 #include "tests/ui/ui_fixture.h"
 
 using ui_test::UiScene;
-using vornix::QToastrItem;
+using vornix::Toast;
 
 namespace {
 
 class Toasts : public UiScene {
  protected:
-  std::vector<QToastrItem*> raised;
+  std::vector<Toast*> raised;
   void Watch() {
-    toasts->OnShowToastr += [this](QToastrItem* item) { raised.push_back(item); };
+    toasts->OnShowToast += [this](Toast* item) { raised.push_back(item); };
   }
   std::size_t ToastsOn(host::GameObject* screen) {
     std::size_t n = 0;
     for (auto* child : screen->Children())
-      if (child->GetComponent<QToastrItem>() && !child->IsDestroyPending()) n++;
+      if (child->GetComponent<Toast>() && !child->IsDestroyPending()) n++;
     return n;
   }
 };
@@ -29,13 +29,13 @@ class Toasts : public UiScene {
 TEST_F(Toasts, AToastShowsOverTheCurrentScreenThenHidesAndGoes) {
   Start();
   Watch();
-  QToastrItem* item = toasts->Show("Сохранено");
+  Toast* item = toasts->Show("Сохранено");
   ASSERT_NE(item, nullptr);
   host::GameObject* toast = item->Owner();
   EXPECT_EQ(toast->Parent(), a->Owner());
   EXPECT_EQ(toast->Transform().localPosition, (host::Vector3{0, 0, 0}));
   EXPECT_EQ(item->Text, "Сохранено");
-  EXPECT_EQ(raised, std::vector<QToastrItem*>{item});
+  EXPECT_EQ(raised, std::vector<Toast*>{item});
   auto* animator = toast->GetComponent<host::Animator>();
   EXPECT_EQ(animator->LastTrigger(), "show");
   host.Frame();
@@ -72,7 +72,7 @@ TEST_F(Toasts, NoToastWithoutAManagerOrAScreenToShowOver) {
   EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "no active screen"));
 
   vornix::DependencyService::Cleanup();
-  auto* lone = host::GameObject::Create("Lone")->AddComponent<vornix::QToastrManager>();
+  auto* lone = host::GameObject::Create("Lone")->AddComponent<vornix::ToastManager>();
   host.Frame();
   EXPECT_EQ(lone->Show("Тихо"), nullptr);
 }
@@ -89,7 +89,7 @@ TEST_F(Toasts, AToastOnAScreenThatWentAwayStillGoesOnTime) {
 
 TEST_F(Toasts, TheDebugConsoleMirrorsToastsAndLogLines) {
   auto* consoleObj = host::GameObject::Create("Console");
-  auto* console = consoleObj->AddComponent<vornix::TestOnToast>();
+  auto* console = consoleObj->AddComponent<vornix::LogConsole>();
   console->consoleText = consoleObj->AddComponent<host::Text>();
   EXPECT_NO_THROW(vornix::DebugToast::Log("lost"));  // no sink yet
   Start();

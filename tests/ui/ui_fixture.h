@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/services/dependency_service.h"
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_modal.h"
-#include "core/ui/q_navigator.h"
-#include "core/ui/q_screen.h"
-#include "core/ui/q_toastr_item.h"
-#include "core/ui/q_toastr_manager.h"
+#include "core/ui/game_manager_base.h"
+#include "core/ui/modal.h"
+#include "core/ui/screen_navigator.h"
+#include "core/ui/screen.h"
+#include "core/ui/toast.h"
+#include "core/ui/toast_manager.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/animator.h"
@@ -20,7 +20,7 @@
 
 namespace ui_test {
 
-template <class T = vornix::QScreen>
+template <class T = vornix::Screen>
 T* MakeScreen(const std::string& name) {
   host::GameObject* o = host::GameObject::Create(name);
   o->Transform().sizeDelta = {1080, 1920};
@@ -29,12 +29,12 @@ T* MakeScreen(const std::string& name) {
   return o->AddComponent<T>();
 }
 
-inline vornix::QModal* MakeModal(const std::string& name) {
+inline vornix::Modal* MakeModal(const std::string& name) {
   host::GameObject* o = host::GameObject::Create(name);
   o->Transform().sizeDelta = {800, 600};
   o->AddComponent<host::Canvas>();
   o->AddComponent<host::Image>();
-  return o->AddComponent<vornix::QModal>();
+  return o->AddComponent<vornix::Modal>();
 }
 
 inline host::Prefab ToastTemplate() {
@@ -42,7 +42,7 @@ inline host::Prefab ToastTemplate() {
             root.Transform().sizeDelta = {600, 120};
             root.AddComponent<host::Image>();
             root.AddComponent<host::Animator>();
-            root.AddComponent<vornix::QToastrItem>();
+            root.AddComponent<vornix::Toast>();
             host::GameObject* label = host::GameObject::Create("Label", &root);
             label->AddComponent<host::Text>();
           }};
@@ -52,13 +52,13 @@ class UiScene : public ::testing::Test {
  protected:
   host::headless::HeadlessHost host;
   host::LogCapture log;
-  vornix::QGameManager* manager = nullptr;
-  vornix::QToastrManager* toasts = nullptr;
-  vornix::QScreen* a = nullptr;
-  vornix::QScreen* b = nullptr;
-  vornix::QScreen* c = nullptr;
-  vornix::QModal* m1 = nullptr;
-  vornix::QModal* m2 = nullptr;
+  vornix::GameManagerBase* manager = nullptr;
+  vornix::ToastManager* toasts = nullptr;
+  vornix::Screen* a = nullptr;
+  vornix::Screen* b = nullptr;
+  vornix::Screen* c = nullptr;
+  vornix::Modal* m1 = nullptr;
+  vornix::Modal* m2 = nullptr;
 
   void SetUp() override {
     vornix::DependencyService::Cleanup();
@@ -66,14 +66,14 @@ class UiScene : public ::testing::Test {
     host::GameObject::Create("Main Camera")->AddComponent<host::Camera>();
     host::GameObject* m = host::GameObject::Create("Manager");
     manager = AddManager(m);
-    toasts = m->AddComponent<vornix::QToastrManager>();
+    toasts = m->AddComponent<vornix::ToastManager>();
     toasts->toastTemplate = ToastTemplate();
     BuildScreens();
   }
   void TearDown() override { vornix::DependencyService::Cleanup(); }
 
-  virtual vornix::QGameManager* AddManager(host::GameObject* o) {
-    auto* gm = o->AddComponent<vornix::QGameManager>();
+  virtual vornix::GameManagerBase* AddManager(host::GameObject* o) {
+    auto* gm = o->AddComponent<vornix::GameManagerBase>();
     gm->RegisterAsGameManager();
     return gm;
   }
@@ -89,15 +89,15 @@ class UiScene : public ::testing::Test {
   void Start() {
     host.Frame();
     manager->Initialize();
-    for (vornix::QFrame* f : host.GetScene().FindObjectsOfType<vornix::QFrame>()) f->FrameHide();
+    for (vornix::Frame* f : host.GetScene().FindObjectsOfType<vornix::Frame>()) f->FrameHide();
     a->GoTo();
     a->Show();
     host.Frame();
   }
 
-  vornix::QNavigator& nav() { return *manager->Navigator(); }
+  vornix::ScreenNavigator& nav() { return *manager->Navigator(); }
   static bool ActiveObj(const host::Component* comp) { return comp->Owner()->ActiveInHierarchy(); }
-  static int Sorting(const vornix::QFrame* f) { return f->canvas->sortingOrder; }
+  static int Sorting(const vornix::Frame* f) { return f->canvas->sortingOrder; }
   static host::Vector3 Pos(const host::Component* comp) { return comp->Owner()->Transform().localPosition; }
 
   // Presses and releases the back key: the press is seen in one frame, the release in the next.
@@ -107,8 +107,8 @@ class UiScene : public ::testing::Test {
     host.ReleaseBack();
     host.Frame();
   }
-  std::vector<vornix::QScreen*> History() {
-    std::vector<vornix::QScreen*> out;
+  std::vector<vornix::Screen*> History() {
+    std::vector<vornix::Screen*> out;
     for (auto& r : nav().NavigatorHistory()) out.push_back(r.get());
     return out;
   }

@@ -33,7 +33,7 @@ struct PackInfoItem {
   }
 };
 
-struct SPackInfo {
+struct PackInfoFile {
   static constexpr std::string_view kTypeName = "Ref.SPackInfo";
   std::optional<std::string> uid;
   DateTime date;
@@ -78,7 +78,7 @@ struct PackInfoItem {
   }
 };
 
-struct SPackInfo {
+struct PackInfoFile {
   static constexpr std::string_view kTypeName = "Vornix.SPackInfo";
   std::string uid;
   DateTime date;
@@ -126,7 +126,7 @@ struct TaxonomyItem {
   }
 };
 
-struct QTaxonomyPack {
+struct TaxonomyPack {
   static constexpr std::string_view kTypeName = "Vornix.QTaxonomyPack";
   DateTime date;
   std::string uid;
@@ -174,7 +174,7 @@ struct JsonServerResponseClass {
   }
 };
 
-struct SImgPackItem {
+struct ImagePackFileItem {
   static constexpr std::string_view kTypeName = "Vornix.SImgPackItem";
   std::string key;
   std::string bytes;
@@ -185,11 +185,11 @@ struct SImgPackItem {
   }
 };
 
-struct SImgPack {
+struct ImagePackFile {
   static constexpr std::string_view kTypeName = "Vornix.SImgPack";
   DateTime date;
   std::string uid;
-  std::vector<std::shared_ptr<SImgPackItem>> items;
+  std::vector<std::shared_ptr<ImagePackFileItem>> items;
   template <class V>
   void Visit(V& v) {
     v("date", date);

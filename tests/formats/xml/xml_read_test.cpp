@@ -26,7 +26,7 @@ std::string Describe(const DateTime& d) {
 }
 
 // The form the reference document prints its results in.
-std::string Describe(const ref::SPackInfo& p) {
+std::string Describe(const ref::PackInfoFile& p) {
   std::string s = "uid=" + Quote(p.uid) + ", date=" + Describe(p.date) + ", items=";
   if (!p.items) return s + "null";
   s += "[" + std::to_string(p.items->size()) + "]{ ";
@@ -106,12 +106,12 @@ TEST_F(ReadInMoscow, ReadsAsThePlatformsReader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ref::SPackInfo p;
-    ASSERT_NO_THROW(p = ReadDocument<ref::SPackInfo>(c.input));
+    ref::PackInfoFile p;
+    ASSERT_NO_THROW(p = ReadDocument<ref::PackInfoFile>(c.input));
     EXPECT_EQ(Describe(p), c.result);
   }
   // A nil item is a null entry, whatever prefix stands for the instance namespace.
-  auto nil = ReadDocument<ref::SPackInfo>(
+  auto nil = ReadDocument<ref::PackInfoFile>(
       "<SPackInfo xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><items><PackInfoItem i:nil=\"true\" />"
       "</items></SPackInfo>");
   ASSERT_EQ(nil.items->size(), 1u);
@@ -186,7 +186,7 @@ TEST(XmlRead, BadDatesAndItemErrorsNameTheItem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     try {
-      ReadDocument<ref::SPackInfo>(c.input);
+      ReadDocument<ref::PackInfoFile>(c.input);
       ADD_FAILURE() << "accepted";
     } catch (const FormatError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.message));
@@ -218,7 +218,7 @@ TEST(XmlRead, TaxonomySourceSkipsTheComputedParentId) {
       "  </items>\n"
       "  <date>2024-01-10T12:00:00</date>\n"
       "</QTaxonomyPack>";
-  auto pack = ReadDocument<QTaxonomyPack>(source);
+  auto pack = ReadDocument<TaxonomyPack>(source);
   EXPECT_EQ(pack.uid, "cat-2024-01");
   EXPECT_EQ(pack.date, DateTime(2024, 1, 10, 12));
   ASSERT_EQ(pack.items.size(), 2u);

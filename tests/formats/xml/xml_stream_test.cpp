@@ -37,21 +37,21 @@ const std::string kPack =
     "</SImgPack>";
 
 struct Streamed {
-  SImgPack root;
+  ImagePackFile root;
   std::vector<std::pair<std::string, std::string>> items;
 };
 
 Streamed Stream(const std::string& text, std::size_t chunk) {
   Streamed s;
   std::istringstream in(text);
-  StreamDocument<SImgPack, SImgPackItem>(in, s.root, "items",
-                                         [&](SImgPackItem& item) { s.items.emplace_back(item.key, item.bytes); },
+  StreamDocument<ImagePackFile, ImagePackFileItem>(in, s.root, "items",
+                                         [&](ImagePackFileItem& item) { s.items.emplace_back(item.key, item.bytes); },
                                          chunk);
   return s;
 }
 
 TEST(XmlStream, ReadsWhatTheWholeDocumentReaderReadsWhateverTheChunkSize) {
-  auto whole = ReadDocument<SImgPack>(kPack);
+  auto whole = ReadDocument<ImagePackFile>(kPack);
   std::vector<std::pair<std::string, std::string>> expected;
   for (const auto& item : whole.items)
     if (item) expected.emplace_back(item->key, item->bytes);
@@ -73,7 +73,7 @@ TEST(XmlStream, EveryCutOfTheDocumentIsAnError) {
   for (std::size_t n = 0; n < kPack.size(); n++) {
     std::string cut = kPack.substr(0, n);
     EXPECT_THROW(Stream(cut, 5), FormatError) << n;
-    EXPECT_THROW(ReadDocument<SImgPack>(cut), FormatError) << n;
+    EXPECT_THROW(ReadDocument<ImagePackFile>(cut), FormatError) << n;
   }
 }
 
@@ -152,10 +152,10 @@ class CountingSource : public std::streambuf {
 };
 
 TEST(XmlStream, ItemsArriveWhileTheDocumentIsStillBeingRead) {
-  SImgPack big;
+  ImagePackFile big;
   big.uid = "big-pack";
   for (int i = 0; i < 2000; i++) {
-    auto item = std::make_shared<SImgPackItem>();
+    auto item = std::make_shared<ImagePackFileItem>();
     item->key = "pic" + std::to_string(i) + ".png";
     item->bytes = std::string(1000, static_cast<char>('A' + i % 26));
     big.items.push_back(item);
@@ -163,11 +163,11 @@ TEST(XmlStream, ItemsArriveWhileTheDocumentIsStillBeingRead) {
   const std::string text = vornix::xml::WriteDocument(big);
   CountingSource source(text);
   std::istream in(&source);
-  SImgPack root;
+  ImagePackFile root;
   std::size_t items = 0, mostAhead = 0;
-  StreamDocument<SImgPack, SImgPackItem>(
+  StreamDocument<ImagePackFile, ImagePackFileItem>(
       in, root, "items",
-      [&](SImgPackItem& item) {
+      [&](ImagePackFileItem& item) {
         ASSERT_EQ(item.key, big.items[items]->key);
         ASSERT_EQ(item.bytes, big.items[items]->bytes);
         items++;

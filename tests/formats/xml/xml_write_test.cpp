@@ -48,8 +48,8 @@ std::shared_ptr<ref::PackInfoItem> RefItem(std::optional<std::string> uid, DateT
   return item;
 }
 
-ref::SPackInfo Sample() {
-  ref::SPackInfo p;
+ref::PackInfoFile Sample() {
+  ref::PackInfoFile p;
   p.uid = "pack-001";
   p.date = At(123, DateTimeKind::Local);
   p.items.emplace();
@@ -91,15 +91,15 @@ TEST_F(WriteInMoscow, TheSampleIsWrittenByteForByteAsEachPlatformEntryPointWrite
 }
 
 TEST(XmlWrite, EmptyAndNullMembersAreWrittenAsThePlatformWritesThem) {
-  ref::SPackInfo defaults;
+  ref::PackInfoFile defaults;
   EXPECT_EQ(WriteDocument(defaults), Vector("spackinfo_defaults.xml"));
 
-  ref::SPackInfo empty;
+  ref::PackInfoFile empty;
   empty.uid = "";
   empty.items.emplace();
   EXPECT_EQ(WriteDocument(empty), Vector("spackinfo_empty.xml"));
   // The game's records have plain strings and lists: empty, never null.
-  EXPECT_EQ(WriteDocument(SPackInfo{}), Vector("spackinfo_empty.xml"));
+  EXPECT_EQ(WriteDocument(PackInfoFile{}), Vector("spackinfo_empty.xml"));
 
   ref::FieldsClass values;
   values.title = "Hello";
@@ -176,7 +176,7 @@ TEST(XmlWrite, NumbersTimeSpansAndCharactersTakeXmlConvertsForms) {
 }
 
 TEST(XmlWrite, FieldsLeftOutOfXmlAreNotWritten) {
-  QTaxonomyPack pack;
+  TaxonomyPack pack;
   auto item = std::make_shared<TaxonomyItem>();
   item->name = "Столицы";
   item->parentId = 4;
@@ -203,10 +203,10 @@ TEST(XmlWrite, ARecordThatContainsItselfIsRefused) {
 }
 
 TEST(XmlWrite, LargeDocumentsGoToAStreamInPieces) {
-  SImgPack pack;
+  ImagePackFile pack;
   pack.uid = "img-0001";
   for (int i = 0; i < 2000; i++) {
-    auto item = std::make_shared<SImgPackItem>();
+    auto item = std::make_shared<ImagePackFileItem>();
     item->key = "pics/" + std::to_string(i) + ".png";
     item->bytes = std::string(100, 'A');
     pack.items.push_back(item);

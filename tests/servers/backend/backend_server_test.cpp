@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/content/q_questions_pack.h"
+#include "core/content/question_pack.h"
 #include "core/content/save_load.h"
-#include "core/server/q_quiz_server.h"
+#include "core/server/quiz_server.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"
 #include "tests/servers/backend/running_backend.h"
@@ -63,7 +63,7 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
   void SetUp() override {
     ASSERT_EQ(backend.Problem(), "");
     host::MainThread::BindToCurrentThread();
-    quiz.BackedUrl = backend.Url();
+    quiz.BackendUrl = backend.Url();
   }
   std::shared_ptr<GameSessionWithQuestions> Create(std::vector<std::string> racers) {
     Param_AddGameSession p;
@@ -81,15 +81,15 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
     return client.Post(path.c_str(), body, "application/json");
   }
   static std::map<std::int32_t, std::shared_ptr<vornix::Question>> Pack() {
-    auto pack = vornix::SaveLoad::LoadBin<vornix::QQuestionsPack>((fixtures::AssetsDir() / "z1.compiled").string(),
-                                                                   vornix::APPDIRsystem::ShippedAssets);
+    auto pack = vornix::SaveLoad::LoadBin<vornix::QuestionPack>((fixtures::AssetsDir() / "z1.compiled").string(),
+                                                                   vornix::StorageRoot::ShippedAssets);
     std::map<std::int32_t, std::shared_ptr<vornix::Question>> byId;
     for (auto& q : pack.questions) byId.emplace(q->id, q);
     return byId;
   }
 
   fixtures::RunningBackend backend{GetParam()};
-  vornix::QQuizServer quiz;
+  vornix::QuizServer quiz;
   httplib::Client client{"127.0.0.1", backend.Port()};
 };
 
@@ -99,7 +99,7 @@ TEST_P(BackendServerTest, ASecondRacerGetsTheSameQuestionsInTheSameOrder) {
   ASSERT_EQ(created->questions_ids.size(), 6u);
   EXPECT_EQ(std::set<std::int32_t>(created->questions_ids.begin(), created->questions_ids.end()).size(), 6u);
   EXPECT_EQ(created->participants, (std::vector<std::string>{"Аня", "Борис"}));
-  EXPECT_EQ(vornix::QQuizServer::SessionProblem(*created), "");
+  EXPECT_EQ(vornix::QuizServer::SessionProblem(*created), "");
 
   auto fetched = Fetch(created->id);
   ASSERT_NE(fetched, nullptr);
