@@ -71,8 +71,8 @@ class TraceScreens : public host::Component {
 // buttons).
 class TraceGame : public host::Component {
  public:
-  host::Ref<vornix::quiz::GameScreen> screen;
-  host::Ref<vornix::quiz::GameOverFrame> gameOver;
+  host::Ref<vornix::screens::GameScreen> screen;
+  host::Ref<vornix::screens::GameOverFrame> gameOver;
   float pixelRatio = 1;
 
   void Update() override {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/scene/names.h"
-#include "core/quiz/answer_button.h"
+#include "core/screens/answer_button.h"
 #include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/scene/engine.h"
@@ -185,7 +185,7 @@ void RaceAutoplay::AnswerNow() {
   bool right = a.kind == ScriptedAnswer::Kind::Right;
   for (auto& ref : input->textButtons) {
     host::Button* b = ref.get();
-    auto answer = b ? vornix::quiz::AnswerButtons::AnswerOf(b) : nullptr;
+    auto answer = b ? vornix::screens::AnswerButtons::AnswerOf(b) : nullptr;
     if (answer && answer->isRightAnswer == right && b->Owner()->ActiveInHierarchy()) {
       answered_ = round;
       b->Click();

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "core/formats/json/json_record.h"
-#include "core/server/game_session.h"
+#include "core/net/game_session.h"
 #include "host/base/log.h"
 #include "servers/backend/backend_server.h"
 #include "servers/backend/http_setup.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/sound_player.h"
 #include "core/ui/game_manager_ref.h"
 #include "host/scene/audio.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Background music on the main camera's audio player, bound to the scene's music controls.
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/audio.h"
 
 namespace brainory {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 #include "core/ui/screen.h"
 

@@ -4,20 +4,20 @@
 #include <memory>
 
 #include "app/components/input_choice.h"
-#include "core/quiz/level_list.h"
-#include "core/quiz/category_list.h"
-#include "core/quiz/game_screen.h"
-#include "core/services/game_manager.h"
+#include "core/screens/level_list.h"
+#include "core/screens/category_list.h"
+#include "core/screens/game_screen.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 
 namespace brainory {
 
 class GameFlow : public host::Component, public vornix::ManagerLoadedListener {
  public:
-  host::Ref<vornix::quiz::CategoryList> categories;
+  host::Ref<vornix::screens::CategoryList> categories;
   host::Ref<InputChoice> inputChoice;
-  host::Ref<vornix::quiz::LevelList> levels;
-  host::Ref<vornix::quiz::GameScreen> game;
+  host::Ref<vornix::screens::LevelList> levels;
+  host::Ref<vornix::screens::GameScreen> game;
   vornix::GameManagerRef manager;
 
   std::shared_ptr<vornix::TaxonomyItem> category;

@@ -3,7 +3,7 @@
 // screen, avatars get no pictures and only the local player's is highlighted, and the remote
 // players' marks of a new round show at once and only in a race (a bot game's come with their
 // moves).
-#include "core/quiz/players_row.h"
+#include "core/screens/players_row.h"
 
 namespace brainory {
 

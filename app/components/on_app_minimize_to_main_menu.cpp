@@ -1,7 +1,7 @@
 #include "app/components/on_app_minimize_to_main_menu.h"
 
 #include "core/content/save_load.h"
-#include "core/quiz/game_screen.h"
+#include "core/screens/game_screen.h"
 #include "core/ui/game_manager_base.h"
 
 namespace brainory {
@@ -18,7 +18,7 @@ void OnAppMinimizeToMainMenu::OnApplicationPause(bool paused) {
 
 void OnAppMinimizeToMainMenu::EndRunningGame() {
   auto* m = manager.get();
-  auto* screen = m ? vornix::FindScreen<vornix::quiz::GameScreen>(*m) : nullptr;
+  auto* screen = m ? vornix::FindScreen<vornix::screens::GameScreen>(*m) : nullptr;
   if (!screen || !screen->Active() || !screen->Owner()->ActiveInHierarchy()) return;
   if (screen->game && !screen->game->PAUSE()) screen->GameOver(vornix::game::GameOverType::FAIL);
 }

@@ -2,7 +2,7 @@
 // A running quiz game ends as failed when the app goes away: on a phone when it loses focus,
 // on the desktop when its window is minimised or hidden (another window taking the keyboard
 // is not enough). A paused or finished game is left alone.
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 #include "host/scene/game_object.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/content/image_pack.h"
 #include "core/services/dependency_service.h"
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/scene_helpers.h"
 #include "host/scene/graphics.h"
 

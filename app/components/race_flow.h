@@ -3,16 +3,16 @@
 // starts or cannot be set up (then the main page comes back), the waiting sign shows at the wait
 // points, and a race the local player leaves early ends for the others too.
 #include "app/startup/manager.h"
-#include "core/quiz/find_game_modal.h"
-#include "core/quiz/game_screen.h"
+#include "core/screens/find_game_modal.h"
+#include "core/screens/game_screen.h"
 
 namespace brainory {
 
 class RaceFlow : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::quiz::GameScreen> game;
-  host::Ref<vornix::quiz::FindGameModal> findGame;
+  host::Ref<vornix::screens::GameScreen> game;
+  host::Ref<vornix::screens::FindGameModal> findGame;
   host::Ref<host::GameObject> waiting;
 
   void Awake() override;

@@ -11,7 +11,7 @@ void SaveUserDataScript::ManagerLoaded(vornix::GameManager* m) {
   if (!manager) host::Log::Error("SaveUserDataScript: the game manager is not the application Manager");
   levelOpenSystem = vornix::DependencyService::GetInstance<vornix::game::LevelOpenSystem>();
   if (!levelOpenSystem) host::Log::Error("DependencyService > QLevelOpenSystem not Found!");
-  screen_ = GetComponent<vornix::quiz::GameScreen>();
+  screen_ = GetComponent<vornix::screens::GameScreen>();
   if (auto* s = screen_.get())
     Subscribe(s->AfterGameOver, [this] { SaveGame(); });
   else

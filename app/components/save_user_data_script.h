@@ -6,8 +6,8 @@
 
 #include "app/startup/manager.h"
 #include "core/game/level_open_system.h"
-#include "core/quiz/game_screen.h"
-#include "core/services/game_manager.h"
+#include "core/screens/game_screen.h"
+#include "core/ui/game_manager.h"
 
 namespace brainory {
 
@@ -20,7 +20,7 @@ class SaveUserDataScript : public host::Component, public vornix::ManagerLoadedL
 
  private:
   void SaveGame();
-  host::Ref<vornix::quiz::GameScreen> screen_;
+  host::Ref<vornix::screens::GameScreen> screen_;
 };
 
 }  // namespace brainory

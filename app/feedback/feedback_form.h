@@ -7,7 +7,7 @@
 
 #include "app/feedback/question_report.h"
 #include "core/content/question.h"
-#include "core/feedback/feedback_frame.h"
+#include "core/screens/feedback_frame.h"
 #include "core/ui/localized_text.h"
 
 namespace brainory {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/feedback/feedback_frame.h"
+#include "core/screens/feedback_frame.h"
 
 namespace brainory {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/feedback/report_queue.h"
+#include "core/net/report_queue.h"
 
 namespace brainory {
 

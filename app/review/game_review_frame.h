@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/review/game_review.h"
-#include "core/quiz/answer_mark.h"
+#include "core/screens/answer_mark.h"
 #include "core/ui/frame.h"
 #include "host/scene/controls.h"
 
@@ -20,7 +20,7 @@ class ReviewChip : public host::Component {
   host::Ref<host::Button> button;
   host::Ref<host::Image> face;
   host::Ref<host::Text> number;
-  host::Ref<vornix::quiz::AnswerMark> mark;
+  host::Ref<vornix::screens::AnswerMark> mark;
   host::Ref<host::GameObject> current;
 };
 
@@ -37,7 +37,7 @@ class GameReviewFrame : public vornix::Frame {
   host::Color rightColor, wrongColor, missedColor;  // the chips' faces: right, wrong, time-out or none
   host::Color rightInk, wrongInk, missedInk;        // the answers' texts
 
-  host::Ref<vornix::quiz::AnswerMark> mark;
+  host::Ref<vornix::screens::AnswerMark> mark;
   host::Ref<host::Text> heading;
   host::Ref<host::Image> questionPicture;
   // What shows and hides with the question's picture (its backing); the picture when not set.

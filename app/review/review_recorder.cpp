@@ -4,8 +4,8 @@ namespace brainory {
 
 void ReviewRecorder::Awake() {
   Component::Awake();
-  if (!screen) screen = GetComponent<vornix::quiz::GameScreen>();
-  if (auto* input = GetComponent<vornix::quiz::AnswerInput>())
+  if (!screen) screen = GetComponent<vornix::screens::GameScreen>();
+  if (auto* input = GetComponent<vornix::screens::AnswerInput>())
     Subscribe(input->OnWrongWord, [this](bool, const std::string& word) { WordSpelled(word); });
 }
 

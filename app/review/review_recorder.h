@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/review/game_review.h"
-#include "core/quiz/game_screen.h"
+#include "core/screens/game_screen.h"
 
 namespace brainory {
 
 class ReviewRecorder : public host::Component {
  public:
-  host::Ref<vornix::quiz::GameScreen> screen;
+  host::Ref<vornix::screens::GameScreen> screen;
 
   // The review of the screen's last game; empty before the first.
   std::vector<ReviewItem> Review() const;

@@ -2,7 +2,7 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/quiz/list_cells.h"
+#include "core/screens/list_cells.h"
 
 namespace brainory::screens {
 
@@ -21,7 +21,7 @@ host::Prefab CategoryCellTemplate() {
             root.Transform().sizeDelta = {480, kCellHeight};
             Card(&root);
             root.AddComponent<host::Button>()->targetGraphic = root.FindChild("Face")->GetComponent<host::Image>();
-            auto* cell = root.AddComponent<vornix::quiz::CategoryCell>();
+            auto* cell = root.AddComponent<vornix::screens::CategoryCell>();
             GameObject* picture = At(Node("Picture", &root), {0, 0.5f}, {18 + 50, 0}, {100, 100});
             cell->image = picture->AddComponent<host::Image>();
             cell->image->preserveAspect = true;
@@ -53,7 +53,7 @@ CategoryScreenParts BuildCategoryScreen() {
   grid->stretchCellWidth = true;
   grid->padding = {10, 10, 0, 0};
 
-  s.list = root->AddComponent<vornix::quiz::CategoryList>();
+  s.list = root->AddComponent<vornix::screens::CategoryList>();
   s.list->cellTemplate = CategoryCellTemplate();
   s.list->panel = cells;
 

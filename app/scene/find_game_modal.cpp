@@ -7,14 +7,14 @@ namespace brainory::screens {
 
 using namespace ui;
 
-vornix::quiz::FindGameModal* BuildFindGameModal(GameObject* screen) {
+vornix::screens::FindGameModal* BuildFindGameModal(GameObject* screen) {
   GameObject* o = Stretch(Node("FindGame", screen));
   // Above the page and its buttons, which it dims and keeps from clicks.
   auto* canvas = o->AddComponent<host::Canvas>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = 20;
   Panel(o, theme::kDim);
-  auto* modal = o->AddComponent<vornix::quiz::FindGameModal>();
+  auto* modal = o->AddComponent<vornix::screens::FindGameModal>();
   modal->defaultTransitionDirection = vornix::SlideDirection::top;
   modal->defaultTransitionDuration = 100;
 

@@ -93,7 +93,7 @@ GameScene BuildGameScene() {
   g.game = game.screen;
   g.players = game.players;
   // The explanation card follows the player's setting.
-  host::Ref<vornix::quiz::GameScreen> explaining(game.screen);
+  host::Ref<vornix::screens::GameScreen> explaining(game.screen);
   playerSettings->applyExplanationCard = [explaining](bool on) {
     if (explaining) explaining->SetShowExplanation(on);
   };
@@ -132,7 +132,7 @@ GameScene BuildGameScene() {
   OnClick(main.exit, [m] { if (m) m->ExitApp(); });
 
   // The categories, filled each time they show, a page at a time.
-  host::Ref<vornix::quiz::CategoryList> list(categories.list);
+  host::Ref<vornix::screens::CategoryList> list(categories.list);
   host::Ref<PagedPanel> pager(categories.pager);
   categories.screen->OnShow2 += [list, pager] {
     if (list) list->FillList();
@@ -149,7 +149,7 @@ GameScene BuildGameScene() {
       OnClick(option, [f, v] { if (f) f->SelectInput(static_cast<InputKind>(v)); });
 
   // The levels, refreshed each time they show (new stars after a game).
-  host::Ref<vornix::quiz::LevelList> levelList(levels.list);
+  host::Ref<vornix::screens::LevelList> levelList(levels.list);
   host::Ref<host::Text> levelTitle(levels.title);
   host::Ref<host::GameObject> levelPager(levels.pager);
   levels.screen->OnShow2 += [levelList, levelTitle, levelPager] {
@@ -164,8 +164,8 @@ GameScene BuildGameScene() {
 
   // The game screen and its game-over frame, which shows when a game ends and goes when the
   // next one starts.
-  host::Ref<vornix::quiz::GameScreen> gameScreen(game.screen);
-  host::Ref<vornix::quiz::GameOverFrame> gameOver(game.gameOver);
+  host::Ref<vornix::screens::GameScreen> gameScreen(game.screen);
+  host::Ref<vornix::screens::GameOverFrame> gameOver(game.gameOver);
   game.screen->AfterGameOver += [gameOver] {
     if (gameOver) gameOver->ShowAni();
   };
@@ -184,7 +184,7 @@ GameScene BuildGameScene() {
   game.reviewFrame->OnReport += [report](std::shared_ptr<vornix::Question> question) {
     if (report && question) report->OpenReport(*question);
   };
-  host::Ref<vornix::quiz::ExplanationCard> explanation(game.screen->explanationCard.get());
+  host::Ref<vornix::screens::ExplanationCard> explanation(game.screen->explanationCard.get());
   OnClick(game.cardReport, [gameScreen, explanation, report] {
     auto question = gameScreen && gameScreen->game ? gameScreen->game->CurrentQuestion() : nullptr;
     // The game waits on the card while the player writes.

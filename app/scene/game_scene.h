@@ -19,8 +19,8 @@ struct GameScene {
   host::Ref<vornix::Screen> categories;
   host::Ref<vornix::Screen> input;
   host::Ref<vornix::Screen> levels;
-  host::Ref<vornix::quiz::GameScreen> game;
-  host::Ref<vornix::quiz::GameOverFrame> gameOver;
+  host::Ref<vornix::screens::GameScreen> game;
+  host::Ref<vornix::screens::GameOverFrame> gameOver;
   host::Ref<vornix::PlayersRow> players;
   host::Ref<GameReviewFrame> review;
   // The letter about a question, over the game screen.
@@ -34,7 +34,7 @@ struct GameScene {
   host::Ref<vornix::Screen> about;
   host::Ref<SocialButtons> social;
   host::Ref<PagedPanel> categoryPager;
-  host::Ref<vornix::quiz::LevelList> levelList;
+  host::Ref<vornix::screens::LevelList> levelList;
 };
 
 // Builds the scene in the active scene; the manager starts loading in the first frame.

@@ -9,11 +9,11 @@
 #include "app/feedback/feedback_frame.h"
 #include "app/review/review_recorder.h"
 #include "app/components/save_user_data_script.h"
-#include "core/quiz/game_keyboard.h"
-#include "core/quiz/game_screen_header.h"
-#include "core/quiz/players_row.h"
+#include "core/screens/game_keyboard.h"
+#include "core/screens/game_screen_header.h"
+#include "core/screens/players_row.h"
 #include "host/scene/animator.h"
-#include "core/quiz/winners_panel.h"
+#include "core/screens/winners_panel.h"
 
 namespace brainory::screens {
 
@@ -41,9 +41,9 @@ host::Text* Figure(GameObject* bar, const char* name, const char* sign, host::Co
                host::TextAnchor::MiddleLeft, true);
 }
 
-vornix::quiz::TimerRing* Timer(GameObject* root) {
+vornix::screens::TimerRing* Timer(GameObject* root) {
   GameObject* o = TopBand(Node("Timer", root), kTimerTop, kTimerSize);
-  auto* timer = o->AddComponent<vornix::quiz::TimerRing>();
+  auto* timer = o->AddComponent<vornix::screens::TimerRing>();
   GameObject* disc = At(Node("Disc", o), {0.5f, 0.5f}, {0, 0}, {kTimerSize, kTimerSize});
   auto* bg = disc->AddComponent<host::Image>();
   bg->sprite = art::Disc(static_cast<int>(kTimerSize));
@@ -65,17 +65,17 @@ vornix::quiz::TimerRing* Timer(GameObject* root) {
 }
 
 // The result of a finished game over a dimmed screen.
-vornix::quiz::GameOverFrame* BuildGameOverFrame(GameObject* root, GameScreenParts& s) {
+vornix::screens::GameOverFrame* BuildGameOverFrame(GameObject* root, GameScreenParts& s) {
   GameObject* o = Stretch(Node("GameOver", root));
   Panel(o, theme::kDim);
-  auto* frame = o->AddComponent<vornix::quiz::GameOverFrame>();
+  auto* frame = o->AddComponent<vornix::screens::GameOverFrame>();
   frame->defaultTransitionDirection = vornix::SlideDirection::top;
   frame->gameScreenName = names::kGame;
 
   GameObject* panel = TopBand(Node("Panel", o), 150, 1290, theme::kSideMargin + 10);
   Card(panel);
   GameObject* result = TopBand(Node("Result", panel), 40, 470);
-  auto* cell = result->AddComponent<vornix::quiz::LevelCell>();
+  auto* cell = result->AddComponent<vornix::screens::LevelCell>();
   cell->title = RichLabel(TopBand(Node("Title", result), 0, 120, 30), "", 84, theme::kInk, host::TextAnchor::MiddleCenter, true);
   GameObject* stars = TopBand(Node("Stars", result), 140, 130);
   Row(stars, 18, host::TextAnchor::MiddleCenter);
@@ -90,18 +90,18 @@ vornix::quiz::GameOverFrame* BuildGameOverFrame(GameObject* root, GameScreenPart
   image->preserveAspect = true;
   frame->resultPicture = image;
   // The pictures are painted when the frame first shows, not at start-up.
-  host::Ref<vornix::quiz::GameOverFrame> self(frame);
+  host::Ref<vornix::screens::GameOverFrame> self(frame);
   frame->OnShow2 += [self] {
     if (!self || self->winPicture) return;
     self->winPicture = art::Cup(300);
     self->lossPictures = {art::FacePicture(300, art::Face::Sad), art::FacePicture(300, art::Face::Crying)};
   };
 
-  auto* winners = TopBand(Node("Winners", panel), 540, 3 * 130 + 2 * 20, 40)->AddComponent<vornix::quiz::WinnersPanel>();
+  auto* winners = TopBand(Node("Winners", panel), 540, 3 * 130 + 2 * 20, 40)->AddComponent<vornix::screens::WinnersPanel>();
   Column(winners->Owner(), 20, host::TextAnchor::UpperCenter);
   for (int place = 1; place <= 3; ++place) {
     GameObject* row = Cell("Place " + std::to_string(place), winners->Owner(), {760, 130});
-    auto* b = row->AddComponent<vornix::quiz::WinnerRow>();
+    auto* b = row->AddComponent<vornix::screens::WinnerRow>();
     b->Background = Panel(row, place == 1 ? theme::kGold : host::Color::FromBytes(228, 233, 244), 28);
     b->Title = RichLabel(Fill(Node("Name", row), {40, 220, 10, 10}), "", theme::kBodySize, theme::kInk,
                          host::TextAnchor::MiddleLeft, true);
@@ -161,10 +161,10 @@ QuestionParts QuestionBlock(GameObject* frame, float height, float pictureHeight
 }
 
 // Right or wrong on an answer: a tick or a cross, hidden until a round ends.
-vornix::quiz::AnswerMark* Mark(GameObject* o) {
+vornix::screens::AnswerMark* Mark(GameObject* o) {
   auto* image = o->AddComponent<host::Image>();
   image->raycastTarget = false;
-  auto* mark = o->AddComponent<vornix::quiz::AnswerMark>();
+  auto* mark = o->AddComponent<vornix::screens::AnswerMark>();
   mark->tick = art::Mark(96, true);
   mark->cross = art::Mark(96, false);
   image->sprite = mark->tick;
@@ -182,7 +182,7 @@ host::Button* MakeAnswerButton(GameObject* list, int number, Vector2 size) {
   return button;
 }
 
-vornix::Frame* PicturesFrame(GameObject* root, vornix::quiz::AnswerInput& input) {
+vornix::Frame* PicturesFrame(GameObject* root, vornix::screens::AnswerInput& input) {
   vornix::Frame* frame = AnswerFrame(root, "Pictures", Key("game.hint.buttons"));
   GameObject* o = frame->Owner();
   input.picturesQuestion = Label(TopBand(Node("Question", o), kQuestionTop, 250, theme::kSideMargin + 10), "", kQuestionSize + 2,
@@ -203,7 +203,7 @@ vornix::Frame* PicturesFrame(GameObject* root, vornix::quiz::AnswerInput& input)
   return frame;
 }
 
-vornix::Frame* TextsFrame(GameObject* root, vornix::quiz::AnswerInput& input) {
+vornix::Frame* TextsFrame(GameObject* root, vornix::screens::AnswerInput& input) {
   vornix::Frame* frame = AnswerFrame(root, "Texts", Key("game.hint.buttons"));
   GameObject* o = frame->Owner();
   QuestionParts question = QuestionBlock(o, 490, 240, 240);
@@ -229,14 +229,14 @@ host::Prefab LetterTemplate(const char* name, Vector2 size, host::Color fill, ho
             auto* face = Panel(&root, fill, 20);
             auto* button = root.AddComponent<host::Button>();
             button->targetGraphic = face;
-            auto* letter = root.AddComponent<vornix::quiz::LetterButton>();
+            auto* letter = root.AddComponent<vornix::screens::LetterButton>();
             letter->btn = button;
             letter->label = Label(Fill(Node("Letter", &root)), "", fontSize, ink, host::TextAnchor::MiddleCenter, true);
           }};
 }
 
-vornix::quiz::LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing, int columns) {
-  auto* board = o->AddComponent<vornix::quiz::LetterBoard>();
+vornix::screens::LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing, int columns) {
+  auto* board = o->AddComponent<vornix::screens::LetterBoard>();
   auto* grid = o->AddComponent<host::GridLayoutGroup>();
   grid->cellSize = cell;
   grid->spacing = spacing;
@@ -248,7 +248,7 @@ vornix::quiz::LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing, i
   return board;
 }
 
-vornix::Frame* LettersFrame(GameObject* root, vornix::quiz::AnswerInput& input) {
+vornix::Frame* LettersFrame(GameObject* root, vornix::screens::AnswerInput& input) {
   vornix::Frame* frame = AnswerFrame(root, "Letters", Key("game.hint.letters"));
   GameObject* o = frame->Owner();
   QuestionParts question = QuestionBlock(o, 430, 220, 200);
@@ -284,9 +284,9 @@ vornix::Frame* LettersFrame(GameObject* root, vornix::quiz::AnswerInput& input) 
 }
 
 // The explanation of the question once its round is over, over the timer and the question.
-vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root, GameScreenParts& s) {
+vornix::screens::ExplanationCard* ExplanationCard(GameObject* root, GameScreenParts& s) {
   GameObject* o = Stretch(Node("Explanation", root));
-  auto* card = o->AddComponent<vornix::quiz::ExplanationCard>();
+  auto* card = o->AddComponent<vornix::screens::ExplanationCard>();
   card->defaultTransitionDirection = vornix::SlideDirection::bottom;
   GameObject* panel = TopBand(Node("Card", o), kCardTop, kCardHeight, theme::kSideMargin);
   Card(panel);
@@ -309,7 +309,7 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root, GameScreenParts
   card->link = Label(Fill(Node("Link", texts), {kReportWidth + 20, 320, 372, 0}), "", 30, theme::kPrimary,
                      host::TextAnchor::MiddleLeft);
 
-  card->next = MakeButton(panel, "Next", Key(vornix::quiz::ExplanationCard::kNext), ButtonStyle::Primary);
+  card->next = MakeButton(panel, "Next", Key(vornix::screens::ExplanationCard::kNext), ButtonStyle::Primary);
   At(card->next->Owner(), {1, 0}, {-(side + 150), 24 + 50}, {300, 100});
   s.cardReport = MakeButton(panel, "Report", Key("report.button"), ButtonStyle::Quiet);
   At(s.cardReport->Owner(), {0, 0}, {side + kReportWidth / 2, 24 + 50}, {kReportWidth, 100});
@@ -377,7 +377,7 @@ host::Prefab AvatarTemplate() {
           }};
 }
 
-vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::quiz::GameScreen* screen) {
+vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::screens::GameScreen* screen) {
   // The row is the avatars' own container: its panel is a plain image, no children of its own.
   GameObject* o = TopBand(Node("Players", root), kPlayersTop, kPlayersHeight, 12);
   Panel(o, theme::kCard, 28);
@@ -395,9 +395,9 @@ vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::quiz::GameScreen* 
 
 GameScreenParts BuildGameScreen() {
   GameObject* root = ScreenRoot(names::kGame, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::quiz::GameScreen>();
+  auto* screen = root->AddComponent<vornix::screens::GameScreen>();
   screen->scaleAspectRatioWidth = true;
-  auto* input = root->AddComponent<vornix::quiz::AnswerInput>();
+  auto* input = root->AddComponent<vornix::screens::AnswerInput>();
   root->AddComponent<EffectsPlayer>();
   screen->rightSound = ShippedSound("correct");
   screen->wrongSound = ShippedSound("incorrect");
@@ -407,7 +407,7 @@ GameScreenParts BuildGameScreen() {
   GameObject* bar = TopBand(Node("Header", root), 0, theme::kHeaderHeight);
   Panel(bar, theme::kPrimary);
   Row(bar, 20, host::TextAnchor::MiddleCenter)->padding = {150, 30, 40, 0};
-  auto* header = root->AddComponent<vornix::quiz::GameScreenHeader>();
+  auto* header = root->AddComponent<vornix::screens::GameScreenHeader>();
   header->hearts = Figure(bar, "Hearts", "♥", host::Color::FromBytes(255, 120, 120));
   header->questionCount = Label(Cell("Count", bar, {200, 120}), "0", theme::kHeadingSize, theme::kOnPrimary,
                                 host::TextAnchor::MiddleCenter, true);
@@ -436,7 +436,7 @@ GameScreenParts BuildGameScreen() {
   closeOnBack->frames = {s.feedback, s.reviewFrame};
   root->AddComponent<GameBackPressedTwice>();
   root->AddComponent<SaveUserDataScript>();
-  auto* keys = root->AddComponent<vornix::quiz::GameKeyboard>();
+  auto* keys = root->AddComponent<vornix::screens::GameKeyboard>();
   keys->screen = screen;
   keys->gameOver = s.gameOver;
   keys->covers = {s.feedback->Owner(), s.reviewFrame->Owner()};

@@ -3,7 +3,7 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/quiz/list_cells.h"
+#include "core/screens/list_cells.h"
 
 namespace brainory::screens {
 
@@ -23,7 +23,7 @@ host::Prefab LevelCellTemplate() {
             auto* face = Card(&root);
             auto* button = root.AddComponent<host::Button>();
             button->targetGraphic = face;
-            auto* cell = root.AddComponent<vornix::quiz::LevelCell>();
+            auto* cell = root.AddComponent<vornix::screens::LevelCell>();
             cell->bg = face;
             cell->title = RichLabel(TopBand(Node("Number", &root), 20, 130), "", 96, theme::kPrimary,
                                     host::TextAnchor::MiddleCenter, true);
@@ -67,7 +67,7 @@ LevelScreenParts BuildLevelScreen() {
   grid->spacing = {kSpacing, kSpacing};
   grid->stretchCellWidth = true;
 
-  s.list = root->AddComponent<vornix::quiz::LevelList>();
+  s.list = root->AddComponent<vornix::screens::LevelList>();
   s.list->cellTemplate = LevelCellTemplate();
   s.list->panel = cells;
   s.list->cellsPerPage = kColumns * kRows;

@@ -78,7 +78,7 @@ MainScreenParts BuildMainPage() {
   // The back key cancels a search before it asks whether to leave the game.
   auto* closeOnBack = root->AddComponent<CloseFramesOnBack>();
   closeOnBack->frames = {s.findGame};
-  host::Ref<vornix::quiz::FindGameModal> search(s.findGame);
+  host::Ref<vornix::screens::FindGameModal> search(s.findGame);
   closeOnBack->close = [search](vornix::Frame&) {
     if (auto* button = search ? search->cancelBtn.get() : nullptr) button->Click();
   };

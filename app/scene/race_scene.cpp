@@ -10,7 +10,7 @@ void AddRace(GameScene& g, const screens::MainScreenParts& main, const screens::
   flow->game = game.screen;
   flow->findGame = main.findGame;
   flow->waiting = game.waiting;
-  host::Ref<vornix::quiz::GameScreen> screen(game.screen);
+  host::Ref<vornix::screens::GameScreen> screen(game.screen);
   main.race->onClick += [screen] {
     if (screen) screen->FindRace();
   };

@@ -31,10 +31,10 @@ const host::Color kMissedFace = host::Color::FromBytes(232, 235, 242);
 const host::Color kRightInk = host::Color::FromBytes(28, 128, 66);
 
 // Right or wrong by shape: a tick or a cross.
-vornix::quiz::AnswerMark* MarkOn(GameObject* o, int size) {
+vornix::screens::AnswerMark* MarkOn(GameObject* o, int size) {
   auto* image = o->AddComponent<host::Image>();
   image->raycastTarget = false;
-  auto* mark = o->AddComponent<vornix::quiz::AnswerMark>();
+  auto* mark = o->AddComponent<vornix::screens::AnswerMark>();
   mark->tick = art::Mark(size, true);
   mark->cross = art::Mark(size, false);
   image->sprite = mark->tick;

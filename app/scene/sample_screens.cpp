@@ -7,7 +7,7 @@
 #include "app/stats/finished_game.h"
 #include "core/game/bot_service.h"
 #include "core/game/opened_level.h"
-#include "core/quiz/answer_button.h"
+#include "core/screens/answer_button.h"
 #include "core/services/dependency_service.h"
 #include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
@@ -110,9 +110,9 @@ void ToGame(GameScene& g, InputKind input) {
 }
 
 // The answer input's button for a right (or a wrong) answer, clicked.
-void AnswerByButton(vornix::quiz::AnswerInput& input, bool right) {
+void AnswerByButton(vornix::screens::AnswerInput& input, bool right) {
   for (auto& ref : input.CurrentButtons()) {
-    auto answer = vornix::quiz::AnswerButtons::AnswerOf(ref.get());
+    auto answer = vornix::screens::AnswerButtons::AnswerOf(ref.get());
     if (answer && answer->isRightAnswer == right && ref->Owner()->ActiveSelf()) {
       ref->Click();
       return;
@@ -122,7 +122,7 @@ void AnswerByButton(vornix::quiz::AnswerInput& input, bool right) {
 
 // The right answer's letters typed, the first `count` of them (all with count < 0); reversed,
 // they fill the slots with a wrong word.
-void Spell(vornix::quiz::AnswerInput& input, int count, bool reversed) {
+void Spell(vornix::screens::AnswerInput& input, int count, bool reversed) {
   if (!input.rightAnswer) return;
   std::u32string letters;
   for (char32_t cp : host::text::ToCodePoints(input.rightAnswer->text))
@@ -134,7 +134,7 @@ void Spell(vornix::quiz::AnswerInput& input, int count, bool reversed) {
 
 // A whole game played at once, every round right in two seconds (won with three stars) or
 // wrong (lost when the hearts run out); the game-over frame shows its result.
-void PlayWholeGame(vornix::quiz::GameScreen& screen, bool win) {
+void PlayWholeGame(vornix::screens::GameScreen& screen, bool win) {
   bool card = screen.showExplanation, autostart = screen.autostartNextRoundAlone;
   screen.showExplanation = false;
   screen.autostartNextRoundAlone = false;
@@ -151,7 +151,7 @@ void PlayWholeGame(vornix::quiz::GameScreen& screen, bool win) {
 // and wrong in turn (the first right), for the first `rounds` rounds.
 class SampleAnswers : public host::Component {
  public:
-  host::Ref<vornix::quiz::GameScreen> screen;
+  host::Ref<vornix::screens::GameScreen> screen;
   int rounds = 0;
   double after = 1.5;
 
@@ -191,7 +191,7 @@ void EndSampleGames(GameScene& g) {
 
 // A game played through at once, every round right in three seconds but the second (wrong) and
 // the fifth (out of time); the game-over frame shows.
-void PlayMixedGame(vornix::quiz::GameScreen& screen) {
+void PlayMixedGame(vornix::screens::GameScreen& screen) {
   bool card = screen.showExplanation, autostart = screen.autostartNextRoundAlone;
   screen.showExplanation = false;
   screen.autostartNextRoundAlone = false;

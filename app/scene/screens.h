@@ -10,12 +10,12 @@
 #include "app/settings/settings_screen.h"
 #include "app/startup/loading_page.h"
 #include "app/stats/player_stats_view.h"
-#include "core/quiz/level_list.h"
-#include "core/quiz/game_over_frame.h"
-#include "core/quiz/category_list.h"
-#include "core/quiz/find_game_modal.h"
-#include "core/quiz/players_row.h"
-#include "core/quiz/game_screen.h"
+#include "core/screens/level_list.h"
+#include "core/screens/game_over_frame.h"
+#include "core/screens/category_list.h"
+#include "core/screens/find_game_modal.h"
+#include "core/screens/players_row.h"
+#include "core/screens/game_screen.h"
 #include "core/ui/modal.h"
 #include "core/ui/screen.h"
 #include "core/ui/toast_manager.h"
@@ -42,11 +42,11 @@ struct MainScreenParts {
   host::Button* shareApp = nullptr;
   host::Button* about = nullptr;
   // The search for an opponent.
-  vornix::quiz::FindGameModal* findGame = nullptr;
+  vornix::screens::FindGameModal* findGame = nullptr;
 };
 MainScreenParts BuildMainPage();
 // The frame of a race's search: its status text and a cancel button, hidden until a search.
-vornix::quiz::FindGameModal* BuildFindGameModal(host::GameObject* screen);
+vornix::screens::FindGameModal* BuildFindGameModal(host::GameObject* screen);
 
 struct AboutScreenParts {
   vornix::Screen* screen;
@@ -58,7 +58,7 @@ AboutScreenParts BuildAboutScreen(const std::string& version);
 
 struct CategoryScreenParts {
   vornix::Screen* screen;
-  vornix::quiz::CategoryList* list;
+  vornix::screens::CategoryList* list;
   PagedPanel* pager;
   host::Button* back;
 };
@@ -73,7 +73,7 @@ InputScreenParts BuildInputScreen();
 
 struct LevelScreenParts {
   vornix::Screen* screen;
-  vornix::quiz::LevelList* list;
+  vornix::screens::LevelList* list;
   host::Text* title;
   host::Button* back;
   host::Button* prev;
@@ -83,8 +83,8 @@ struct LevelScreenParts {
 LevelScreenParts BuildLevelScreen();
 
 struct GameScreenParts {
-  vornix::quiz::GameScreen* screen = nullptr;
-  vornix::quiz::GameOverFrame* gameOver = nullptr;
+  vornix::screens::GameScreen* screen = nullptr;
+  vornix::screens::GameOverFrame* gameOver = nullptr;
   host::Button* back = nullptr;
   host::Button* nextLevel = nullptr;
   host::Button* repeat = nullptr;
@@ -133,7 +133,7 @@ struct StatsScreenParts {
 StatsScreenParts BuildStatsScreen();
 // The game-over frame's share button, below its result card, and the card's "Logo" region that
 // the shared picture shows.
-host::Button* AddShareButton(vornix::quiz::GameOverFrame* frame, host::GameObject* card);
+host::Button* AddShareButton(vornix::screens::GameOverFrame* frame, host::GameObject* card);
 
 // The toast's look: a dark rounded panel in the band the screens keep free of text.
 host::Prefab ToastTemplate();

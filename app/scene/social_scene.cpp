@@ -9,7 +9,7 @@ namespace brainory {
 
 namespace screens {
 
-host::Button* AddShareButton(vornix::quiz::GameOverFrame* frame, host::GameObject* card) {
+host::Button* AddShareButton(vornix::screens::GameOverFrame* frame, host::GameObject* card) {
   using namespace ui;
   // Covers the card; it has nothing of its own to draw.
   Fill(Node(SocialButtons::kLogo, card));

@@ -9,7 +9,7 @@
 #include "app/settings/player_preferences.h"
 #include "app/startup/settings_function.h"
 #include "core/game/user_data.h"
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 #include "host/base/event.h"
 #include "host/scene/audio.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/startup/manager.h"
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/game_object.h"
 
 namespace brainory {

@@ -7,18 +7,18 @@
 
 #include "app/play_games/google_play_services.h"
 #include "core/content/save_load.h"
-#include "core/feedback/report_queue.h"
+#include "core/net/report_queue.h"
 #include "core/multiplayer/socket_room_client.h"
 #include "core/multiplayer/race_manager.h"
 #include "core/multiplayer/varnel_play_games_platform.h"
 #include "core/content/tools_formats.h"
 #include "core/game/quiz_score_strategy.h"
 #include "core/game/bot_service.h"
-#include "core/quiz/game_screen.h"
+#include "core/screens/game_screen.h"
 #include "host/base/random.h"
-#include "core/server/quiz_server.h"
-#include "core/quiz/list_cells.h"
-#include "core/quiz/category_list.h"
+#include "core/net/quiz_server.h"
+#include "core/screens/list_cells.h"
+#include "core/screens/category_list.h"
 #include "core/services/dependency_service.h"
 #include "core/services/language_service.h"
 #include "core/services/settings.h"
@@ -294,7 +294,7 @@ double Manager::ImitationStepSeconds() {
 void Manager::PlayWithBot() {
   auto taxonomy = DependencyService::GetInstance<vornix::TaxonomyPack>();
   auto bots = DependencyService::GetInstance<vornix::game::BotService>();
-  auto* screen = dynamic_cast<vornix::quiz::GameScreen*>(GetScreen(names::kGame));
+  auto* screen = dynamic_cast<vornix::screens::GameScreen*>(GetScreen(names::kGame));
   if (!taxonomy || taxonomy->items.empty() || !bots || !screen) {
     host::Log::Error("Manager > PlayWithBot: no categories, bot service or game screen");
     return;
@@ -408,13 +408,13 @@ std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() {
 
 void Manager::TrimCategoryList() {
   vornix::Screen* screen = GetScreen(names::kCategories);
-  auto* list = screen ? screen->Owner()->GetComponentInChildren<vornix::quiz::CategoryList>(true) : nullptr;
+  auto* list = screen ? screen->Owner()->GetComponentInChildren<vornix::screens::CategoryList>(true) : nullptr;
   if (!list || !list->panel) {
     host::Log::Warning("Manager: no category list to trim");
     return;
   }
   int i = 0;
-  for (auto* cell : vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(list->panel.get())) {
+  for (auto* cell : vornix::SceneHelpers::Children<vornix::screens::CategoryCell>(list->panel.get())) {
     if (auto* subtitle = cell->subtitle.get()) subtitle->color = {0, 0, 0, 0};
     if (i == 3 || i == 4) {
       if (auto* button = cell->GetComponent<host::Button>()) button->interactable = false;

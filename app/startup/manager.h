@@ -11,7 +11,7 @@
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
 #include "core/multiplayer/race_game_screen.h"
-#include "core/quiz/find_game_modal.h"
+#include "core/screens/find_game_modal.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/screen.h"
 #include "host/base/event.h"
@@ -35,7 +35,7 @@ class Manager : public vornix::GameManagerBase {
   host::Event<> DevOnStart;
   host::Event<> OnGameManagerLoaded;
   // The find-game modal the quick game's imitated search shows.
-  host::Ref<vornix::quiz::FindGameModal> modalFind;
+  host::Ref<vornix::screens::FindGameModal> modalFind;
   // The keys of the imitated search's two messages.
   static constexpr const char* kImitationSearching = "findgame.searching";
   static constexpr const char* kImitationSession = "findgame.session";

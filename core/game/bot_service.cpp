@@ -12,13 +12,13 @@ namespace vornix::game {
 
 using multiplayer::GameStateKey;
 
-void BotService::RegisterGame(quiz::GameScreen* screen, int randomBotsCount, bool useNormalUserName) {
+void BotService::RegisterGame(screens::GameScreen* screen, int randomBotsCount, bool useNormalUserName) {
   std::vector<Bot> made;
   for (int i = 0; i < randomBotsCount; i++) made.push_back(Bot::RandomProfile(useNormalUserName));
   RegisterGame(screen, std::move(made));
 }
 
-void BotService::RegisterGame(quiz::GameScreen* screen, std::vector<Bot> newBots) {
+void BotService::RegisterGame(screens::GameScreen* screen, std::vector<Bot> newBots) {
   std::erase_if(newBots, [](const Bot& b) { return !b.profile; });
   if (newBots.empty()) {
     host::Log::Error("Require bots count grater 1");

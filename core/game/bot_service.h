@@ -12,15 +12,15 @@
 
 #include "core/game/score_strategy.h"
 #include "core/game/bot.h"
-#include "core/multiplayer/game_state_key.h"
-#include "core/quiz/game_screen.h"
+#include "core/multiplayer/messages/game_state_key.h"
+#include "core/screens/game_screen.h"
 #include "host/base/event.h"
 
 namespace vornix::game {
 
 class BotService {
  public:
-  host::Ref<quiz::GameScreen> game;
+  host::Ref<screens::GameScreen> game;
   std::vector<Bot> bots;
   std::shared_ptr<ScoreStrategy> calcStrategy;
   // A bot without a picture gets one of the image pack's pictures whose key starts with this
@@ -31,9 +31,9 @@ class BotService {
   float maxAnswerDelaySeconds = 9.0f;
 
   // Makes that many bots (table names or "bot-N") and registers them.
-  void RegisterGame(quiz::GameScreen* screen, int randomBotsCount, bool useNormalUserName);
+  void RegisterGame(screens::GameScreen* screen, int randomBotsCount, bool useNormalUserName);
   // Turns the screen's game into a game against these bots; the caller then starts it.
-  void RegisterGame(quiz::GameScreen* screen, std::vector<Bot> newBots);
+  void RegisterGame(screens::GameScreen* screen, std::vector<Bot> newBots);
 
   void RoundStarted();
   // One frame: every armed bot's countdown goes down by the frame's time.

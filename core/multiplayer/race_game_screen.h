@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/game/game_over_type.h"
-#include "core/multiplayer/game_state_key.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/server/game_session.h"
+#include "core/multiplayer/messages/game_state_key.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/net/game_session.h"
 #include "host/base/event.h"
 
 namespace vornix::multiplayer {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/multiplayer/game_state_key.h"
+#include "core/multiplayer/messages/game_state_key.h"
 #include "core/multiplayer/room_listener.h"
 #include "host/base/date_time.h"
 #include "host/scene/social.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/multiplayer/message_game_state.h"
-#include "core/server/quiz_server.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/net/quiz_server.h"
 #include "core/services/dependency_service.h"
 #include "core/services/language_service.h"
 #include "core/ui/game_manager_base.h"

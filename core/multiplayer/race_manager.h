@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/root_command.h"
+#include "core/multiplayer/messages/root_command.h"
 #include "core/multiplayer/race_link.h"
 #include "core/multiplayer/room_client.h"
 #include "core/multiplayer/race_game_screen.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "host/base/event.h"
 #include "host/scene/object.h"
 #include "host/scene/social.h"

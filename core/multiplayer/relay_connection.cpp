@@ -7,7 +7,7 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 #include "host/base/log.h"
 
 namespace vornix::multiplayer {

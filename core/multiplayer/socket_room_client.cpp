@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/multiplayer/relay_connection.h"
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 

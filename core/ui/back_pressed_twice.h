@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 #include "core/ui/back_twice_action.h"
 #include "host/base/date_time.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/graphics.h"
 
 namespace vornix {

@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/screen.h"
 #include "host/scene/game_object.h"
 

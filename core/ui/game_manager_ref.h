@@ -1,7 +1,7 @@
 #pragma once
 // What components keep of the game manager: its interface, read as empty once the manager's
 // component is destroyed, like a host::Ref.
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/game_object.h"
 
 namespace vornix {

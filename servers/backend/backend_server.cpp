@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "core/formats/json/json_record.h"
-#include "core/server/game_session.h"
-#include "core/server/quiz_requests.h"
+#include "core/net/game_session.h"
+#include "core/net/quiz_requests.h"
 #include "host/base/date_time.h"
 #include "host/base/log.h"
 #include "host/base/text.h"

@@ -14,7 +14,7 @@
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 #include "host/base/log.h"
 #include "servers/relay/message_framer.h"
 #include "servers/relay/relay_ids.h"

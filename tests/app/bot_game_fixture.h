@@ -6,7 +6,7 @@
 
 #include "app/startup/manager.h"
 #include "core/game/bot_service.h"
-#include "core/quiz/players_row.h"
+#include "core/screens/players_row.h"
 #include "tests/app/game_play_fixture.h"
 
 namespace app_test {

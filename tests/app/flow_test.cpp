@@ -4,7 +4,7 @@
 
 #include "app/components/input_choice.h"
 #include "app/scene/names.h"
-#include "core/quiz/list_cells.h"
+#include "core/screens/list_cells.h"
 #include "core/ui/scene_helpers.h"
 #include "tests/app/game_scene_fixture.h"
 
@@ -24,7 +24,7 @@ class Flow : public GameSceneTest {
   }
   // The category cell with this name on the current page.
   host::GameObject* CategoryCell(const std::string& name) {
-    for (auto* cell : vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(host->Find(names::kCategoryCells)))
+    for (auto* cell : vornix::SceneHelpers::Children<vornix::screens::CategoryCell>(host->Find(names::kCategoryCells)))
       if (cell->title->text == name && cell->Owner()->ActiveSelf()) return cell->Owner();
     return nullptr;
   }

@@ -9,9 +9,9 @@
 #include "app/components/input_choice.h"
 #include "app/scene/names.h"
 #include "core/content/save_load.h"
-#include "core/quiz/answer_button.h"
-#include "core/quiz/list_cells.h"
-#include "core/quiz/game_screen.h"
+#include "core/screens/answer_button.h"
+#include "core/screens/list_cells.h"
+#include "core/screens/game_screen.h"
 #include "core/ui/scene_helpers.h"
 #include "host/base/text.h"
 #include "tests/app/game_scene_fixture.h"
@@ -37,15 +37,15 @@ class GamePlay : public GameSceneTest {
     Settle();
   }
 
-  vornix::quiz::GameScreen& Screen() { return *scene.game; }
-  vornix::quiz::AnswerInput& Input() { return *Screen().answerInput; }
-  vornix::quiz::ExplanationCard& Card() { return *Screen().explanationCard; }
+  vornix::screens::GameScreen& Screen() { return *scene.game; }
+  vornix::screens::AnswerInput& Input() { return *Screen().answerInput; }
+  vornix::screens::ExplanationCard& Card() { return *Screen().explanationCard; }
   vornix::game::QuizGame& Game() { return *Screen().game; }
 
   // The category cell with this name on either page of the list.
   host::GameObject* CategoryCell(const std::string& name) {
     for (int page = 0; page < 2; ++page) {
-      for (auto* cell : vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(host->Find(names::kCategoryCells)))
+      for (auto* cell : vornix::SceneHelpers::Children<vornix::screens::CategoryCell>(host->Find(names::kCategoryCells)))
         if (cell->title->text == name && cell->Owner()->ActiveSelf()) return cell->Owner();
       if (page == 0) Click(names::kCategoryNext);
     }
@@ -74,7 +74,7 @@ class GamePlay : public GameSceneTest {
       std::string path = std::string(list) + "/" + names::kAnswerButton + std::to_string(i);
       host::GameObject* o = host->Find(path);
       if (!o || !o->ActiveInHierarchy()) continue;
-      auto answer = vornix::quiz::AnswerButtons::AnswerOf(o->GetComponent<host::Button>());
+      auto answer = vornix::screens::AnswerButtons::AnswerOf(o->GetComponent<host::Button>());
       if (answer && answer->isRightAnswer == right) return path;
     }
     return "no such answer";
@@ -104,7 +104,7 @@ class GamePlay : public GameSceneTest {
     std::vector<int> out;
     auto* slots = Input().slotBoard.get();
     for (int i = 0; i < slots->Count(); ++i)
-      if (slots->ButtonAt(i)->State() != vornix::quiz::LetterState::Hidden) out.push_back(i);
+      if (slots->ButtonAt(i)->State() != vornix::screens::LetterState::Hidden) out.push_back(i);
     return out;
   }
 

@@ -10,8 +10,8 @@ namespace {
 
 std::string StarsOf(host::GameObject* cell) {
   std::string out;
-  for (auto& s : cell->GetComponent<vornix::quiz::LevelCell>()->stars)
-    out += s->sprite == cell->GetComponent<vornix::quiz::LevelCell>()->star_active ? '*' : '.';
+  for (auto& s : cell->GetComponent<vornix::screens::LevelCell>()->stars)
+    out += s->sprite == cell->GetComponent<vornix::screens::LevelCell>()->star_active ? '*' : '.';
   return out;
 }
 

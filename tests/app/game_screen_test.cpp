@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/quiz/answer_mark.h"
+#include "core/screens/answer_mark.h"
 #include "host/scene/animator.h"
 #include "tests/app/game_play_fixture.h"
 
 using namespace app_test;
-using vornix::quiz::AnswerMark;
+using vornix::screens::AnswerMark;
 
 namespace {
 
@@ -202,7 +202,7 @@ TEST_F(GameScreenTest, TheLetterPoolHoldsTheAnswersLettersAndFillersUpToFourteen
   }
   // The space of two words is pre-filled, invisible, never focused.
   auto* space = Input().slotBoard->ButtonAt(6);
-  EXPECT_EQ(space->State(), vornix::quiz::LetterState::Hidden);
+  EXPECT_EQ(space->State(), vornix::screens::LetterState::Hidden);
   EXPECT_EQ(space->value, std::optional<char16_t>(u' '));
   EXPECT_EQ(Input().slotBoard->selectorIndex, 0) << "slot 0 is focused 0.1 s after the set-up";
 }
@@ -212,15 +212,15 @@ TEST_F(GameScreenTest, ASlotGivenBackOpensItsPoolLetterAgain) {
   char32_t first = RightLetters()[0];
   host::GameObject* pool = PoolLetter(first);
   Click(pool);
-  auto* used = pool->GetComponent<vornix::quiz::LetterButton>();
-  EXPECT_EQ(used->State(), vornix::quiz::LetterState::Hidden);
+  auto* used = pool->GetComponent<vornix::screens::LetterButton>();
+  EXPECT_EQ(used->State(), vornix::screens::LetterState::Hidden);
   EXPECT_FALSE(used->label->Enabled()) << "its letter is not shown";
   host::GameObject* hidden = pool;
   Click(hidden);  // a hidden pool letter takes no click
-  EXPECT_EQ(Input().slotBoard->ButtonAt(1)->State(), vornix::quiz::LetterState::Close);
+  EXPECT_EQ(Input().slotBoard->ButtonAt(1)->State(), vornix::screens::LetterState::Close);
   Click(Slot(0));
   EXPECT_TRUE(used->isOpen());
-  EXPECT_EQ(Input().slotBoard->ButtonAt(0)->State(), vornix::quiz::LetterState::Close);
+  EXPECT_EQ(Input().slotBoard->ButtonAt(0)->State(), vornix::screens::LetterState::Close);
   EXPECT_EQ(Input().slotBoard->selectorIndex, 0);
 
   // The letter given back goes into another slot; the first slot, clicked again, has nothing
@@ -229,7 +229,7 @@ TEST_F(GameScreenTest, ASlotGivenBackOpensItsPoolLetterAgain) {
   Click(pool);
   EXPECT_EQ(Input().slotBoard->ButtonAt(1)->value, std::optional<char16_t>(used->originalLetter));
   Click(Slot(0));
-  EXPECT_EQ(used->State(), vornix::quiz::LetterState::Hidden);
+  EXPECT_EQ(used->State(), vornix::screens::LetterState::Hidden);
 }
 
 TEST_F(GameScreenTest, TheAnswerFramesShowWhatTheQuestionHas) {

@@ -5,7 +5,7 @@
 
 #include "app/play_games/play_games_room_client.h"
 #include "app/play_games/socket_room_adapter.h"
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 #include "platform/play_games/scripted_play_games.h"
 #include "servers/relay/relay_server.h"
 #include "tests/app/race_fixture.h"

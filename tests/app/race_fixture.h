@@ -5,8 +5,8 @@
 #include <functional>
 #include <thread>
 
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/server/quiz_server.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/net/quiz_server.h"
 #include "tests/app/game_play_fixture.h"
 #include "tests/multiplayer/race_fakes.h"
 #include "tests/server/local_http_server.h"

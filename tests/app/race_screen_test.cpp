@@ -3,7 +3,7 @@
 // a peer that drops, a race that cannot start, the player lists, and the bot message bus.
 #include <gtest/gtest.h>
 
-#include "core/quiz/find_game_modal.h"
+#include "core/screens/find_game_modal.h"
 #include "tests/app/race_fixture.h"
 
 using namespace app_test;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(HostAndGuest, RaceSides, ::testing::Bool(),
 
 TEST_F(RaceOnTheScene, AnAnswerSendsItsMoveATimeOutSendsNone) {
   Pair(true);
-  auto right = vornix::quiz::AnswerButtons::AnswerOf(host->Find(AnswerPath(true))->GetComponent<host::Button>());
+  auto right = vornix::screens::AnswerButtons::AnswerOf(host->Find(AnswerPath(true))->GetComponent<host::Button>());
   host->RunFor(2);
   Answer(true);
   ASSERT_EQ(SentMoves().size(), 1u);

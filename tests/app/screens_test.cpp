@@ -4,7 +4,7 @@
 // no Russian text is left but the content's own (questions, answers, categories) and what the
 // player typed.
 #include "core/game/name_generator.h"
-#include "core/quiz/player_avatar.h"
+#include "core/screens/player_avatar.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "app/scene/names.h"
 #include "app/startup/watcher.h"
 #include "core/game/quiz_score_strategy.h"
-#include "core/server/quiz_server.h"
-#include "core/quiz/list_cells.h"
+#include "core/net/quiz_server.h"
+#include "core/screens/list_cells.h"
 #include "core/ui/scene_helpers.h"
 #include "platform/android/android_bridge.h"
 #include "tests/app/game_scene_fixture.h"
@@ -185,7 +185,7 @@ TEST_F(GameSceneTest, TrimmingTheCategoryListFlattensCellsThreeAndFourAndHidesTh
   host->Click(names::kPlayButton);
   Settle();
   scene.manager->TrimCategoryList();
-  auto cells = vornix::SceneHelpers::Children<vornix::quiz::CategoryCell>(host->Find(names::kCategoryCells));
+  auto cells = vornix::SceneHelpers::Children<vornix::screens::CategoryCell>(host->Find(names::kCategoryCells));
   ASSERT_GT(cells.size(), 6u);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     SCOPED_TRACE(i);

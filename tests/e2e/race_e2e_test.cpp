@@ -12,8 +12,8 @@
 
 #include "core/content/save_load.h"
 #include "core/game/user_data.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/server/quiz_server.h"
+#include "core/net/quiz_server.h"
 #include "core/services/language_service.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"

@@ -1,12 +1,12 @@
 // Letters kept in the persistent folder until the backend takes them: over a local HTTP server
 // and the real backend on loopback ports.
-#include "core/feedback/report_queue.h"
+#include "core/net/report_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "core/server/quiz_server.h"
+#include "core/net/quiz_server.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/multiplayer/socket_room_client.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "host/base/log.h"
 #include "servers/relay/relay_server.h"
 #include "tests/multiplayer/relay_client_fixtures.h"

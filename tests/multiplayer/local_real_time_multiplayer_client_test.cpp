@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/relay_wire.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/relay_wire.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "host/base/log.h"
 #include "tests/multiplayer/relay_client_fixtures.h"
 

@@ -5,7 +5,7 @@
 #include "core/multiplayer/device_local_user.h"
 #include "core/multiplayer/google_play_services_serialization.h"
 #include "core/multiplayer/invitation.h"
-#include "core/multiplayer/message_game_move.h"
+#include "core/multiplayer/messages/message_game_move.h"
 #include "core/multiplayer/participant.h"
 #include "core/multiplayer/play_games_user_profile.h"
 #include "core/multiplayer/varnel_play_games_platform.h"

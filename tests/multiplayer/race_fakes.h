@@ -8,8 +8,8 @@
 #include "core/multiplayer/room_client.h"
 #include "core/multiplayer/race_game_screen.h"
 #include "core/multiplayer/socket_room_client.h"
-#include "core/multiplayer/message_game_state.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/socket_messages.h"
 
 namespace race_test {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
 #include "servers/relay/relay_server.h"
-#include "core/server/quiz_server.h"
+#include "core/net/quiz_server.h"
 #include "host/base/frame_clock.h"
 #include "tests/multiplayer/race_fakes.h"
 #include "tests/server/local_http_server.h"

@@ -1,4 +1,4 @@
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/socket_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/game_state_key.h"
-#include "core/multiplayer/root_command.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/message_game_state.h"
+#include "core/multiplayer/messages/game_state_key.h"
+#include "core/multiplayer/messages/root_command.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_state.h"
 #include "tests/formats/nrbf/test_vectors.h"
 
 using namespace vornix::multiplayer;

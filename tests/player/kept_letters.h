@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/feedback/report_queue.h"
+#include "core/net/report_queue.h"
 #include "core/services/dependency_service.h"
 #include "host/headless/headless_host.h"
 #include "tests/servers/backend/running_backend.h"

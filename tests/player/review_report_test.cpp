@@ -45,7 +45,7 @@ class ReviewAndReports : public GamePlay {
     return out;
   }
   std::string AnswerText(const std::string& path) {
-    auto answer = vornix::quiz::AnswerButtons::AnswerOf(host->Find(path)->GetComponent<host::Button>());
+    auto answer = vornix::screens::AnswerButtons::AnswerOf(host->Find(path)->GetComponent<host::Button>());
     return answer ? answer->text : "";
   }
   vornix::feedback::FeedbackFrame& Letter() { return *scene.questionReport->frame; }

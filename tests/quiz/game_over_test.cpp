@@ -1,26 +1,26 @@
 // The game-over frame, the timer circle and the header on a stand-in game screen.
 #include <gtest/gtest.h>
 
-#include "core/quiz/game_over_frame.h"
-#include "core/quiz/game_screen_header.h"
-#include "core/quiz/timer_ring.h"
+#include "core/screens/game_over_frame.h"
+#include "core/screens/game_screen_header.h"
+#include "core/screens/timer_ring.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/screen.h"
 #include "tests/quiz/quiz_fixture.h"
 
 using vornix::game::GameOverType;
-using vornix::quiz::GameOverFrame;
+using vornix::screens::GameOverFrame;
 
 namespace {
 
 // What the frame and the header read of a game screen, set by each test.
-class FakeGameScreen : public vornix::Screen, public vornix::quiz::GameScreenView {
+class FakeGameScreen : public vornix::Screen, public vornix::screens::GameScreenView {
  public:
   std::shared_ptr<vornix::game::BrainoryGameSave> save;
-  std::vector<std::shared_ptr<vornix::quiz::RemotePlayer>> players;
+  std::vector<std::shared_ptr<vornix::screens::RemotePlayer>> players;
   std::shared_ptr<host::IUserProfile> me = std::make_shared<host::UserProfile>("Я", "me", false, host::UserState::Online);
   std::shared_ptr<vornix::game::BrainoryGameSave> GetGameSaveItem() override { return save; }
-  std::vector<std::shared_ptr<vornix::quiz::RemotePlayer>> Players() override { return players; }
+  std::vector<std::shared_ptr<vornix::screens::RemotePlayer>> Players() override { return players; }
   std::shared_ptr<host::IUserProfile> MyProfile() override { return me; }
   void NextLevel() override {}
   void RestartGame() override {}
@@ -45,15 +45,15 @@ class GameOver : public quiz_test::QuizScene {
     frame = f->AddComponent<GameOverFrame>();
     auto* cellObj = host::GameObject::Create("Result", f);
     quiz_test::AddStarCell(*cellObj);
-    frame->cell = cellObj->GetComponent<vornix::quiz::LevelCell>();
+    frame->cell = cellObj->GetComponent<vornix::screens::LevelCell>();
     frame->nextLevel = host::GameObject::Create("Next", f)->AddComponent<host::Button>();
     frame->repeatLevel = host::GameObject::Create("Repeat", f)->AddComponent<host::Button>();
     frame->resultPicture = host::GameObject::Create("Picture", f)->AddComponent<host::Image>();
     frame->winPicture = quiz_test::Picture("cup");
     frame->lossPictures = {quiz_test::Picture("sad"), quiz_test::Picture("cry")};
-    auto* panel = host::GameObject::Create("Winners", f)->AddComponent<vornix::quiz::WinnersPanel>();
+    auto* panel = host::GameObject::Create("Winners", f)->AddComponent<vornix::screens::WinnersPanel>();
     for (int i = 0; i < 3; ++i) {
-      auto* b = host::GameObject::Create("Place " + std::to_string(i + 1), panel->Owner())->AddComponent<vornix::quiz::WinnerRow>();
+      auto* b = host::GameObject::Create("Place " + std::to_string(i + 1), panel->Owner())->AddComponent<vornix::screens::WinnerRow>();
       b->Title = host::GameObject::Create("Name", b->Owner())->AddComponent<host::RichText>();
       b->Subtitle = host::GameObject::Create("Score", b->Owner())->AddComponent<host::RichText>();
       panel->Buttons.emplace_back(b);
@@ -117,7 +117,7 @@ TEST_F(GameOver, ABotGameRanksThePlayersAndTheFirstOneWins) {
   Init();
   Finished(0, 0, GameOverType::COMPLETE, 3, 9000, true);
   auto player = [](int id, std::string name, std::string profileId, std::vector<int> scores) {
-    auto p = std::make_shared<vornix::quiz::RemotePlayer>(
+    auto p = std::make_shared<vornix::screens::RemotePlayer>(
         id, profileId, std::make_shared<host::UserProfile>(name, profileId, false, host::UserState::Online));
     for (int s : scores) p->moves.push_back({0, true, 0, s, {}});
     return p;
@@ -149,7 +149,7 @@ TEST_F(GameOver, MissingServicesAreLoggedAndNoNextLevelIsOffered) {
 
 TEST(TimerCircle, TheDiscTurnsRedOverTheLastFortyPercent) {
   host::headless::HeadlessHost host;
-  auto* timer = host::GameObject::Create("Timer")->AddComponent<vornix::quiz::TimerRing>();
+  auto* timer = host::GameObject::Create("Timer")->AddComponent<vornix::screens::TimerRing>();
   timer->textTime = host::GameObject::Create("Text", timer->Owner())->AddComponent<host::Text>();
   timer->disc = timer->Owner()->AddComponent<host::Image>();
   timer->ring = host::GameObject::Create("Ring", timer->Owner())->AddComponent<host::Image>();
@@ -172,7 +172,7 @@ TEST(TimerCircle, TheDiscTurnsRedOverTheLastFortyPercent) {
 }
 
 TEST_F(GameOver, TheHeaderFollowsTheLatestGamesHeartsAndQuestionNumber) {
-  auto* header = screen->Owner()->AddComponent<vornix::quiz::GameScreenHeader>();
+  auto* header = screen->Owner()->AddComponent<vornix::screens::GameScreenHeader>();
   header->hearts = host::GameObject::Create("Hearts", screen->Owner())->AddComponent<host::Text>();
   header->questionCount = host::GameObject::Create("Count", screen->Owner())->AddComponent<host::Text>();
   header->coins = host::GameObject::Create("Coins", screen->Owner())->AddComponent<host::Text>();

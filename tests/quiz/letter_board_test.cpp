@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/quiz/letter_board.h"
+#include "core/screens/letter_board.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 #include "host/headless/headless_host.h"
 
-using vornix::quiz::LetterState;
-using vornix::quiz::LetterBoard;
-using vornix::quiz::LetterButton;
+using vornix::screens::LetterState;
+using vornix::screens::LetterBoard;
+using vornix::screens::LetterButton;
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The category and level lists: cells, subtitles, pictures, pages, stars and what can be clicked.
 #include <gtest/gtest.h>
 
-#include "core/quiz/level_list.h"
-#include "core/quiz/category_list.h"
+#include "core/screens/level_list.h"
+#include "core/screens/category_list.h"
 #include "core/ui/scene_helpers.h"
 #include "tests/quiz/quiz_fixture.h"
 
 using vornix::SceneHelpers;
-using vornix::quiz::CategoryCell;
-using vornix::quiz::LevelCell;
-using vornix::quiz::LevelList;
-using vornix::quiz::CategoryList;
+using vornix::screens::CategoryCell;
+using vornix::screens::LevelCell;
+using vornix::screens::LevelList;
+using vornix::screens::CategoryList;
 
 namespace {
 

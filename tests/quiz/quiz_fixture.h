@@ -9,7 +9,7 @@
 
 #include "core/content/image_pack.h"
 #include "core/game/level_open_system.h"
-#include "core/quiz/list_cells.h"
+#include "core/screens/list_cells.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
@@ -28,7 +28,7 @@ inline host::Prefab CategoryCell() {
   return {"Cell", [](host::GameObject& root) {
             root.AddComponent<host::Image>();
             root.AddComponent<host::Button>();
-            auto* item = root.AddComponent<vornix::quiz::CategoryCell>();
+            auto* item = root.AddComponent<vornix::screens::CategoryCell>();
             item->title = host::GameObject::Create("Title", &root)->AddComponent<host::Text>();
             item->subtitle = host::GameObject::Create("Subtitle", &root)->AddComponent<host::Text>();
             item->image = host::GameObject::Create("Picture", &root)->AddComponent<host::Image>();
@@ -36,7 +36,7 @@ inline host::Prefab CategoryCell() {
 }
 
 inline void AddStarCell(host::GameObject& root) {
-  auto* item = root.AddComponent<vornix::quiz::LevelCell>();
+  auto* item = root.AddComponent<vornix::screens::LevelCell>();
   item->title = host::GameObject::Create("Number", &root)->AddComponent<host::RichText>();
   item->subtitle = host::GameObject::Create("Subtitle", &root)->AddComponent<host::RichText>();
   for (int i = 0; i < 3; ++i)
@@ -54,7 +54,7 @@ inline host::Prefab LevelCell() {
 }
 
 // Stars a cell shows: "on" and "off" in order.
-inline std::string StarsOf(const vornix::quiz::LevelCell& cell) {
+inline std::string StarsOf(const vornix::screens::LevelCell& cell) {
   std::string out;
   for (auto& s : cell.stars) out += s->sprite ? (s->sprite->name == "on" ? '*' : '.') : '?';
   return out;

@@ -1,16 +1,17 @@
 // The file download into the persistent folder and the blocking GET.
 #include <gtest/gtest.h>
 
-#include "core/content/download_progress.h"
+#include "core/net/download_progress.h"
+#include "core/net/file_download.h"
 #include "core/content/save_load.h"
-#include "core/content/tools_web.h"
+#include "core/net/blocking_get.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using Clock = vornix::DownloadProgress::Clock;
+using Clock = vornix::net::DownloadProgress::Clock;
 using vornix::SaveLoad;
 
 TEST(DownloadProgress, ReportsPastHalfAMebibyteAboutOnceASecondAndAlwaysFrom99Percent) {
@@ -31,14 +32,14 @@ TEST(DownloadProgress, ReportsPastHalfAMebibyteAboutOnceASecondAndAlwaysFrom99Pe
       {99, 990'000, 3.31, true},     // from 99 percent every notification
       {100, 1'000'000, 3.32, true},
   };
-  vornix::DownloadProgress p(t0);
+  vornix::net::DownloadProgress p(t0);
   for (const auto& s : steps) EXPECT_EQ(p.Notify(s.percent, s.bytes, at(s.seconds)), s.reported) << s.bytes;
   EXPECT_TRUE(p.Complete());
 
-  vornix::DownloadProgress small(t0);
+  vornix::net::DownloadProgress small(t0);
   small.Notify(100, 300'000, at(1));
   EXPECT_FALSE(small.Complete());
-  vornix::DownloadProgress partial(t0);
+  vornix::net::DownloadProgress partial(t0);
   partial.Notify(98, 2'000'000, at(1));
   EXPECT_FALSE(partial.Complete());
 }
@@ -55,7 +56,7 @@ class DownloadTest : public ::testing::Test {
   // Runs one download to its end.
   void Run(const std::string& url, const std::string& name) {
     host::AsyncResult<bool> finished;
-    SaveLoad::Download(
+    vornix::net::Download(
         url, name, [this](int percent, std::int64_t bytes) { reports.push_back(percent); },
         [this, finished] {
           errors++;
@@ -120,7 +121,7 @@ TEST(GetResponse, HandsTheBodyToTheCallbackOnTheCallingThreadOrRaises) {
   std::string got;
   auto caller = std::this_thread::get_id();
   bool sameThread = false;
-  vornix::Tools::GetResponse(http.Url() + "/dev", [&](const std::string& text) {
+  vornix::net::GetResponse(http.Url() + "/dev", [&](const std::string& text) {
     got = text;
     sameThread = std::this_thread::get_id() == caller;
   });
@@ -134,14 +135,14 @@ TEST(GetResponse, HandsTheBodyToTheCallbackOnTheCallingThreadOrRaises) {
   bool called = false;
   auto call = [&](const std::string&) { called = true; };
   try {
-    vornix::Tools::GetResponse(http.Url() + "/broken", call);
+    vornix::net::GetResponse(http.Url() + "/broken", call);
     ADD_FAILURE() << "an error status did not raise";
   } catch (const vornix::WebException& e) {
     EXPECT_EQ(e.Status, vornix::WebExceptionStatus::ProtocolError);
     EXPECT_EQ(e.Response->StatusCode, 500);
   }
-  EXPECT_THROW(vornix::Tools::GetResponse(fixtures::ClosedPortUrl(), call), vornix::WebException);
-  EXPECT_THROW(vornix::Tools::GetResponse("/relative/path", call), std::invalid_argument);
+  EXPECT_THROW(vornix::net::GetResponse(fixtures::ClosedPortUrl(), call), vornix::WebException);
+  EXPECT_THROW(vornix::net::GetResponse("/relative/path", call), std::invalid_argument);
   EXPECT_FALSE(called);
 }
 

@@ -1,4 +1,4 @@
-#include "core/server/list_question.h"
+#include "core/net/list_question.h"
 
 #include <gtest/gtest.h>
 

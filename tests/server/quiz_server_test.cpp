@@ -1,5 +1,5 @@
 // The quiz API's calls: what they send, what they accept as a session, and how they fail.
-#include "core/server/quiz_server.h"
+#include "core/net/quiz_server.h"
 
 #include <gtest/gtest.h>
 

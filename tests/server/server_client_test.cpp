@@ -1,12 +1,12 @@
 // The backend client against a real HTTP server on a loopback port.
-#include "core/server/server_client.h"
+#include "core/net/server_client.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "core/server/quiz_requests.h"
+#include "core/net/quiz_requests.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/services/game_manager.h"
+#include "core/ui/game_manager.h"
 #include "host/base/log.h"
 
 using vornix::DependencyService;

@@ -12,7 +12,7 @@
 
 #include "core/content/question_pack.h"
 #include "core/content/save_load.h"
-#include "core/server/quiz_server.h"
+#include "core/net/quiz_server.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"
 #include "tests/servers/backend/running_backend.h"

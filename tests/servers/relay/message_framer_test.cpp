@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/message_game_state.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "tests/formats/nrbf/test_vectors.h"
 
 using namespace vornix::multiplayer;
