@@ -208,8 +208,9 @@ int main(int argc, char** argv) {
     host::Random::InitState(1);
     host::PrivateRandom::SeedFromNowOn(1);
   }
-  vornix::Settings::Current() = settings;
-  auto roots = vornix::SaveLoad::RootsFromSettings(settings, host::Assets::Root());
+  // The one object the run starts from: it owns the settings and the interface language.
+  auto context = std::make_shared<brainory::RunContext>(settings);
+  auto roots = vornix::SaveLoad::RootsFromSettings(context->Settings(), host::Assets::Root());
   if (screen == "loading-error") {
     // The real failure: a shipped category pack that is not one.
     roots.shippedAssets = sample.root / "shipped";
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
   host::Engine engine(platform, "Brainory");
   // The screens widen and narrow with the window's shape; the canvas height fills it.
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(context);
   {
     host::Scene::BuildScope scope(engine.GetScene());
     auto* tools = host::GameObject::Create("Program");

@@ -33,7 +33,6 @@ struct Folders {
     vornix::DependencyService::Cleanup();
     fs::remove_all(data);
     host::Assets::SetRoot(fixtures::AssetsDir());
-    vornix::Settings::Current() = {};
     vornix::SaveLoad::Configure({host::Assets::Root(), data, false, {}, "r2tu6wyhe3gxms9c"});
   }
   ~Folders() {
@@ -66,7 +65,7 @@ void BM_HeadlessGameFrameMidRound(benchmark::State& state) {
   Folders folders;
   host::headless::HeadlessHost host;
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>());
   if (!StartRound(scene, [&] { host.Frame(); })) {
     state.SkipWithError("the game did not start");
     return;
@@ -107,7 +106,7 @@ void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
   Folders folders;
   host::headless::HeadlessHost host;
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>());
   if (!StartBotRound(scene, [&] { host.Frame(); })) {
     state.SkipWithError("the bot game did not start");
     return;
@@ -137,7 +136,7 @@ void OffscreenFrames(benchmark::State& state, Start start) {
   }
   host::Engine engine(platform, "Game");
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>());
   if (!start(scene, [&] { engine.Frame(kFrame); })) {
     state.SkipWithError("the game did not start");
     return;

@@ -25,7 +25,8 @@ void SaveUserDataScript::SaveGame() {
     host::Log::Error("SaveUserDataScript: no game screen or no user data: the game is not saved");
     return;
   }
-  vornix::game::SaveFinishedGame(s->GetGameSaveItem(), levelOpenSystem.get(), *userData);
+  vornix::game::SaveFinishedGame(s->GetGameSaveItem(), levelOpenSystem.get(), *userData,
+                                 manager->PlayGamesIdentifiers().leaderboard);
   // Race and bot scores go to the leaderboard once the social services are there.
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/feedback/feedback_frame.h"
 #include "app/scene/theme.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "host/base/text.h"
 
 namespace brainory {
@@ -13,7 +13,7 @@ void FeedbackForm::Awake() {
   Component::Awake();
   // A change made before the frame was first shown shows now.
   FillTopics();
-  Subscribe(vornix::LanguageService::OnLanguageChanged(), [this] { FillTopics(); });
+  Subscribe(vornix::Texts::OnChanged(), [this] { FillTopics(); });
 }
 
 void FeedbackForm::FillTopics() {

@@ -3,7 +3,7 @@
 #include "app/feedback/feedback_form.h"
 #include "app/scene/builder.h"
 #include "app/scene/theme.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 
 namespace brainory {
 

@@ -4,7 +4,7 @@
 
 #include "app/feedback/feedback_frame.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 

@@ -1,6 +1,6 @@
 #include "app/review/game_review.h"
 
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 
 namespace brainory {
 

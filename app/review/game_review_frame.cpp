@@ -5,7 +5,7 @@
 #include "app/scene/builder.h"
 #include "core/content/image_pack.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 
 namespace brainory {
 

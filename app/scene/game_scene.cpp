@@ -8,7 +8,7 @@
 #include "app/scene/names.h"
 #include "app/stats/player_stats.h"
 #include "app/scene/theme.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/screen_navigator.h"
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
@@ -33,10 +33,13 @@ std::shared_ptr<host::AudioClip> MusicTrack() {
 
 }  // namespace
 
-GameScene BuildGameScene() {
+GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
+  if (!context) context = std::make_shared<RunContext>();
   // The screens show their texts as they are built: in the language the player chose.
-  PlayerPreferences::ApplyChosenLanguage();
+  std::string chosen = PlayerPreferences::ChosenLanguage();
+  context->UseLanguage(chosen.empty() ? context->SettingLanguage() : chosen);
   GameScene g;
+  g.context = context;
   host::Scene::BuildScope scope(*host::Scene::Active());
 
   host::GameObject* camera = host::GameObject::Create("Main Camera");
@@ -47,7 +50,7 @@ GameScene BuildGameScene() {
   musicPlayer->loop = true;
 
   host::GameObject* managerObj = host::GameObject::Create(names::kManager);
-  auto* manager = managerObj->AddComponent<Manager>();
+  auto* manager = managerObj->AddComponent<Manager>(context->Settings());
   auto* toasts = managerObj->AddComponent<vornix::ToastManager>();
   toasts->toastTemplate = screens::ToastTemplate();
   auto* effects = managerObj->AddComponent<host::AudioSource>();
@@ -58,6 +61,7 @@ GameScene BuildGameScene() {
   playerSettings->music = managerObj->AddComponent<GameMusic>();
   playerSettings->effects = effects;
   playerSettings->settingsFunction = settingsFunction;
+  playerSettings->useLanguage = [context](const std::string& code) { context->UseLanguage(code); };
   g.playerSettings = playerSettings;
   g.manager = manager;
   g.flow = flow;

@@ -6,11 +6,14 @@
 #include "app/settings/player_settings.h"
 #include "app/social/social_buttons.h"
 #include "app/startup/manager.h"
+#include "app/startup/run_context.h"
 #include "app/startup/settings_function.h"
 
 namespace brainory {
 
 struct GameScene {
+  // What the run started from: its settings and its interface language.
+  std::shared_ptr<RunContext> context;
   host::Ref<Manager> manager;
   host::Ref<GameFlow> flow;
   host::Ref<vornix::ToastManager> toasts;
@@ -37,8 +40,9 @@ struct GameScene {
   host::Ref<vornix::screens::LevelList> levelList;
 };
 
-// Builds the scene in the active scene; the manager starts loading in the first frame.
-GameScene BuildGameScene();
+// Builds the scene in the active scene, in the language the player chose (else the setting's);
+// the manager starts loading in the first frame.
+GameScene BuildGameScene(std::shared_ptr<RunContext> context);
 
 // Play Games, the social buttons of the main page and of the game-over frame, and the page about
 // the game, in the scene being built.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/startup/manager.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "host/base/log.h"
 #include "host/scene/input.h"
 
@@ -67,14 +67,11 @@ void PlayerSettings::ToggleFullScreen() {
 void PlayerSettings::SetLanguage(const std::string& code) {
   prefs_.language = code;
   prefs_.Save();
-  vornix::LanguageService::SetInterfaceLanguage(code);
+  if (useLanguage) useLanguage(code);
   Changed();
 }
 
-std::string PlayerSettings::Language() {
-  vornix::LanguageService::Fields();  // the texts loaded, so the language is the one they are in
-  return vornix::LanguageService::Instance().Lang();
-}
+std::string PlayerSettings::Language() { return vornix::Texts::Current().Code(); }
 
 std::string PlayerSettings::NextLanguage() {
   const auto& offered = PlayerPreferences::Languages();

@@ -4,6 +4,7 @@
 // everything kept is applied again once the game has loaded.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/audio/game_music.h"
 #include "app/settings/player_preferences.h"
@@ -24,6 +25,8 @@ class PlayerSettings : public host::Component, public vornix::ManagerLoadedListe
   host::Ref<SettingsFunction> settingsFunction;
   // Hands the explanation-card choice to the game screen; set by the scene.
   std::function<void(bool)> applyExplanationCard;
+  // Shows the interface in a language; set by the scene (the run's start-up object does it).
+  std::function<void(const std::string&)> useLanguage;
   // After every change, for the switches that show them.
   host::Event<> OnChanged;
 

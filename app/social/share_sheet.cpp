@@ -4,7 +4,7 @@
 
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/toast_manager.h"
 #include "host/base/log.h"
 #include "host/scene/input.h"

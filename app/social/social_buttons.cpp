@@ -3,7 +3,7 @@
 #include "app/social/screenshot.h"
 #include "app/social/share_sheet.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/toast_manager.h"
 #include "host/base/log.h"
 #include "host/scene/input.h"

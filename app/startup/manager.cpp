@@ -20,7 +20,7 @@
 #include "core/screens/list_cells.h"
 #include "core/screens/category_list.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/services/settings.h"
 #include "core/ui/scene_helpers.h"
 #include "core/ui/frame.h"
@@ -64,9 +64,9 @@ std::string Manager::LoadFailureText(const std::string& what) {
   return vornix::Tr("loading.failed", what);
 }
 
-Manager::Manager() : version(BRAINORY_VERSION) {}
+Manager::Manager(Settings runSettings) : settings(std::move(runSettings)), version(BRAINORY_VERSION) {}
 
-std::string Manager::BackendUrl() const { return Settings::Current().Get(Settings::BackendUrl); }
+std::string Manager::BackendUrl() const { return settings.Get(Settings::BackendUrl); }
 
 std::shared_ptr<vornix::game::UserData> Manager::userData() const {
   return globalStore ? globalStore->userData : nullptr;
@@ -75,7 +75,7 @@ std::shared_ptr<vornix::game::UserData> Manager::userData() const {
 void Manager::Awake() {
   GameManagerBase::Awake();
   RegisterAsGameManager();
-  PackageName = Settings::Current().Get(Settings::PackageId);
+  PackageName = settings.Get(Settings::PackageId);
 }
 
 void Manager::Start() {
@@ -242,8 +242,8 @@ std::shared_ptr<vornix::multiplayer::RaceGameScreen> Manager::FindRaceGameScreen
 void Manager::PlayGamesPlatform_Activate() {
   auto raceScreen = FindRaceGameScreen();
   auto* client = Owner()->AddComponent<vornix::multiplayer::SocketRoomClient>();
-  client->mPORT = Settings::Current().GetInt(Settings::RelayPort, 8000);
-  client->mHOST = Settings::Current().Get(Settings::RelayHost, "127.0.0.1");
+  client->mPORT = settings.GetInt(Settings::RelayPort, 8000);
+  client->mHOST = settings.Get(Settings::RelayHost, "127.0.0.1");
   host::Log::Info("Select multiplayer client");
   // The client is a scene component: the registry must not keep it alive.
   DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::RoomClient>(
@@ -438,7 +438,7 @@ std::string Manager::GetStoreUrlApp() const {
 
 std::string Manager::GetStoreUrlDesktop() const {
   if (vornix::SaveLoad::IsAndroid()) return {};
-  std::string url = Settings::Current().Get(Settings::StorePageUrl);
+  std::string url = settings.Get(Settings::StorePageUrl);
   if (url.empty()) return {};
   if (url.rfind("https://", 0) != 0 || url.find_first_of(" \r\n\"<>") != std::string::npos) {
     host::Log::Error("Manager: the store page setting is not an https link");
@@ -449,7 +449,7 @@ std::string Manager::GetStoreUrlDesktop() const {
 
 std::string Manager::GetStoreUrlWeb() const {
   if (!vornix::SaveLoad::IsAndroid()) return {};
-  std::string host = Settings::Current().Get(Settings::StoreWebHost);
+  std::string host = settings.Get(Settings::StoreWebHost);
   if (!PlainName(PackageName, false) || !PlainName(host, true)) {
     host::Log::Error("Manager: the package id or store host setting is not a plain name");
     return {};

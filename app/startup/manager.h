@@ -10,6 +10,8 @@
 #include "app/startup/global_store.h"
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
+#include "core/game/play_games_ids.h"
+#include "core/services/settings.h"
 #include "core/multiplayer/race_game_screen.h"
 #include "core/screens/find_game_modal.h"
 #include "core/ui/game_manager_base.h"
@@ -21,7 +23,12 @@ namespace brainory {
 
 class Manager : public vornix::GameManagerBase {
  public:
-  Manager();
+  // The run settings, as start-up handed them on.
+  explicit Manager(vornix::Settings runSettings = {});
+
+  vornix::Settings settings;
+  // The Play Games identifiers the settings name.
+  vornix::game::PlayGamesIds PlayGamesIdentifiers() const { return vornix::game::PlayGamesIds(settings); }
 
   // The object names the game looks up.
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 
 namespace brainory {
 

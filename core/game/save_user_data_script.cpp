@@ -17,7 +17,7 @@ std::int32_t AddScore(std::int32_t total, std::int32_t score) {
 }
 
 void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave>& record, LevelOpenSystem* levelOpenSystem,
-                      UserData& userData) {
+                      UserData& userData, const std::string& leaderboard) {
   if (!record) {
     host::Log::Error("SaveUserDataScript > no save record for the finished game");
     return;
@@ -29,7 +29,7 @@ void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave>& record, LevelOpen
   }
   userData.Score = AddScore(userData.Score, record->Score);
   userData.AppendGameAndSave(record);
-  ReportToLeaderboard(*record);
+  ReportToLeaderboard(*record, leaderboard);
 }
 
 }  // namespace vornix::game

@@ -5,7 +5,7 @@
 #include "core/multiplayer/messages/message_game_state.h"
 #include "core/net/quiz_server.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/toast_manager.h"
 #include "host/base/log.h"

@@ -1,6 +1,6 @@
 #include "core/screens/explanation_card.h"
 
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/slide_direction.h"
 #include "host/scene/layout.h"
 

@@ -1,7 +1,7 @@
 #include "core/screens/find_game_modal.h"
 
 #include "core/multiplayer/race_manager.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 
 namespace vornix::screens {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/screen.h"
 #include "host/base/log.h"
 #include "host/base/random.h"

@@ -1,6 +1,6 @@
 #include "core/ui/back_pressed_twice.h"
 
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/screen_navigator.h"
 #include "core/ui/toast_manager.h"

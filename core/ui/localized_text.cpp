@@ -1,6 +1,6 @@
 #include "core/ui/localized_text.h"
 
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 
 #include <fmt/args.h>
 
@@ -24,7 +24,7 @@ void LocalizedText::Apply() {
   }
   fmt::dynamic_format_arg_store<fmt::format_context> store;
   for (auto& a : args) store.push_back(a);
-  t->SetText(FormatText(key, LanguageService::Text(key), store));
+  t->SetText(FormatText(key, Texts::Current().Text(key), store));
 }
 
 void LocalizedText::Awake() {
@@ -32,7 +32,7 @@ void LocalizedText::Awake() {
   // A change made while the object had not been active yet shows now.
   Apply();
   host::Ref<LocalizedText> self(this);
-  languageChanged_ = LanguageService::OnLanguageChanged().Listen([self] {
+  languageChanged_ = Texts::OnChanged().Listen([self] {
     if (auto* s = self.get()) s->Apply();
   });
 }

@@ -10,6 +10,7 @@
 #include "app/scene/game_scene.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
+#include "core/services/language.h"
 #include "core/services/settings.h"
 #include "core/ui/screen_navigator.h"
 #include "core/ui/toast.h"
@@ -29,6 +30,8 @@ class GameSceneTest : public ::testing::Test {
   host::LogCapture log;
   std::unique_ptr<host::headless::HeadlessHost> host;
   brainory::GameScene scene;
+  // The run settings the scene is built with.
+  vornix::Settings settings;
 
   void SetUp() override {
     vornix::DependencyService::Cleanup();
@@ -39,7 +42,7 @@ class GameSceneTest : public ::testing::Test {
     host.reset();
     host::LogCapture quiet;
     vornix::DependencyService::Cleanup();
-    vornix::Settings::Current() = {};
+    vornix::Texts::Reset();
   }
 
   void Configure(const std::filesystem::path& shipped, bool android) {
@@ -48,7 +51,7 @@ class GameSceneTest : public ::testing::Test {
     s.Set("store_web_host", "play.google.com");
     s.Set("platform", android ? "android" : "desktop");
     s.Set("backend_url", "http://127.0.0.1:9");
-    vornix::Settings::Current() = s;
+    settings = s;
     vornix::SaveLoad::Configure({shipped, dir / "data", android, dir / "base.apk", "r2tu6wyhe3gxms9c"});
   }
   std::filesystem::path Persistent(const char* name) { return dir / "data" / name; }
@@ -56,7 +59,7 @@ class GameSceneTest : public ::testing::Test {
   void Build(int width = 1080, int height = 1920) {
     host = std::make_unique<host::headless::HeadlessHost>(width, height);
     host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-    scene = brainory::BuildGameScene();
+    scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>(settings));
   }
   // Frames until the loading routine ended; the frames it took.
   int Load(int limit = 60) {

@@ -7,8 +7,9 @@
 #include "host/scene/draw_list.h"
 #include "host/scene/pictures.h"
 #include "core/multiplayer/socket_room_client.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "platform/android/android_bridge.h"
+#include "platform/apk/packaged_assets.h"
 #include "platform/play_games/play_games_platform.h"
 #include "platform/play_games/scripted_play_games.h"
 #include "tests/app/game_scene_fixture.h"
@@ -27,13 +28,13 @@ class PhoneServices : public GameSceneTest {
 
   void SetUp() override {
     GameSceneTest::SetUp();
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
   }
   void TearDown() override {
     GameSceneTest::TearDown();
     PlayGamesPlatform::SetClient(nullptr);
     host::Social::SetActive(nullptr);
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
   }
   // Play Games as a phone would have it, with this player.
   void ScriptPlayGames(bool signsIn) {
@@ -52,8 +53,8 @@ class PhoneServices : public GameSceneTest {
 }  // namespace
 
 TEST_F(PhoneServices, OnTheDesktopNobodySignsInButRacesStillHaveTheirClientAndPlatform) {
-  vornix::Settings::Current().Set("relay_host", "10.1.2.3");
-  vornix::Settings::Current().Set("relay_port", "8123");
+  settings.Set("relay_host", "10.1.2.3");
+  settings.Set("relay_port", "8123");
   Start();
   EXPECT_TRUE(Toasted("gp success=False"));
   EXPECT_FALSE(host->IsShown(names::kLeaderboardsButton));
@@ -142,7 +143,7 @@ TEST_F(PhoneServices, TheStorePageAndTheSharedLinkFollowTheSettingsAndThePlatfor
   EXPECT_TRUE(host->OpenedUrls().empty());
   host.reset();
 
-  vornix::Settings::Current().Set("store_page_url", "https://example.org/brainory");
+  settings.Set("store_page_url", "https://example.org/brainory");
   Start();
   Click(names::kAboutButton);
   Click(names::kAboutStore);
@@ -153,8 +154,12 @@ TEST_F(PhoneServices, TheStorePageAndTheSharedLinkFollowTheSettingsAndThePlatfor
   EXPECT_TRUE(Toasted("Текст скопирован"));
   host.reset();
 
-  // Android's packs are not in an APK here: only the manager and its buttons' component run.
+  // Android's packs are not in an APK here, only the interface texts: the manager and its
+  // buttons' component run.
   Configure(fixtures::AssetsDir(), true);
+  platform::RegisterJarScheme();
+  auto texts = fixtures::ReadText(fixtures::AssetsDir() / "I18n" / "ru");
+  platform::WritePackage((dir / "base.apk").string(), {{"assets/I18n/ru", {texts.begin(), texts.end()}}});
   Build();
   host->Frame();
   scene.social->ManagerLoaded(nullptr);
@@ -191,7 +196,7 @@ TEST_F(PhoneServices, SharingAResultSendsAPictureOfTheResultCard) {
 }
 
 TEST_F(PhoneServices, InEnglishTheScreensSpeakEnglishAndTheQuestionsStayRussian) {
-  vornix::Settings::Current().Set("language", "en");
+  settings.Set("language", "en");
   Start();
   EXPECT_EQ(host->ShownText(names::kPlayButton + std::string("/Caption")), std::optional<std::string>("Play"));
   Click(names::kPlayButton);
@@ -202,7 +207,7 @@ TEST_F(PhoneServices, InEnglishTheScreensSpeakEnglishAndTheQuestionsStayRussian)
   EXPECT_TRUE(russianCategory);
 
   // The language changes while the game runs.
-  vornix::LanguageService::SetInterfaceLanguage("ru");
+  scene.context->UseLanguage("ru");
   host->Frame();
   EXPECT_EQ(host->ShownText(std::string(names::kCategories) + "/Header/Title"), std::optional<std::string>("Категории"));
 }

@@ -70,7 +70,7 @@ class RaceThroughAdapter : public RaceScene {
   std::shared_ptr<own::RoomClient> adapter;
 
   void BeforeStart() override {
-    vornix::Settings::Current().Set("backend_url", backend.Url());
+    settings.Set("backend_url", backend.Url());
     // The adapter takes the room client's place before the scene loads; its race manager, which
     // plays on the game screen, is made once the screen is there.
     vornix::DependencyService::Register(adapter);
@@ -174,7 +174,7 @@ class RelayRace : public RaceThroughAdapter {
 
   void BeforeStart() override {
     relayServer.Start();
-    vornix::Settings::Current().Set("relay_port", std::to_string(relayServer.Port()));
+    settings.Set("relay_port", std::to_string(relayServer.Port()));
     adapter = client;
     RaceThroughAdapter::BeforeStart();
   }

@@ -81,7 +81,7 @@ class RaceOnTheScene : public RaceScene {
   std::shared_ptr<FakeRoomClient> room = std::make_shared<FakeRoomClient>(std::vector<std::string>{kHostId, kGuestId}, kHostId);
 
   void BeforeStart() override {
-    vornix::Settings::Current().Set("backend_url", backend.Url());
+    settings.Set("backend_url", backend.Url());
     backend.Respond(std::string(vornix::QuizServer::kAddGameSession), {200, SessionJson()});
     backend.Respond(std::string(vornix::QuizServer::kGetGameSession), {200, SessionJson()});
     // Registered first, the room stands in for the relay's.

@@ -18,7 +18,7 @@
 #include "app/scene/theme.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/services/settings.h"
 #include "core/ui/screen_navigator.h"
 #include "core/ui/toast.h"
@@ -77,6 +77,7 @@ bool InToast(const host::DrawItem& item) {
 class ScreensFit : public ::testing::TestWithParam<Shape> {
  protected:
   fixtures::TempFolder dir;
+  vornix::Settings settings;
   host::LogCapture log;
   // The content's texts, longest first: they stay Russian in every interface language.
   std::vector<std::string> content;
@@ -109,16 +110,13 @@ class ScreensFit : public ::testing::TestWithParam<Shape> {
   void SetUp() override {
     vornix::DependencyService::Cleanup();
     host::Assets::SetRoot(fixtures::AssetsDir());
-    vornix::Settings::Current() = {};
-    vornix::Settings::Current().Set("language", GetParam().language);
+    settings.Set("language", GetParam().language);
     vornix::SaveLoad::Configure({fixtures::AssetsDir(), dir / "data", false, {}, "r2tu6wyhe3gxms9c"});
-    vornix::LanguageService::Forget();
   }
   void TearDown() override {
     host::LogCapture quiet;
     vornix::DependencyService::Cleanup();
-    vornix::Settings::Current() = {};
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
     // Every text the screens ask for is in the language's file.
     EXPECT_FALSE(log.Contains(host::LogLevel::Warning, "no text for"));
   }
@@ -174,7 +172,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheCanvasAndItsTexts) {
   ASSERT_TRUE(platform.Ok());
   host::Engine engine(platform, "Screens");
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>(settings));
   for (const char* name : names::kLookedUp) EXPECT_NE(engine.GetScene().Find(name, true), nullptr) << name;
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);

@@ -162,7 +162,7 @@ TEST_F(GameSceneTest, LeavingAndStoreLinksFollowThePlatform) {
 
   Configure(fixtures::AssetsDir(), true);
   host = std::make_unique<host::headless::HeadlessHost>();
-  scene = brainory::BuildGameScene();
+  scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>(settings));
   host->Frame();
   platform::android::AndroidBridge::ClearCalls();
   scene.manager->ExitApp();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/net/quiz_server.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"

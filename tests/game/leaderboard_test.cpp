@@ -55,8 +55,9 @@ class Board : public host::ISocialPlatform {
 TEST(LeaderboardReport, OnlyRaceAndBotGamesOfASignedInPlayerWithTheGamesOwnScore) {
   fixtures::TempFolder dir;
   SaveLoad::Configure({dir / "shipped", dir / "persistent", false, {}, {}});
-  Settings::Current() = {};
-  Settings::Current().Set("gpgs_leaderboard", "CgkI_races");
+  Settings settings;
+  settings.Set("gpgs_leaderboard", "CgkI_races");
+  std::string leaderboard = PlayGamesIds(settings).leaderboard;
   struct Case {
     const char* what;
     bool signedIn, multiplayer, bot;
@@ -78,7 +79,7 @@ TEST(LeaderboardReport, OnlyRaceAndBotGamesOfASignedInPlayerWithTheGamesOwnScore
     auto record = std::make_shared<BrainoryGameSave>("g", nullptr, std::vector<std::shared_ptr<QuizGameRound>>{},
                                                         host::DateTime::Now(), host::DateTime::Now(), 3,
                                                         GameOverType::COMPLETE, 3200, 0, 3, 0, c.multiplayer, c.bot);
-    SaveFinishedGame(record, nullptr, progress);
+    SaveFinishedGame(record, nullptr, progress, leaderboard);
     EXPECT_EQ(board.reported, c.reported);
     EXPECT_EQ(progress.Score, 53200) << "every game is saved";
     EXPECT_EQ(log.Contains(host::LogLevel::Info, "Leaderboard CgkI_races update success: True"), !c.reported.empty());
@@ -91,8 +92,7 @@ TEST(LeaderboardReport, OnlyRaceAndBotGamesOfASignedInPlayerWithTheGamesOwnScore
   host::LogCapture log;
   BrainoryGameSave race;
   race.IsMultiplayer = true;
-  ReportToLeaderboard(race);
+  ReportToLeaderboard(race, leaderboard);
   EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Leaderboard CgkI_races update success: False"));
   host::Social::SetActive(nullptr);
-  Settings::Current() = {};
 }

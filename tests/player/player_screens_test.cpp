@@ -9,7 +9,7 @@
 #include "app/scene/names.h"
 #include "app/settings/player_preferences.h"
 #include "app/stats/finished_game.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "tests/app/game_scene_fixture.h"
 #include "tests/player/kept_letters.h"
 
@@ -24,17 +24,17 @@ class PlayerScreens : public app_test::GameSceneTest {
   void TearDown() override {
     host::Screen::SetFullScreen(false);
     GameSceneTest::TearDown();
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
   }
   // A start of the game on the same persistent folder (the fixture's backend has nothing
   // listening), a program of its own: the interface texts are read afresh.
   void Start(const std::string& backendUrl = "", const std::string& languageSetting = "") {
     host.reset();
     vornix::DependencyService::Cleanup();
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
     Configure(fixtures::AssetsDir(), false);
-    if (!backendUrl.empty()) vornix::Settings::Current().Set("backend_url", backendUrl);
-    if (!languageSetting.empty()) vornix::Settings::Current().Set("language", languageSetting);
+    if (!backendUrl.empty()) settings.Set("backend_url", backendUrl);
+    if (!languageSetting.empty()) settings.Set("language", languageSetting);
     Build();
     ASSERT_LT(Load(), 60);
     ASSERT_FALSE(scene.manager->LoadingFailed());
@@ -149,6 +149,8 @@ TEST_F(PlayerScreens, TheInterfaceLanguageChangesAtOnceAndIsKeptAcrossARestart) 
   EXPECT_EQ(Shown(title), "Settings") << "the screen shown follows at once";
   EXPECT_EQ(Shown(std::string(names::kMusicButton) + "/Caption"), "Music");
   EXPECT_EQ(brainory::PlayerPreferences::Load().language, "en");
+  EXPECT_FALSE(scene.context->Settings().Has("language")) << "the choice is the player's, not the run's setting";
+  EXPECT_FALSE(scene.manager->settings.Has("language"));
 
   // A restart opens in the language chosen, over the setting's default.
   Start();
@@ -159,9 +161,11 @@ TEST_F(PlayerScreens, TheInterfaceLanguageChangesAtOnceAndIsKeptAcrossARestart) 
   Click(names::kLanguageButton);
   EXPECT_EQ(Shown(title), "Настройки");
 
-  // The choice holds over the language setting; without one, the setting decides.
+  // The choice holds over the language setting, which it leaves as it was; without one, the
+  // setting decides.
   Start("", "en");
   EXPECT_EQ(Shown(play), "Играть");
+  EXPECT_EQ(scene.manager->settings.Get("language"), "en");
   std::filesystem::remove(Persistent("preferences.json"));
   Start("", "en");
   EXPECT_EQ(Shown(play), "Play");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/feedback/feedback_frame.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "tests/app/game_play_fixture.h"
 #include "tests/player/kept_letters.h"
 
@@ -18,7 +18,7 @@ class ReviewAndReports : public GamePlay {
     host.reset();
     vornix::DependencyService::Cleanup();
     Configure(fixtures::AssetsDir(), false);
-    vornix::Settings::Current().Set("backend_url", url);
+    settings.Set("backend_url", url);
     Start();
   }
   std::string Shown(const std::string& path) { return host->ShownText(path).value_or("(not shown)"); }

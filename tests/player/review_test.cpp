@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "host/scene/assets.h"
 #include "tests/support/paths.h"
 
@@ -31,9 +31,9 @@ class Review : public ::testing::Test {
  protected:
   void SetUp() override {
     host::Assets::SetRoot(fixtures::AssetsDir());
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
   }
-  void TearDown() override { vornix::LanguageService::Forget(); }
+  void TearDown() override { vornix::Texts::Reset(); }
 
   // A round played to its end, or only started (the game ended in it) when `ended` is false.
   void Round(AnswerResult result, std::shared_ptr<vornix::Question> q, std::shared_ptr<vornix::QuestionAnswer> given,

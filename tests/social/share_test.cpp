@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/content/save_load.h"
-#include "core/services/language_service.h"
+#include "core/services/language.h"
 #include "core/services/settings.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
@@ -34,11 +34,10 @@ class Sharing : public ::testing::Test {
   std::filesystem::path Data() const { return dir / "data"; }
   void Platform(bool android) {
     vornix::SaveLoad::Configure({fixtures::AssetsDir(), Data(), android, dir / "base.apk", ""});
-    vornix::Settings::Current() = {};
-    vornix::LanguageService::Forget();
+    vornix::Texts::Reset();
     AndroidBridge::ClearCalls();
   }
-  void TearDown() override { vornix::LanguageService::Forget(); }
+  void TearDown() override { vornix::Texts::Reset(); }
 };
 
 }  // namespace

@@ -4,19 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include "core/content/save_load.h"
-#include "core/services/language_service.h"
-#include "core/services/settings.h"
+#include <map>
+
+#include "core/services/language.h"
 #include "host/headless/headless_host.h"
-#include "tests/support/temp_folder.h"
+
+namespace {
+
+void Show(const std::string& code) {
+  static const std::map<std::string, std::string> files = {{"I18n/ru", "play=Играть\n"}, {"I18n/en", "play=Play\n"}};
+  auto read = [](const std::string& name) -> std::optional<std::string> {
+    auto it = files.find(name);
+    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  vornix::Texts::Use(std::make_shared<const vornix::Language>(vornix::Language::Load(code, read)));
+}
+
+}  // namespace
 
 TEST(LocalizedText, FollowsTheInterfaceLanguage) {
-  fixtures::TempFolder dir;
-  fixtures::WriteText(dir / "shipped" / "I18n" / "ru", "play=Играть\n");
-  fixtures::WriteText(dir / "shipped" / "I18n" / "en", "play=Play\n");
-  vornix::SaveLoad::Configure({dir / "shipped", dir / "data", false, {}, ""});
-  vornix::Settings::Current() = {};
-  vornix::LanguageService::Forget();
+  Show("ru");
 
   host::headless::HeadlessHost host;
   auto* shown = host::GameObject::Create("Shown")->AddComponent<host::Text>();
@@ -29,15 +36,14 @@ TEST(LocalizedText, FollowsTheInterfaceLanguage) {
   EXPECT_EQ(hidden->text, "Играть");
   host.Frame();
 
-  vornix::LanguageService::SetInterfaceLanguage("en");
+  Show("en");
   EXPECT_EQ(shown->text, "Play");
   hiddenObject->SetActive(true);
   host.Frame();
   EXPECT_EQ(hidden->text, "Play");
 
-  vornix::LanguageService::SetInterfaceLanguage("ru");
+  Show("ru");
   EXPECT_EQ(hidden->text, "Играть");
 
-  vornix::Settings::Current() = {};
-  vornix::LanguageService::Forget();
+  vornix::Texts::Reset();
 }

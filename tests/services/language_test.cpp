@@ -1,47 +1,51 @@
 // The interface texts: the language file's lines, the device language's code, which file loads
-// (and what happens when it is missing), and the texts the game ships.
+// (and what happens when it is missing), the texts shown, and the texts the game ships.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
-#include "core/content/save_load.h"
-#include "core/services/language_service.h"
-#include "core/services/settings.h"
+#include "core/services/language.h"
 #include "host/base/log.h"
+#include "host/scene/assets.h"
 #include "host/scene/input.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
 using host::SystemLanguage;
-using vornix::LanguageService;
+using vornix::Language;
+using vornix::Texts;
 
 namespace {
 
-LanguageService::FieldMap Read(std::string_view text) {
-  LanguageService::FieldMap fields;
-  LanguageService::ReadLanguageText(text, fields, "I18n/xx");
+Language::FieldMap Read(std::string_view text) {
+  Language::FieldMap fields;
+  Language::Parse(text, fields, "I18n/xx");
   return fields;
 }
 
+// Shipped files in memory; it remembers every name it was asked for.
+struct Shipped {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> asked;
+  vornix::TextReader Reader() {
+    return [this](const std::string& name) -> std::optional<std::string> {
+      asked.push_back(name);
+      auto it = files.find(name);
+      return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+  }
+};
+
 class LanguageFiles : public ::testing::Test {
  protected:
-  fixtures::TempFolder dir;
   host::LogCapture log;
+  Shipped shipped{{{"I18n/ru", "play=Играть\n"}, {"I18n/en", "play=Play\n"}}};
 
-  void SetUp() override {
-    vornix::SaveLoad::Configure({dir / "shipped", dir / "data", false, {}, ""});
-    vornix::Settings::Current() = {};
-    LanguageService::Forget();
-  }
   void TearDown() override {
     host::Application::OverrideSystemLanguage(std::nullopt);
-    vornix::Settings::Current() = {};
-    LanguageService::Forget();
-  }
-  void Ship(const std::string& code, const std::string& text) { fixtures::WriteText(dir / "shipped" / "I18n" / code, text); }
-  void Device(SystemLanguage language) {
-    host::Application::OverrideSystemLanguage(language);
-    vornix::Settings::Current().Set("language", "system");
+    Texts::Reset();
   }
 };
 
@@ -58,7 +62,7 @@ TEST(LanguageFile, LinesKeysAndTexts) {
       "empty=\n"
       "path=C:\\new\\\\n\n"
       "last=no line end");
-  EXPECT_EQ(fields, (LanguageService::FieldMap{{"title", "Quiz = fun"},
+  EXPECT_EQ(fields, (Language::FieldMap{{"title", "Quiz = fun"},
                                                 {"two", "first\nsecond"},
                                                 {" key ", "v"},
                                                 {"empty", ""},
@@ -69,23 +73,17 @@ TEST(LanguageFile, LinesKeysAndTexts) {
 TEST(LanguageFile, ARepeatedKeyKeepsItsFirstTextAndTheRestStillLoads) {
   host::LogCapture log;
   auto fields = Read("a=1\nb=2\na=3\nc=4\n");
-  EXPECT_EQ(fields, (LanguageService::FieldMap{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
+  EXPECT_EQ(fields, (Language::FieldMap{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "I18n/xx line 3: the key \"a\" is there already"));
 }
 
 TEST(LanguageCodes, EveryDeviceLanguageHasItsCode) {
-  const char* codes[] = {"AF", "AR", "EU", "BY", "BG", "CA", "ZH", "CS", "DA", "NL", "EN", "ET", "FO", "FI", "FR",
-                         "DE", "EL", "IW", "HU", "IS", "IN", "IT", "JA", "KO", "LV", "LT", "NO", "PL", "PT", "RO",
-                         "RU", "SH", "SK", "SL", "ES", "SV", "TH", "TR", "UK", "VI", "ZH", "ZH", "EN"};
-  for (int n = 0; n <= 42; ++n)
-    EXPECT_EQ(LanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(n)), codes[n]) << n;
-  EXPECT_EQ(LanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(43)), "EN");
-  EXPECT_EQ(LanguageService::Get2LetterISOCode(static_cast<SystemLanguage>(-1)), "EN");
-
-  host::Application::OverrideSystemLanguage(SystemLanguage::Belarusian);
-  EXPECT_EQ(LanguageService::Get2LetterISOCodeFromSystemLanguage(), "BY");
-  EXPECT_EQ(LanguageService::GetLanguage(), "by");
-  host::Application::OverrideSystemLanguage(std::nullopt);
+  const char* codes[] = {"af", "ar", "eu", "by", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr",
+                         "de", "el", "iw", "hu", "is", "in", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",
+                         "ru", "sh", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh", "zh", "en"};
+  for (int n = 0; n <= 42; ++n) EXPECT_EQ(Language::CodeOf(static_cast<SystemLanguage>(n)), codes[n]) << n;
+  EXPECT_EQ(Language::CodeOf(static_cast<SystemLanguage>(43)), "en");
+  EXPECT_EQ(Language::CodeOf(static_cast<SystemLanguage>(-1)), "en");
 }
 
 TEST(DesktopLocale, NamesTheDeviceLanguage) {
@@ -116,71 +114,66 @@ TEST(DesktopLocale, NamesTheDeviceLanguage) {
   EXPECT_EQ(host::MessagesLocale(env({})), "");
 }
 
-TEST_F(LanguageFiles, TheInterfaceLanguageIsRussianUnlessSet) {
-  Ship("ru", "play=Играть\n");
-  Ship("en", "play=Play\n");
-  EXPECT_EQ(vornix::Tr("play"), "Играть");
-  EXPECT_EQ(LanguageService::Instance().Lang(), "ru");
-
-  vornix::Settings::Current().Set("language", "en");
-  LanguageService::LoadLanguageFile();
-  EXPECT_EQ(vornix::Tr("play"), "Play");
+TEST_F(LanguageFiles, TheSettingNamesTheFileRussianUnlessSetAndNeverAPath) {
+  struct Case {
+    const char* setting;
+    std::optional<SystemLanguage> device;
+    const char* code;
+  } cases[] = {{"", {}, "ru"},
+               {"en", {}, "en"},
+               {"EN", {}, "en"},
+               {"system", SystemLanguage::Russian, "ru"},
+               {"system", SystemLanguage::Belarusian, "by"},
+               {"../secret", {}, "ru"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    host::Application::OverrideSystemLanguage(c.device);
+    EXPECT_EQ(Language::FromSetting(c.setting), c.code);
+  }
+  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "\"../secret\" is not a two-letter code"));
+  EXPECT_EQ(Language::Load("../secret", shipped.Reader()).Code(), "en");
+  EXPECT_EQ(shipped.asked, (std::vector<std::string>{"I18n/en"})) << "a name that is no code is never read";
 }
 
-TEST_F(LanguageFiles, TheDeviceLanguagePicksTheFileAndEnglishStandsInSilently) {
-  Ship("ru", "play=Играть\n");
-  Ship("en", "play=Play\n");
-  Device(SystemLanguage::Russian);
-  LanguageService::LoadLanguageFile();
-  EXPECT_EQ(LanguageService::Fields().at("play"), "Играть");
-
-  for (auto language : {SystemLanguage::Belarusian, SystemLanguage::Unknown, static_cast<SystemLanguage>(77)}) {
-    Device(language);
-    LanguageService::LoadLanguageFile();
-    EXPECT_EQ(LanguageService::Fields().at("play"), "Play") << static_cast<int>(language);
-    EXPECT_EQ(LanguageService::Instance().Lang(), "en");
+TEST_F(LanguageFiles, ALanguageWithoutAFileIsEnglishSilently) {
+  EXPECT_EQ(Language::Load("ru", shipped.Reader()).Text("play"), "Играть");
+  for (const char* code : {"by", "de"}) {
+    auto language = Language::Load(code, shipped.Reader());
+    EXPECT_EQ(language.Code(), "en") << code;
+    EXPECT_EQ(language.Text("play"), "Play") << code;
   }
   EXPECT_EQ(log.Count(host::LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(host::LogLevel::Warning), 0u);
 }
 
 TEST_F(LanguageFiles, WithoutTheEnglishFileTheTextsAreEmptyAndTheLogSaysSo) {
-  Ship("ru", "play=Играть\n");
-  vornix::Settings::Current().Set("language", "de");
-  LanguageService::LoadLanguageFile();
-  EXPECT_TRUE(LanguageService::Fields().empty());
+  shipped.files.erase("I18n/en");
+  auto language = Language::Load("de", shipped.Reader());
+  EXPECT_TRUE(language.Fields().empty());
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "the language file I18n/en is missing"));
   // A missing key shows as itself, logged once.
-  EXPECT_EQ(vornix::Tr("play"), "play");
-  EXPECT_EQ(vornix::Tr("play"), "play");
+  EXPECT_EQ(language.Text("play"), "play");
+  EXPECT_EQ(language.Text("play"), "play");
   EXPECT_EQ(log.Count(host::LogLevel::Warning), 1u);
 }
 
-TEST_F(LanguageFiles, ASettingThatIsNoCodeNeverBecomesAPath) {
-  Ship("ru", "play=Играть\n");
-  fixtures::WriteText(dir / "shipped" / "secret", "play=leaked\n");
-  vornix::Settings::Current().Set("language", "../secret");
-  LanguageService::LoadLanguageFile();
+TEST_F(LanguageFiles, TheShownTextsAreRussianUntilChosenAndAChoiceTellsTheScreens) {
+  fixtures::TempFolder dir;
+  fixtures::WriteText(dir / "I18n" / "ru", "play=Играть\nscore=очки {0} \\n{1}\nbroken=очки {0\n");
+  host::Assets::SetRoot(dir.path());
+  Texts::Reset();
   EXPECT_EQ(vornix::Tr("play"), "Играть");
-  EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "is not a two-letter code"));
-}
-
-TEST_F(LanguageFiles, TextsFillTheirPlacesAndABrokenFormatShowsAsWritten) {
-  Ship("ru", "score=очки {0} \\n{1}\nbroken=очки {0\n");
   EXPECT_EQ(vornix::Tr("score", 3200, "Ура"), "очки 3200 \nУра");
   EXPECT_EQ(vornix::Tr("broken", 1), "очки {0");
   EXPECT_TRUE(log.Contains(host::LogLevel::Error, "the text of \"broken\" is not a format"));
-}
 
-TEST_F(LanguageFiles, ChangingTheLanguageWhileRunningTellsTheScreens) {
-  Ship("ru", "play=Играть\n");
-  Ship("en", "play=Play\n");
   int told = 0;
-  auto sub = LanguageService::OnLanguageChanged().Listen([&] { told++; });
-  LanguageService::SetInterfaceLanguage("en");
+  auto sub = Texts::OnChanged().Listen([&] { told++; });
+  Texts::Use(std::make_shared<const Language>(Language::Load("en", shipped.Reader())));
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(vornix::Settings::Current().Get("language"), "en");
+  EXPECT_EQ(Texts::Current().Code(), "en");
   EXPECT_EQ(vornix::Tr("play"), "Play");
+  host::Assets::SetRoot(fixtures::AssetsDir());
 }
 
 // The files the game ships: the same keys in both, each once, and every text a valid format.
@@ -189,8 +182,8 @@ TEST(ShippedLanguageFiles, BothHaveTheSameKeysEachOnce) {
   std::set<std::string> keys[2];
   int i = 0;
   for (const char* code : {"ru", "en"}) {
-    LanguageService::FieldMap fields;
-    LanguageService::ReadLanguageText(fixtures::ReadText(fixtures::SourceDir() / "assets" / "I18n" / code), fields, code);
+    Language::FieldMap fields;
+    Language::Parse(fixtures::ReadText(fixtures::SourceDir() / "assets" / "I18n" / code), fields, code);
     EXPECT_GT(fields.size(), 40u) << code;
     for (auto& [key, text] : fields) {
       keys[i].insert(key);
