@@ -7,18 +7,17 @@
 #include <iostream>
 #include <string>
 
-#include "app/race_hooks.h"
+#include "app/devtools/race_hooks.h"
+#include "app/devtools/sample_screens.h"
+#include "app/devtools/trace.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
-#include "app/scene/sample_screens.h"
 #include "core/content/save_load.h"
 #include "core/services/command_line.h"
 #include "core/services/settings.h"
-#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/base/random.h"
 #include "host/scene/assets.h"
-#include "host/scene/camera.h"
 #include "host/scene/input.h"
 #include "host/scene/scene.h"
 #include "host/sdl/window_options.h"
@@ -28,107 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kStep = 1.0 / 60;
-
-// Where a button is, in window pixels: a script drives the real window with these lines.
-void PrintButton(const host::Button& b, float pixelRatio) {
-  auto* cam = host::Camera::Main();
-  host::Vector2 centre = cam ? cam->Owner()->Transform().WorldPosition().xy() : host::Vector2{};
-  auto& t = b.Transform();
-  host::Vector2 p = host::Screen::FromCanvas(t.LocalPointToWorld(t.GetRect().center()) - centre);
-  std::cout << "button " << b.Owner()->Path() << " at " << static_cast<int>(p.x / pixelRatio) << " "
-            << static_cast<int>((static_cast<float>(host::Screen::Height()) - p.y) / pixelRatio) << "\n";
-}
-
-void PrintButtons(const host::GameObject& under, float pixelRatio) {
-  for (auto* b : under.GetComponentsInChildren<host::Button>(false))
-    if (b->IsInteractable()) PrintButton(*b, pixelRatio);
-  std::cout << std::flush;
-}
-
-// Prints each screen once its slide has ended, and where its buttons are in window pixels:
-// a script drives the real window with them.
-class TraceScreens : public host::Component {
- public:
-  host::Ref<brainory::Manager> manager;
-  float pixelRatio = 1;
-
-  void Update() override {
-    Component::Update();
-    auto* nav = manager ? manager->Navigator() : nullptr;
-    vornix::Screen* active = nav ? nav->ActiveScreen() : nullptr;
-    if (!active || active == printed_.get() || active->InTransition() || !active->Owner()->ActiveInHierarchy()) return;
-    printed_ = active;
-    std::cout << "screen " << active->Name() << "\n";
-    PrintButtons(*active->Owner(), pixelRatio);
-  }
-
- private:
-  host::Ref<vornix::Screen> printed_;
-};
-
-// During a game: each question once it is in place ("round 3/15" and its answer buttons), an
-// explanation that waits ("card" and its button), the end ("gameover COMPLETE" and the frame's
-// buttons).
-class TraceGame : public host::Component {
- public:
-  host::Ref<vornix::screens::GameScreen> screen;
-  host::Ref<vornix::screens::GameOverFrame> gameOver;
-  float pixelRatio = 1;
-
-  void Update() override {
-    Component::Update();
-    auto* s = screen.get();
-    if (!s || !s->game || !s->Active() || s->InTransition()) return;
-    auto* input = s->answerInput.get();
-    vornix::Frame* frame = input ? input->currentFrame() : nullptr;
-    std::string round = s->game->guid + "/" + std::to_string(s->roundIndex());
-    if (round != round_ && !s->IsGameEnd() && frame && !frame->InTransition() && !input->PAUSE()) {
-      round_ = round;
-      std::cout << "round " << s->roundIndex() + 1 << "/" << s->game->questions().size() << "\n";
-      PrintButtons(*frame->Owner(), pixelRatio);
-    }
-    auto* card = s->explanationCard.get();
-    bool waiting = card && card->Waiting() && !card->InTransition();
-    if (waiting && !cardShown_) {
-      std::cout << "card\n";
-      PrintButtons(*card->Owner(), pixelRatio);
-    }
-    cardShown_ = waiting;
-    auto* over = gameOver.get();
-    bool ended = s->IsGameEnd() && over && over->Owner()->ActiveInHierarchy() && !over->InTransition();
-    if (ended && ended_ != s->game->guid) {
-      ended_ = s->game->guid;
-      std::cout << "gameover " << vornix::game::ToString(s->game->GameOverResult) << "\n";
-      PrintButtons(*over->Owner(), pixelRatio);
-    }
-  }
-
- private:
-  std::string round_;
-  std::string ended_;
-  bool cardShown_ = false;
-};
-
-// Ends the run right after the main page's first frame is drawn (the start-up benchmark).
-class QuitWhenReady : public host::Component {
- public:
-  host::Ref<brainory::Manager> manager;
-
-  void Update() override {
-    Component::Update();
-    if (armed_ || !manager || !manager->mainPage) return;
-    if (!manager->mainPage->Active() || !manager->mainPage->Owner()->ActiveInHierarchy()) return;
-    armed_ = true;
-    StartRoutine(QuitAfterDrawing());
-  }
-
- private:
-  host::Routine QuitAfterDrawing() {
-    co_await host::EndOfFrame();
-    host::Application::Quit();
-  }
-  bool armed_ = false;
-};
 
 // A sample runs in folders of its own, removed at the end: the player's progress stays untouched.
 struct SampleFolders {
@@ -232,15 +130,15 @@ int main(int argc, char** argv) {
     host::Scene::BuildScope scope(engine.GetScene());
     auto* tools = host::GameObject::Create("Program");
     if (trace) {
-      auto* t = tools->AddComponent<TraceScreens>();
+      auto* t = tools->AddComponent<brainory::TraceScreens>();
       t->manager = scene.manager;
       t->pixelRatio = platform.PixelRatio();
-      auto* g = tools->AddComponent<TraceGame>();
+      auto* g = tools->AddComponent<brainory::TraceGame>();
       g->screen = scene.game;
       g->gameOver = scene.gameOver;
       g->pixelRatio = platform.PixelRatio();
     }
-    if (quitWhenReady) tools->AddComponent<QuitWhenReady>()->manager = scene.manager;
+    if (quitWhenReady) tools->AddComponent<brainory::QuitWhenReady>()->manager = scene.manager;
     if (raceStatus) {
       auto* status = tools->AddComponent<brainory::RaceStatus>();
       status->manager = scene.manager;

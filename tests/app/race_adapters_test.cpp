@@ -3,8 +3,8 @@
 // the far side of the same room that speaks the race's messages; the backend is the real one.
 #include <gtest/gtest.h>
 
-#include "app/play_games/play_games_room_client.h"
-#include "app/play_games/socket_room_adapter.h"
+#include "app/devtools/play_games/play_games_room_client.h"
+#include "app/devtools/play_games/socket_room_adapter.h"
 #include "core/multiplayer/messages/relay_wire.h"
 #include "platform/play_games/scripted_play_games.h"
 #include "servers/relay/relay_server.h"

@@ -14,7 +14,7 @@
 #include "app/review/game_review.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
-#include "app/scene/sample_screens.h"
+#include "app/devtools/sample_screens.h"
 #include "app/scene/theme.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"

@@ -3,9 +3,9 @@
 // to the room, whatever listener the caller gives.
 #include <gtest/gtest.h>
 
-#include "app/play_games/play_games_room_client.h"
-#include "app/play_games/socket_room_adapter.h"
-#include "app/play_games/participant_conversion.h"
+#include "app/devtools/play_games/play_games_room_client.h"
+#include "app/devtools/play_games/socket_room_adapter.h"
+#include "app/devtools/play_games/participant_conversion.h"
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/net/quiz_server.h"
 #include "platform/play_games/scripted_play_games.h"

@@ -1,6 +1,6 @@
-#include "app/play_games/play_games_room_client.h"
+#include "app/devtools/play_games/play_games_room_client.h"
 
-#include "app/play_games/participant_conversion.h"
+#include "app/devtools/play_games/participant_conversion.h"
 
 namespace brainory {
 

@@ -1,4 +1,4 @@
-#include "app/race_hooks.h"
+#include "app/devtools/race_hooks.h"
 
 #include <algorithm>
 #include <charconv>

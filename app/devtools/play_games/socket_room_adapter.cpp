@@ -1,4 +1,4 @@
-#include "app/play_games/socket_room_adapter.h"
+#include "app/devtools/play_games/socket_room_adapter.h"
 
 #include "host/base/log.h"
 

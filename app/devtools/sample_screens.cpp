@@ -1,4 +1,4 @@
-#include "app/scene/sample_screens.h"
+#include "app/devtools/sample_screens.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/play_games/participant_conversion.h"
+#include "app/devtools/play_games/participant_conversion.h"
 
 #include <stdexcept>
 
