@@ -10,6 +10,7 @@
 #include "host/scene/controls.h"
 #include "host/scene/pictures.h"
 #include "host/scene/time.h"
+#include "host/scene/tones.h"
 
 namespace host::showcase {
 
@@ -123,7 +124,8 @@ void Build(std::function<void(const std::string&)> onStatus) {
   auto* button = buttonObj->AddComponent<Button>();
   Label(Node("Label", buttonObj, {}, {600, 140}), "Нажми меня", 56, Color::White(), FontStyle::Bold);
   auto* sound = buttonObj->AddComponent<AudioSource>();
-  auto click = AudioClip::Load("click");
+  // Its own click, made here: the game's sounds are the game's.
+  auto click = AudioClip::FromWav("click", ToneWav({{880, 0.08}}, 0.5));
 
   auto* status = Label(Node("Status", root, {0, -760}, {1000, 100}), "Кнопка ещё не нажата", 48, {0.85f, 0.88f, 0.95f, 1});
   Ref<Text> statusRef(status);

@@ -1,18 +1,46 @@
 // Sound clips from the assets folder and players, recorded by the headless host.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
+#include "host/scene/tones.h"
+#include "tests/support/temp_folder.h"
 
 using namespace host;
 using host::headless::AudioEvent;
 using host::headless::HeadlessHost;
 
+namespace {
+
+// An assets folder with three sounds of their own, for every test of this program.
+class Sounds : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    for (auto [name, notes] : {std::pair<const char*, std::vector<Note>>{"click", {{880, 0.08}}},
+                               {"correct", {{660, 0.09}, {990, 0.16}}},
+                               {"incorrect", {{220, 0.12}, {165, 0.2}}}}) {
+      auto bytes = ToneWav(notes, 0.5);
+      std::filesystem::create_directories(folder_ / "sounds");
+      std::ofstream(folder_ / "sounds" / (std::string(name) + ".wav"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Assets::SetRoot(folder_.path());
+  }
+
+ private:
+  fixtures::TempFolder folder_;
+};
+const auto* const kSounds = ::testing::AddGlobalTestEnvironment(new Sounds);
+
+}  // namespace
+
 TEST(Audio, ClipsLoadByNameFromTheShippedSounds) {
   auto click = AudioClip::Load("click");
-  ASSERT_TRUE(click) << "generated into " << Assets::Root();
+  ASSERT_TRUE(click) << "written into " << Assets::Root();
   EXPECT_EQ(click->name, "click");
   EXPECT_NEAR(click->length, 0.08, 0.001);
   EXPECT_EQ(AudioClip::Load("sounds/click.wav"), AudioClip::Load("sounds/click.wav"));
