@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
       t->pixelRatio = platform.PixelRatio();
       auto* g = tools->AddComponent<brainory::TraceGame>();
       g->screen = scene.game;
+      g->session = scene.session;
       g->gameOver = scene.gameOver;
       g->pixelRatio = platform.PixelRatio();
     }
@@ -142,12 +143,13 @@ int main(int argc, char** argv) {
     if (raceStatus) {
       auto* status = tools->AddComponent<brainory::RaceStatus>();
       status->manager = scene.manager;
-      status->game = scene.game;
+      status->game = scene.session;
     }
     if (!raceAnswers.empty() || quitAfterRace >= 0 || !raceShots.empty()) {
       auto* player = tools->AddComponent<brainory::RaceAutoplay>();
       player->manager = scene.manager;
-      player->game = scene.game;
+      player->game = scene.session;
+      player->view = scene.game;
       if (auto script = brainory::ParseAnswerScript(raceAnswers)) player->answers = *script;
       player->quitAfterSeconds = quitAfterRace;
       player->screenshotPrefix = raceShots;

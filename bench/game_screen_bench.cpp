@@ -53,12 +53,12 @@ bool StartRound(brainory::GameScene& scene, Step frame) {
   if (!item) return false;
   item->time = 0;
   scene.manager->Navigator()->PushScreen(brainory::names::kGame, true);
-  scene.game->SetInputKind(vornix::game::InputKind::Text);
-  scene.game->InitGame(item, 0);
-  scene.game->StartGame();
+  scene.session->SetInputKind(vornix::game::InputKind::Text);
+  scene.session->InitGame(item, 0);
+  scene.session->StartGame();
   for (int i = 0; i < 60; ++i) frame();
-  scene.game->RoundDuration(host::TimeSpan::FromSeconds(30));
-  return scene.game->game && !scene.game->PAUSE();
+  scene.session->RoundDuration(host::TimeSpan::FromSeconds(30));
+  return scene.session->game && !scene.session->Paused();
 }
 
 void BM_HeadlessGameFrameMidRound(benchmark::State& state) {
@@ -82,7 +82,7 @@ template <typename Frame>
 bool StartBotRound(brainory::GameScene& scene, Frame frame) {
   for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) frame();
   auto bots = vornix::DependencyService::GetInstance<vornix::game::BotService>();
-  auto* screen = scene.game.get();
+  auto* screen = scene.session.get();
   scene.manager->PlayWithBot();
   if (!bots || bots->bots.size() != 4 || !screen->game) return false;
   screen->category->time = 0;
@@ -111,7 +111,7 @@ void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
     state.SkipWithError("the bot game did not start");
     return;
   }
-  auto* screen = scene.game.get();
+  auto* screen = scene.session.get();
   for (auto _ : state) host.Frame();
   if (screen->roundIndex() != 0 || screen->RemotePlayers().size() != 4) state.SkipWithError("the round did not hold");
   state.counters["components"] = static_cast<double>(host.GetScene().ComponentCount());

@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "core/ui/game_manager.h"
-#include "core/ui/sound_player.h"
 #include "core/ui/game_manager_ref.h"
 #include "host/scene/audio.h"
 
 namespace brainory {
 
-class EffectsPlayer : public host::Component, public vornix::ManagerLoadedListener, public vornix::SoundPlayer {
+class EffectsPlayer : public host::Component, public vornix::ManagerLoadedListener {
  public:
   // Played on a click of the button on the same object; may be empty.
   std::shared_ptr<host::AudioClip> onClickAudio;
@@ -22,7 +21,7 @@ class EffectsPlayer : public host::Component, public vornix::ManagerLoadedListen
   host::AudioSource* audioSource();
 
   // Once, over whatever plays; an empty clip is ignored.
-  void PlayClip(const std::shared_ptr<host::AudioClip>& clip) override;
+  void PlayClip(const std::shared_ptr<host::AudioClip>& clip);
   // A clip from the shipped sounds, by name; a missing one is logged as a warning.
   void PlayFile(std::string_view file);
 

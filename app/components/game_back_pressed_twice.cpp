@@ -6,7 +6,7 @@
 namespace brainory {
 
 void GameBackPressedTwice::ManagerLoaded(vornix::GameManager* m) {
-  if (!dynamic_cast<Manager*>(m)) {
+  if (!appManager || appManager.get() != m) {
     host::Log::Error("GameBackPressedTwice on " + Owner()->Path() + ": the game manager is not the application Manager");
     return;
   }

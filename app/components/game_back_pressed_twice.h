@@ -3,11 +3,17 @@
 // second within a second goes back (or leaves the app). Its manager is the application Manager,
 // whose toasts it uses.
 #include "core/ui/back_pressed_twice.h"
+#include "host/scene/object.h"
 
 namespace brainory {
 
+class Manager;
+
 class GameBackPressedTwice : public vornix::BackPressedTwice {
  public:
+  // The application manager; set by the scene.
+  host::Ref<Manager> appManager;
+
   void ManagerLoaded(vornix::GameManager* manager) override;
 };
 

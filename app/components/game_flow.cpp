@@ -39,13 +39,13 @@ void GameFlow::SelectInput(InputKind chosen) {
 }
 
 void GameFlow::SelectLevel(std::shared_ptr<vornix::TaxonomyItem> chosen, int levelIndex) {
-  auto* screen = game.get();
-  if (!screen || !chosen) return;
+  auto* session = game.get();
+  if (!session || !chosen) return;
   // Shown first: the answer input times its set-up on the screen's own object.
   Push(names::kGame);
-  screen->SetInputKind(input);
-  screen->InitGame(std::move(chosen), levelIndex);
-  screen->StartGame();
+  session->SetInputKind(input);
+  session->InitGame(std::move(chosen), levelIndex);
+  session->StartGame();
 }
 
 void GameFlow::BackToLevels() {

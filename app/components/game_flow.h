@@ -6,7 +6,7 @@
 #include "app/components/input_choice.h"
 #include "core/screens/level_list.h"
 #include "core/screens/category_list.h"
-#include "core/screens/game_screen.h"
+#include "core/game/game_session.h"
 #include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 
@@ -17,7 +17,8 @@ class GameFlow : public host::Component, public vornix::ManagerLoadedListener {
   host::Ref<vornix::screens::CategoryList> categories;
   host::Ref<InputChoice> inputChoice;
   host::Ref<vornix::screens::LevelList> levels;
-  host::Ref<vornix::screens::GameScreen> game;
+  // The game the chosen level is played in.
+  host::Ref<vornix::game::GameSession> game;
   vornix::GameManagerRef manager;
 
   std::shared_ptr<vornix::TaxonomyItem> category;

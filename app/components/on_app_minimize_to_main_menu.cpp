@@ -1,8 +1,6 @@
 #include "app/components/on_app_minimize_to_main_menu.h"
 
 #include "core/content/save_load.h"
-#include "core/screens/game_screen.h"
-#include "core/ui/game_manager_base.h"
 
 namespace brainory {
 
@@ -17,10 +15,10 @@ void OnAppMinimizeToMainMenu::OnApplicationPause(bool paused) {
 }
 
 void OnAppMinimizeToMainMenu::EndRunningGame() {
-  auto* m = manager.get();
-  auto* screen = m ? vornix::FindScreen<vornix::screens::GameScreen>(*m) : nullptr;
+  auto* screen = gameScreen.get();
   if (!screen || !screen->Active() || !screen->Owner()->ActiveInHierarchy()) return;
-  if (screen->game && !screen->game->PAUSE()) screen->GameOver(vornix::game::GameOverType::FAIL);
+  auto* session = screen->session.get();
+  if (session && session->game && !session->game->PAUSE()) session->GameOver(vornix::game::GameOverType::FAIL);
 }
 
 }  // namespace brainory

@@ -1,5 +1,6 @@
 #include "app/components/race_flow.h"
 
+#include "core/multiplayer/race_manager.h"
 #include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 
@@ -11,17 +12,18 @@ void RaceFlow::Awake() {
   Component::Awake();
   Subscribe(vornix::multiplayer::RaceManager::OnRaceSetupFailed, [this] { BackToMainPage(); });
   auto* screen = game.get();
-  if (!screen) {
-    host::Log::Error("RaceFlow: no game screen");
+  auto* race = session.get();
+  if (!screen || !race) {
+    host::Log::Error("RaceFlow: no game screen or session");
     return;
   }
-  Subscribe(screen->AfterGameStart, [this] {
+  Subscribe(race->AfterGameStart, [this] {
     HideFindGame();
     ShowWaiting(false);
   });
-  Subscribe(screen->OnWaitForOthers, [this] { ShowWaiting(true); });
-  Subscribe(screen->OnWaitOver, [this] { ShowWaiting(false); });
-  Subscribe(screen->AfterGameOver, [this] { GameOver(); });
+  Subscribe(race->OnWaitForOthers, [this] { ShowWaiting(true); });
+  Subscribe(race->OnWaitOver, [this] { ShowWaiting(false); });
+  Subscribe(race->AfterGameOver, [this] { GameOver(); });
   Subscribe(screen->OnHide, [this] { GameScreenLeft(); });
 }
 
@@ -44,19 +46,19 @@ void RaceFlow::BackToMainPage() {
 
 void RaceFlow::GameOver() {
   ShowWaiting(false);
-  auto* screen = game.get();
-  if (!screen || !screen->IsMultiplayer || !screen->game || !screen->raceManager) return;
+  auto* race = session.get();
+  if (!race || !race->isMultiplayer || !race->game || !race->race) return;
   // Everyone ends together after the last wait, and the room stays for a peer a moment behind. A
   // game that ends before (the app went away, the player left, the others did) leaves the room,
   // so the others end at once instead of waiting for this player.
-  if (screen->game->GameOverResult != GameOverType::COMPLETE) screen->raceManager->CleanUp();
+  if (race->game->GameOverResult != GameOverType::COMPLETE) race->LeaveRace();
 }
 
 void RaceFlow::GameScreenLeft() {
-  auto* screen = game.get();
-  if (screen && screen->IsMultiplayer && screen->IsGameStart() && !screen->IsGameEnd()) {
+  auto* race = session.get();
+  if (race && race->isMultiplayer && race->IsGameStart() && !race->IsGameEnd()) {
     host::Log::Info("RaceFlow: the player left the race");
-    screen->GameOver(GameOverType::FAIL);
+    race->GameOver(GameOverType::FAIL);
   }
 }
 

@@ -11,6 +11,7 @@ namespace brainory {
 class RaceFlow : public host::Component {
  public:
   host::Ref<Manager> manager;
+  host::Ref<vornix::game::GameSession> session;
   host::Ref<vornix::screens::GameScreen> game;
   host::Ref<vornix::screens::FindGameModal> findGame;
   host::Ref<host::GameObject> waiting;

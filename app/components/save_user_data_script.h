@@ -6,13 +6,14 @@
 
 #include "app/startup/manager.h"
 #include "core/game/level_open_system.h"
-#include "core/screens/game_screen.h"
+#include "core/game/game_session.h"
 #include "core/ui/game_manager.h"
 
 namespace brainory {
 
 class SaveUserDataScript : public host::Component, public vornix::ManagerLoadedListener {
  public:
+  // The application manager, whose progress the games go to; set by the scene.
   host::Ref<Manager> manager;
   std::shared_ptr<vornix::game::LevelOpenSystem> levelOpenSystem;
 
@@ -20,7 +21,7 @@ class SaveUserDataScript : public host::Component, public vornix::ManagerLoadedL
 
  private:
   void SaveGame();
-  host::Ref<vornix::screens::GameScreen> screen_;
+  host::Ref<vornix::game::GameSession> session_;
 };
 
 }  // namespace brainory

@@ -46,13 +46,6 @@ std::shared_ptr<QuestionPack> DemoPack() {
   return pack;
 }
 
-// The demo's stand-in for the game screen: it exposes the game to the score strategy.
-struct DemoScreen : IQuizGamePlayable {
-  const QuizGame* game = nullptr;
-  std::string guid() const override { return game ? game->guid : ""; }
-  const QuizGame* CurrentQuizGame() const override { return game; }
-};
-
 const char* ResultText(AnswerResult r) {
   switch (r) {
     case AnswerResult::CORRECT_ANSWER: return "верно";
@@ -123,11 +116,9 @@ int RunScriptedGameDemo(std::ostream& out) {
     }
   }
 
-  DemoScreen screen;
-  screen.game = &game;
   QuizScoreStrategy score;
-  int total = score.ScoreOf(screen);
-  int stars = score.StarsOf(screen);
+  int total = score.ScoreOf(game);
+  int stars = score.StarsOf(game);
   out << "Итог: " << ToString(game.GameOverResult) << ", очки " << total << ", звёзды " << stars << " из 3\n";
 
   LevelOpenSystem levels;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/scene/names.h"
+#include "core/multiplayer/race_manager.h"
 #include "core/screens/answer_button.h"
 #include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
@@ -70,17 +71,17 @@ void RaceStatus::Awake() {
   auto* screen = game.get();
   if (!screen) return;
   Subscribe(screen->OnRaceAssigned, [this](int me, const std::string&, const std::vector<std::string>& names) {
-    bool host = game && game->raceManager && game->raceManager->IamHost();
+    bool host = game && game->race && game->race->IamHost();
     Say("assigned player=" + std::to_string(me) + " host=" + (host ? "1" : "0") + " participants=" + Joined(names));
   });
   Subscribe(screen->OnGameStart, [this] {
-    if (!game || !game->IsMultiplayer) return;
+    if (!game || !game->isMultiplayer) return;
     std::vector<int> ids;
     for (auto& q : game->questions) ids.push_back(q ? q->id : -1);
     Say("start questions=" + Joined(ids));
   });
-  Subscribe(screen->OnRoundStart, [this] {
-    if (!game || !game->IsMultiplayer || !game->game) return;
+  Subscribe(screen->OnRoundStart, [this](const std::shared_ptr<vornix::Question>&, int) {
+    if (!game || !game->isMultiplayer || !game->game) return;
     auto q = game->game->CurrentQuestion();
     Say("question " + std::to_string(game->roundIndex() + 1) + "/" + std::to_string(game->questions.size()) +
         " id=" + std::to_string(q ? q->id : -1));
@@ -100,7 +101,7 @@ void RaceStatus::Awake() {
 
 void RaceStatus::LocalRoundOver(AnswerResult result) {
   auto* s = game.get();
-  if (!s || !s->IsMultiplayer || !s->game) return;
+  if (!s || !s->isMultiplayer || !s->game) return;
   auto round = s->game->CurrentRound();
   auto question = s->game->CurrentQuestion();
   if (!round || result == AnswerResult::TIMEOUT || !round->questionAnswer) {
@@ -108,18 +109,18 @@ void RaceStatus::LocalRoundOver(AnswerResult result) {
     return;
   }
   MessageGameMove move{question ? question->id : -1, round->questionAnswer->isRightAnswer, round->questionAnswer->id,
-                       s->scoreStrategy ? s->scoreStrategy->ScoreOf(*s, *round) : 0, round->duration};
+                       s->scoreStrategy ? s->scoreStrategy->ScoreOf(*round) : 0, round->duration};
   Say("move player=" + std::to_string(s->myPlayerNumber) + " " + MoveFields(move));
 }
 
 void RaceStatus::GameOver() {
   auto* s = game.get();
-  if (!s || !s->IsMultiplayer || !s->game) return;
+  if (!s || !s->isMultiplayer || !s->game) return;
   // The order of the game-over frame: by score, equal scores in number order.
   auto players = s->Players();
   std::stable_sort(players.begin(), players.end(), [](const auto& a, const auto& b) { return a->ScoreSum() > b->ScoreSum(); });
   std::vector<std::string> ranking;
-  for (auto& p : players) ranking.push_back(std::to_string(p->Id) + ":" + std::to_string(p->ScoreSum()));
+  for (auto& p : players) ranking.push_back(std::to_string(p->number) + ":" + std::to_string(p->ScoreSum()));
   Say(std::string("over ") + vornix::game::ToString(s->game->GameOverResult) + " ranking=" + Joined(ranking));
   // The save runs in the same event, after this handler.
   StartRoutine(SavedNextFrame());
@@ -146,7 +147,7 @@ void RaceAutoplay::Awake() {
     }
   });
   Subscribe(screen->AfterGameOver, [this] {
-    if (!game || !game->IsMultiplayer) return;
+    if (!game || !game->isMultiplayer) return;
     if (!screenshotPrefix.empty()) StartRoutine(Shot(screenshotPrefix + "-end.png", 1));
     if (quitAfterSeconds >= 0) Invoke([] { host::Application::Quit(); }, quitAfterSeconds);
   });
@@ -174,8 +175,8 @@ void RaceAutoplay::Update() {
 
 void RaceAutoplay::AnswerNow() {
   auto* screen = game.get();
-  auto* input = screen ? screen->answerInput.get() : nullptr;
-  if (!screen->IsMultiplayer || !screen->game || screen->IsGameEnd() || !input || input->PAUSE()) return;
+  auto* input = view ? view->answerInput.get() : nullptr;
+  if (!screen || !screen->isMultiplayer || !screen->game || screen->IsGameEnd() || !input || input->PAUSE()) return;
   int index = screen->roundIndex();
   std::string round = screen->game->guid + "/" + std::to_string(index);
   if (round == answered_ || index < 0 || index >= static_cast<int>(answers.size())) return;

@@ -25,7 +25,7 @@ std::optional<std::vector<ScriptedAnswer>> ParseAnswerScript(const std::string& 
 class RaceStatus : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::screens::GameScreen> game;
+  host::Ref<vornix::game::GameSession> game;
 
   void Awake() override;
 
@@ -38,7 +38,9 @@ class RaceStatus : public host::Component {
 class RaceAutoplay : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::screens::GameScreen> game;
+  host::Ref<vornix::game::GameSession> game;
+  // Where the answer buttons are.
+  host::Ref<vornix::screens::GameScreen> view;
   std::vector<ScriptedAnswer> answers;
   // The program quits this long after the race's end (negative: it does not).
   double quitAfterSeconds = -1;

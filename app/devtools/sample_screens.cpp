@@ -134,17 +134,17 @@ void Spell(vornix::screens::AnswerInput& input, int count, bool reversed) {
 
 // A whole game played at once, every round right in two seconds (won with three stars) or
 // wrong (lost when the hearts run out); the game-over frame shows its result.
-void PlayWholeGame(vornix::screens::GameScreen& screen, bool win) {
-  bool card = screen.showExplanation, autostart = screen.autostartNextRoundAlone;
+void PlayWholeGame(vornix::screens::GameScreen& screen, vornix::game::GameSession& session, bool win) {
+  bool card = screen.showExplanation, autostart = session.autostartNextRoundAlone;
   screen.showExplanation = false;
-  screen.autostartNextRoundAlone = false;
-  for (int guard = 0; screen.game && !screen.game->IsGameEnd && guard < 100; ++guard) {
-    screen.RoundDuration(host::TimeSpan::FromSeconds(2));
+  session.autostartNextRoundAlone = false;
+  for (int guard = 0; session.game && !session.game->IsGameEnd && guard < 100; ++guard) {
+    session.RoundDuration(host::TimeSpan::FromSeconds(2));
     if (auto* input = screen.answerInput.get()) AnswerByButton(*input, win);
-    screen.game->NextRound();
+    session.game->NextRound();
   }
   screen.showExplanation = card;
-  screen.autostartNextRoundAlone = autostart;
+  session.autostartNextRoundAlone = autostart;
 }
 
 // The local player of a sample bot game: each round answered a moment after it starts, right
@@ -152,14 +152,15 @@ void PlayWholeGame(vornix::screens::GameScreen& screen, bool win) {
 class SampleAnswers : public host::Component {
  public:
   host::Ref<vornix::screens::GameScreen> screen;
+  host::Ref<vornix::game::GameSession> session;
   int rounds = 0;
   double after = 1.5;
 
   void Update() override {
     Component::Update();
-    auto* s = screen.get();
-    if (!s || !s->game || s->IsGameEnd() || s->roundIndex() >= rounds) return;
-    auto* input = s->answerInput.get();
+    auto* s = session.get();
+    if (!s || !screen || !s->game || s->IsGameEnd() || s->roundIndex() >= rounds) return;
+    auto* input = screen->answerInput.get();
     if (!input || input->PAUSE() || s->RoundDuration().TotalSeconds() < after) return;
     AnswerByButton(*input, s->roundIndex() % 2 == 0);
   }
@@ -172,6 +173,7 @@ void BotGame(GameScene& g, int rounds, double after) {
   g.manager->PlayWithBot();
   auto* player = g.manager->Owner()->AddComponent<SampleAnswers>();
   player->screen = g.game.get();
+  player->session = g.session.get();
   player->rounds = rounds;
   player->after = after;
 }
@@ -191,23 +193,23 @@ void EndSampleGames(GameScene& g) {
 
 // A game played through at once, every round right in three seconds but the second (wrong) and
 // the fifth (out of time); the game-over frame shows.
-void PlayMixedGame(vornix::screens::GameScreen& screen) {
-  bool card = screen.showExplanation, autostart = screen.autostartNextRoundAlone;
+void PlayMixedGame(vornix::screens::GameScreen& screen, vornix::game::GameSession& session) {
+  bool card = screen.showExplanation, autostart = session.autostartNextRoundAlone;
   screen.showExplanation = false;
-  screen.autostartNextRoundAlone = false;
-  for (int guard = 0; screen.game && !screen.game->IsGameEnd && guard < 100; ++guard) {
-    int round = screen.roundIndex();
-    if (round == 4 && screen.category && screen.category->time > 0) {
-      screen.RoundDuration(host::TimeSpan::FromSeconds(screen.category->time + 1));
-      screen.game->OnUpdateTick();
+  session.autostartNextRoundAlone = false;
+  for (int guard = 0; session.game && !session.game->IsGameEnd && guard < 100; ++guard) {
+    int round = session.roundIndex();
+    if (round == 4 && session.category && session.category->time > 0) {
+      session.RoundDuration(host::TimeSpan::FromSeconds(session.category->time + 1));
+      session.game->OnUpdateTick();
     } else {
-      screen.RoundDuration(host::TimeSpan::FromSeconds(3));
+      session.RoundDuration(host::TimeSpan::FromSeconds(3));
       if (auto* input = screen.answerInput.get()) AnswerByButton(*input, round != 1);
     }
-    screen.game->NextRound();
+    session.game->NextRound();
   }
   screen.showExplanation = card;
-  screen.autostartNextRoundAlone = autostart;
+  session.autostartNextRoundAlone = autostart;
 }
 
 void ClickButton(const char* path) {
@@ -313,9 +315,10 @@ void FinishSample(GameScene& g, const std::string& name) {
     g.feedback->OnSendFailed("Could not connect to server");
   }
   auto* screen = g.game.get();
+  auto* session = g.session.get();
   auto* input = screen ? screen->answerInput.get() : nullptr;
-  if (screen && screen->game && (name == "review" || name == "review-pictures")) {
-    PlayMixedGame(*screen);
+  if (screen && session && session->game && (name == "review" || name == "review-pictures")) {
+    PlayMixedGame(*screen, *session);
     ClickButton(names::kGameOverReview);
     if (g.review) g.review->ShowItem(name == "review" ? 1 : 4);
     return;
@@ -328,15 +331,15 @@ void FinishSample(GameScene& g, const std::string& name) {
       message->SetText(message->GetText() + "Здесь два верных ответа, а отмечен один.");
     return;
   }
-  if (!screen || !input || !screen->game || !screen->category || name.rfind("game", 0) != 0) return;
+  if (!screen || !session || !input || !session->game || !session->category || name.rfind("game", 0) != 0) return;
   // Seven tenths of the round's time gone: the disc is turning red.
-  screen->RoundDuration(host::TimeSpan::FromSeconds(0.7 * screen->category->time));
+  session->RoundDuration(host::TimeSpan::FromSeconds(0.7 * session->category->time));
   if (name == "game-letters") Spell(*input, static_cast<int>(host::text::Length(input->rightAnswer ? input->rightAnswer->text : "")) / 2, false);
   if (name == "game-mistake") Spell(*input, -1, true);
   if (name == "game-right") AnswerByButton(*input, true);
   if (name == "game-wrong") AnswerByButton(*input, false);
-  if (name == "gameover-won") PlayWholeGame(*screen, true);
-  if (name == "gameover-lost") PlayWholeGame(*screen, false);
+  if (name == "gameover-won") PlayWholeGame(*screen, *session, true);
+  if (name == "gameover-lost") PlayWholeGame(*screen, *session, false);
 }
 
 }  // namespace brainory

@@ -41,9 +41,10 @@ void TraceScreens::Update() {
 
 void TraceGame::Update() {
   Component::Update();
-  auto* s = screen.get();
-  if (!s || !s->game || !s->Active() || s->InTransition()) return;
-  auto* input = s->answerInput.get();
+  auto* view = screen.get();
+  auto* s = session.get();
+  if (!view || !s || !s->game || !view->Active() || view->InTransition()) return;
+  auto* input = view->answerInput.get();
   vornix::Frame* frame = input ? input->currentFrame() : nullptr;
   std::string round = s->game->guid + "/" + std::to_string(s->roundIndex());
   if (round != round_ && !s->IsGameEnd() && frame && !frame->InTransition() && !input->PAUSE()) {
@@ -51,7 +52,7 @@ void TraceGame::Update() {
     std::cout << "round " << s->roundIndex() + 1 << "/" << s->game->questions().size() << "\n";
     PrintButtons(*frame->Owner(), pixelRatio);
   }
-  auto* card = s->explanationCard.get();
+  auto* card = view->explanationCard.get();
   bool waiting = card && card->Waiting() && !card->InTransition();
   if (waiting && !cardShown_) {
     std::cout << "card\n";

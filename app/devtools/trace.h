@@ -31,6 +31,7 @@ class TraceScreens : public host::Component {
 class TraceGame : public host::Component {
  public:
   host::Ref<vornix::screens::GameScreen> screen;
+  host::Ref<vornix::game::GameSession> session;
   host::Ref<vornix::screens::GameOverFrame> gameOver;
   float pixelRatio = 1;
 

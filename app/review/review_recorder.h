@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "app/review/game_review.h"
-#include "core/screens/game_screen.h"
+#include "core/game/game_session.h"
 
 namespace brainory {
 
 class ReviewRecorder : public host::Component {
  public:
-  host::Ref<vornix::screens::GameScreen> screen;
+  // The session on the same object when not set.
+  host::Ref<vornix::game::GameSession> session;
 
-  // The review of the screen's last game; empty before the first.
+  // The review of the session's last game; empty before the first.
   std::vector<ReviewItem> Review() const;
 
   void Awake() override;
@@ -22,7 +23,8 @@ class ReviewRecorder : public host::Component {
  private:
   void WordSpelled(const std::string& word);
 
-  std::string game_;  // the guid of the game the words are of
+  // The game the words are of.
+  std::string game_;
   std::map<int, std::string> spelled_;
 };
 

@@ -56,11 +56,12 @@ GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
   auto* effects = managerObj->AddComponent<host::AudioSource>();
   auto* flow = managerObj->AddComponent<GameFlow>();
   auto* settingsFunction = managerObj->AddComponent<SettingsFunction>();
-  managerObj->AddComponent<OnAppMinimizeToMainMenu>();
+  auto* minimize = managerObj->AddComponent<OnAppMinimizeToMainMenu>();
   auto* playerSettings = managerObj->AddComponent<PlayerSettings>();
   playerSettings->music = managerObj->AddComponent<GameMusic>();
   playerSettings->effects = effects;
   playerSettings->settingsFunction = settingsFunction;
+  playerSettings->appManager = manager;
   playerSettings->useLanguage = [context](const std::string& code) { context->UseLanguage(code); };
   g.playerSettings = playerSettings;
   g.manager = manager;
@@ -89,12 +90,18 @@ GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
   manager->mainPage = main.screen;
   // The quick game's imitated search shows in the race's search modal.
   manager->modalFind = main.findGame;
+  manager->gameScreen = game.screen;
+  manager->gameSession = game.session;
+  minimize->gameScreen = game.screen;
+  game.saveScript->manager = manager;
+  game.backTwice->appManager = manager;
   g.loading = loading.screen;
   g.main = main.screen;
   g.categories = categories.screen;
   g.input = input.screen;
   g.levels = levels.screen;
   g.game = game.screen;
+  g.session = game.session;
   g.players = game.players;
   // The explanation card follows the player's setting.
   host::Ref<vornix::screens::GameScreen> explaining(game.screen);
@@ -113,7 +120,7 @@ GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
   flow->categories = categories.list;
   flow->inputChoice = input.choice;
   flow->levels = levels.list;
-  flow->game = game.screen;
+  flow->game = game.session;
 
   host::Ref<Manager> m(manager);
   host::Ref<GameFlow> f(flow);
@@ -168,12 +175,12 @@ GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
 
   // The game screen and its game-over frame, which shows when a game ends and goes when the
   // next one starts.
-  host::Ref<vornix::screens::GameScreen> gameScreen(game.screen);
+  host::Ref<vornix::game::GameSession> session(game.session);
   host::Ref<vornix::screens::GameOverFrame> gameOver(game.gameOver);
-  game.screen->AfterGameOver += [gameOver] {
+  game.session->AfterGameOver += [gameOver] {
     if (gameOver) gameOver->ShowAni();
   };
-  game.screen->AfterGameStart += [gameOver] {
+  game.session->AfterGameStart += [gameOver] {
     if (gameOver && gameOver->Owner()->ActiveSelf()) gameOver->HideAni();
   };
   // The review of the game just over, and the report of a question from it or from the card.
@@ -189,26 +196,26 @@ GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
     if (report && question) report->OpenReport(*question);
   };
   host::Ref<vornix::screens::ExplanationCard> explanation(game.screen->explanationCard.get());
-  OnClick(game.cardReport, [gameScreen, explanation, report] {
-    auto question = gameScreen && gameScreen->game ? gameScreen->game->CurrentQuestion() : nullptr;
+  OnClick(game.cardReport, [session, explanation, report] {
+    auto question = session && session->game ? session->game->CurrentQuestion() : nullptr;
     // The game waits on the card while the player writes.
     if (question && explanation && report && explanation->Hold()) report->OpenReport(*question);
   });
   // Races and bot games keep their pace: their card is not held.
   host::Ref<host::GameObject> cardReport(game.cardReport->Owner());
-  game.screen->OnRoundOver += [gameScreen, cardReport](vornix::game::AnswerResult) {
-    if (gameScreen && cardReport) cardReport->SetActive(!gameScreen->IsMultiplayer && !gameScreen->isPlayWithBots);
+  game.session->OnRoundOver += [session, cardReport](vornix::game::AnswerResult) {
+    if (session && cardReport) cardReport->SetActive(!session->isMultiplayer && !session->isPlayWithBots);
   };
   host::Ref<vornix::feedback::FeedbackFrame> gameLetter(game.feedback);
-  game.screen->AfterGameStart += [review, gameLetter] {
+  game.session->AfterGameStart += [review, gameLetter] {
     if (review && review->Owner()->ActiveSelf()) review->FrameHide();
     if (gameLetter && gameLetter->Owner()->ActiveSelf()) gameLetter->FrameHide();
   };
   g.review = game.reviewFrame;
   g.questionReport = game.feedbackForm;
   OnClick(game.back, back);
-  OnClick(game.nextLevel, [gameScreen] { if (gameScreen) gameScreen->NextLevel(); });
-  OnClick(game.repeat, [gameScreen] { if (gameScreen) gameScreen->RestartGame(); });
+  OnClick(game.nextLevel, [session] { if (session) session->NextLevel(); });
+  OnClick(game.repeat, [session] { if (session) session->RestartGame(); });
   OnClick(game.menu, [f] { if (f) f->BackToLevels(); });
 
   // Stats, computed afresh each time they show.

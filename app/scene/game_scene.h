@@ -23,6 +23,7 @@ struct GameScene {
   host::Ref<vornix::Screen> input;
   host::Ref<vornix::Screen> levels;
   host::Ref<vornix::screens::GameScreen> game;
+  host::Ref<vornix::game::GameSession> session;
   host::Ref<vornix::screens::GameOverFrame> gameOver;
   host::Ref<vornix::PlayersRow> players;
   host::Ref<GameReviewFrame> review;

@@ -70,7 +70,7 @@ vornix::screens::GameOverFrame* BuildGameOverFrame(GameObject* root, GameScreenP
   Panel(o, theme::kDim);
   auto* frame = o->AddComponent<vornix::screens::GameOverFrame>();
   frame->defaultTransitionDirection = vornix::SlideDirection::top;
-  frame->gameScreenName = names::kGame;
+  frame->session = s.session;
 
   GameObject* panel = TopBand(Node("Panel", o), 150, 1290, theme::kSideMargin + 10);
   Card(panel);
@@ -377,7 +377,7 @@ host::Prefab AvatarTemplate() {
           }};
 }
 
-vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::screens::GameScreen* screen) {
+vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::game::GameSession* session) {
   // The row is the avatars' own container: its panel is a plain image, no children of its own.
   GameObject* o = TopBand(Node("Players", root), kPlayersTop, kPlayersHeight, 12);
   Panel(o, theme::kCard, 28);
@@ -386,7 +386,7 @@ vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::screens::GameScree
   // On the screen itself: the row's own object stays hidden between such games.
   auto* manager = root->AddComponent<vornix::PlayersRow>();
   manager->panel = o;
-  manager->gameScreen = screen;
+  manager->session = session;
   manager->avatarTemplate = AvatarTemplate();
   return manager;
 }
@@ -395,19 +395,27 @@ vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::screens::GameScree
 
 GameScreenParts BuildGameScreen() {
   GameObject* root = ScreenRoot(names::kGame, theme::kBackground);
+  // The rules first: each frame the game's clock ticks before its screen shows the time.
+  auto* session = root->AddComponent<vornix::game::GameSession>();
   auto* screen = root->AddComponent<vornix::screens::GameScreen>();
+  screen->session = session;
   screen->scaleAspectRatioWidth = true;
   auto* input = root->AddComponent<vornix::screens::AnswerInput>();
-  root->AddComponent<EffectsPlayer>();
+  host::Ref<EffectsPlayer> effects(root->AddComponent<EffectsPlayer>());
+  screen->playSound = [effects](const std::shared_ptr<host::AudioClip>& clip) {
+    if (auto* e = effects.get()) e->PlayClip(clip);
+  };
   screen->rightSound = ShippedSound("correct");
   screen->wrongSound = ShippedSound("incorrect");
   GameScreenParts s;
+  s.session = session;
   s.screen = screen;
 
   GameObject* bar = TopBand(Node("Header", root), 0, theme::kHeaderHeight);
   Panel(bar, theme::kPrimary);
   Row(bar, 20, host::TextAnchor::MiddleCenter)->padding = {150, 30, 40, 0};
   auto* header = root->AddComponent<vornix::screens::GameScreenHeader>();
+  header->session = session;
   header->hearts = Figure(bar, "Hearts", "♥", host::Color::FromBytes(255, 120, 120));
   header->questionCount = Label(Cell("Count", bar, {200, 120}), "0", theme::kHeadingSize, theme::kOnPrimary,
                                 host::TextAnchor::MiddleCenter, true);
@@ -424,18 +432,18 @@ GameScreenParts BuildGameScreen() {
   input->textsFrame = TextsFrame(root, *input);
   screen->explanationCard = ExplanationCard(root, s);
   s.waiting = WaitingPill(root);
-  s.players = BuildPlayersRow(root, screen);
+  s.players = BuildPlayersRow(root, session);
 
   s.gameOver = BuildGameOverFrame(root, s);
   s.reviewFrame = BuildReviewFrame(root);
   s.feedback = BuildFeedbackFrame(root).get();
   s.feedbackForm = s.feedback->GetComponent<FeedbackForm>();
-  root->AddComponent<ReviewRecorder>()->screen = screen;
+  root->AddComponent<ReviewRecorder>()->session = session;
   // The back key closes the letter, then the review, before it asks whether to leave the game.
   auto* closeOnBack = root->AddComponent<CloseFramesOnBack>();
   closeOnBack->frames = {s.feedback, s.reviewFrame};
-  root->AddComponent<GameBackPressedTwice>();
-  root->AddComponent<SaveUserDataScript>();
+  s.backTwice = root->AddComponent<GameBackPressedTwice>();
+  s.saveScript = root->AddComponent<SaveUserDataScript>();
   auto* keys = root->AddComponent<vornix::screens::GameKeyboard>();
   keys->screen = screen;
   keys->gameOver = s.gameOver;

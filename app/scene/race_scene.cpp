@@ -7,6 +7,7 @@ void AddRace(GameScene& g, const screens::MainScreenParts& main, const screens::
   game.screen->findGame = main.findGame;
   auto* flow = g.manager->Owner()->AddComponent<RaceFlow>();
   flow->manager = g.manager.get();
+  flow->session = game.session;
   flow->game = game.screen;
   flow->findGame = main.findGame;
   flow->waiting = game.waiting;

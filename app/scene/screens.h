@@ -1,7 +1,9 @@
 #pragma once
 // One builder per screen of the game's scene. Each lays its objects out on the reference canvas
 // and attaches the components; what the buttons lead to is bound by the scene (game_scene.cpp).
+#include "app/components/game_back_pressed_twice.h"
 #include "app/components/game_flow.h"
+#include "app/components/save_user_data_script.h"
 #include "app/components/input_choice.h"
 #include "app/components/paged_panel.h"
 #include "app/feedback/feedback_form.h"
@@ -83,6 +85,8 @@ struct LevelScreenParts {
 LevelScreenParts BuildLevelScreen();
 
 struct GameScreenParts {
+  // The game's rules, and their screen, on the same object.
+  vornix::game::GameSession* session = nullptr;
   vornix::screens::GameScreen* screen = nullptr;
   vornix::screens::GameOverFrame* gameOver = nullptr;
   host::Button* back = nullptr;
@@ -100,6 +104,9 @@ struct GameScreenParts {
   host::Button* cardReport = nullptr;
   vornix::feedback::FeedbackFrame* feedback = nullptr;
   FeedbackForm* feedbackForm = nullptr;
+  // What the scene hands the application manager.
+  SaveUserDataScript* saveScript = nullptr;
+  GameBackPressedTwice* backTwice = nullptr;
 };
 GameScreenParts BuildGameScreen();
 // The review of the last game over the game screen's root; hidden until asked for.

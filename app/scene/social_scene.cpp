@@ -27,6 +27,7 @@ void AddSocial(GameScene& g, const screens::MainScreenParts& main, const screens
   host::GameObject* managerObject = g.manager->Owner();
   managerObject->AddComponent<GooglePlayServices>();
   auto* social = managerObject->AddComponent<SocialButtons>();
+  social->manager = g.manager.get();
   g.social = social;
   g.about = about.screen;
 

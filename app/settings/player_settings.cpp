@@ -10,7 +10,7 @@
 namespace brainory {
 
 std::shared_ptr<vornix::game::UserData> PlayerSettings::UserData() const {
-  auto* m = dynamic_cast<Manager*>(manager_.get());
+  auto* m = appManager.get();
   return m ? m->userData() : nullptr;
 }
 
@@ -20,7 +20,6 @@ bool PlayerSettings::MusicOn() const {
 }
 
 void PlayerSettings::ManagerLoaded(vornix::GameManager* manager) {
-  manager_ = manager;
   prefs_ = PlayerPreferences::Load();
   if (auto* m = music.get()) m->Play(MusicOn());
   ApplySounds();

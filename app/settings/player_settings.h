@@ -11,14 +11,17 @@
 #include "app/startup/settings_function.h"
 #include "core/game/user_data.h"
 #include "core/ui/game_manager.h"
-#include "core/ui/game_manager_ref.h"
 #include "host/base/event.h"
 #include "host/scene/audio.h"
 
 namespace brainory {
 
+class Manager;
+
 class PlayerSettings : public host::Component, public vornix::ManagerLoadedListener {
  public:
+  // The application manager, whose progress keeps the music switch; set by the scene.
+  host::Ref<Manager> appManager;
   host::Ref<GameMusic> music;
   // The effects player (the manager's): muted while sounds are off.
   host::Ref<host::AudioSource> effects;
@@ -55,7 +58,6 @@ class PlayerSettings : public host::Component, public vornix::ManagerLoadedListe
   void ApplySounds();
   void Changed();
 
-  vornix::GameManagerRef manager_;
   PlayerPreferences prefs_;
 };
 

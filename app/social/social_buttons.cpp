@@ -14,12 +14,6 @@ namespace brainory {
 
 namespace gp = platform::play_games;
 
-void SocialButtons::ManagerLoaded(vornix::GameManager*) {
-  auto registered = vornix::DependencyService::GetInstance<vornix::GameManager>();
-  manager = dynamic_cast<Manager*>(registered.get());
-  if (!manager) host::Log::Error("SocialButtons > DependencyService > IGameManager is not the application Manager");
-}
-
 bool SocialButtons::SignedIn() { return gp::PlayGamesPlatform::Instance().localUser().authenticated(); }
 
 void SocialButtons::ShowAchievements() {

@@ -9,15 +9,13 @@
 
 namespace brainory {
 
-class SocialButtons : public host::Component, public vornix::ManagerLoadedListener {
+class SocialButtons : public host::Component {
  public:
   // The scene object whose region a shared result shows.
   static constexpr const char* kLogo = "Logo";
 
+  // The application manager; set by the scene.
   host::Ref<Manager> manager;
-
-  // The registered game manager, whatever manager the broadcast names.
-  void ManagerLoaded(vornix::GameManager* manager) override;
 
   void ShowAchievements();
   void ShowLeaderboards();

@@ -229,18 +229,8 @@ void Manager::InitStore() {
   Register("QBotService", bots);
 }
 
-std::shared_ptr<vornix::multiplayer::RaceGameScreen> Manager::FindRaceGameScreen() const {
-  host::GameObject* object = Owner()->GetScene()->Find(names::kGame, true);
-  if (!object) return nullptr;
-  for (auto& component : object->Components())
-    if (auto* race = dynamic_cast<vornix::multiplayer::RaceGameScreen*>(component.get()))
-      return std::shared_ptr<vornix::multiplayer::RaceGameScreen>(component, race);
-  return nullptr;
-}
-
 // Every race runs over the game's own relay.
 void Manager::PlayGamesPlatform_Activate() {
-  auto raceScreen = FindRaceGameScreen();
   auto* client = Owner()->AddComponent<vornix::multiplayer::SocketRoomClient>();
   client->mPORT = settings.GetInt(Settings::RelayPort, 8000);
   client->mHOST = settings.Get(Settings::RelayHost, "127.0.0.1");
@@ -249,11 +239,24 @@ void Manager::PlayGamesPlatform_Activate() {
   DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::RoomClient>(
       std::shared_ptr<vornix::multiplayer::iigoogleplay::RoomClient>(client->shared_from_this(), client));
   registrations_.emplace_back("IQRealTimeMultiplayerClient");
-  Register<host::ISocialPlatform>("ISocialPlatform", vornix::multiplayer::VarnelPlayGamesPlatform::Instance());
-  if (raceScreen)
-    Register<vornix::multiplayer::RaceLink>("IQRaceManager", std::make_shared<vornix::multiplayer::RaceManager>(raceScreen));
-  else
-    host::Log::Error("Manager: no game screen \"" + std::string(names::kGame) + "\" plays races: no race manager");
+  auto& platform = vornix::multiplayer::VarnelPlayGamesPlatform::Instance();
+  host::Ref<Manager> self(this);
+  platform->identity = [self]() -> std::pair<int, std::string> {
+    if (auto* m = self.get()) return {m->randomInstanceNumber(), m->deviceUniqueIdentifier};
+    return {-1, {}};
+  };
+  Register<host::ISocialPlatform>("ISocialPlatform", platform);
+  if (auto* session = gameSession.get()) {
+    // The race holds the session as long as the session's object lives.
+    std::shared_ptr<vornix::game::RaceGame> game(session->shared_from_this(), session);
+    host::Ref<vornix::ToastManager> toasts(Toasts());
+    raceManager = std::make_shared<vornix::multiplayer::RaceManager>(game, [toasts](const std::string& text) {
+      if (auto* t = toasts.get()) t->Show(text);
+    });
+    Register<vornix::game::RaceLink>("IQRaceManager", raceManager);
+  } else {
+    host::Log::Error("Manager: no game session plays races: no race manager");
+  }
 }
 
 void Manager::SignInToPlayGames() {
@@ -294,8 +297,9 @@ double Manager::ImitationStepSeconds() {
 void Manager::PlayWithBot() {
   auto taxonomy = DependencyService::GetInstance<vornix::TaxonomyPack>();
   auto bots = DependencyService::GetInstance<vornix::game::BotService>();
-  auto* screen = dynamic_cast<vornix::screens::GameScreen*>(GetScreen(names::kGame));
-  if (!taxonomy || taxonomy->items.empty() || !bots || !screen) {
+  auto* screen = gameScreen.get();
+  auto* session = gameSession.get();
+  if (!taxonomy || taxonomy->items.empty() || !bots || !screen || !session) {
     host::Log::Error("Manager > PlayWithBot: no categories, bot service or game screen");
     return;
   }
@@ -306,13 +310,13 @@ void Manager::PlayWithBot() {
   copy->qcount = 10;
   copy->hearts = 0;
   copy->time = 30;
-  screen->category = copy;
-  screen->difficulty = 0;
-  screen->inputKind = vornix::game::InputKind::Text;
-  screen->InitGame(copy, 1);
+  session->category = copy;
+  session->difficulty = 0;
+  session->inputKind = vornix::game::InputKind::Text;
+  session->InitGame(copy, 1);
   screen->ShowAni();
-  bots->RegisterGame(screen, kQuickGameBots, true);
-  screen->StartGame();
+  bots->RegisterGame(session, kQuickGameBots, true);
+  session->StartGame();
 }
 
 void Manager::PlayWithBot_WithImitation() {

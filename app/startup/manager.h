@@ -12,8 +12,10 @@
 #include "app/startup/watcher.h"
 #include "core/game/play_games_ids.h"
 #include "core/services/settings.h"
-#include "core/multiplayer/race_game_screen.h"
+#include "core/game/game_session.h"
+#include "core/multiplayer/race_manager.h"
 #include "core/screens/find_game_modal.h"
+#include "core/screens/game_screen.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/screen.h"
 #include "host/base/event.h"
@@ -41,6 +43,12 @@ class Manager : public vornix::GameManagerBase {
   bool DevOnStart_enable = false;
   host::Event<> DevOnStart;
   host::Event<> OnGameManagerLoaded;
+  // The game's screen and its session: the race manager drives the session, the quick game
+  // plays on both. Set by the scene.
+  host::Ref<vornix::screens::GameScreen> gameScreen;
+  host::Ref<vornix::game::GameSession> gameSession;
+  // The race manager made at start-up; none before, or without a game session.
+  std::shared_ptr<vornix::multiplayer::RaceManager> raceManager;
   // The find-game modal the quick game's imitated search shows.
   host::Ref<vornix::screens::FindGameModal> modalFind;
   // The keys of the imitated search's two messages.
@@ -118,8 +126,6 @@ class Manager : public vornix::GameManagerBase {
   void HideScreens();
   void ShowMainPage();
   void SignInToPlayGames();
-  // The component of the game screen that plays races, when there is one.
-  std::shared_ptr<vornix::multiplayer::RaceGameScreen> FindRaceGameScreen() const;
   void ShowStartupNotices();
   // Letters to the authors that an earlier run could not deliver.
   void SendKeptReports();

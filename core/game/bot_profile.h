@@ -6,7 +6,7 @@
 
 namespace vornix::game {
 
-// What the game screen sees of a bot: a remote player's profile with a state and a picture
+// What the game session sees of a bot: a remote player's profile with a state and a picture
 // the bot service may change while the game runs.
 class BotProfile : public host::IUserProfile {
  public:

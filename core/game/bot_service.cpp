@@ -12,43 +12,43 @@ namespace vornix::game {
 
 using multiplayer::GameStateKey;
 
-void BotService::RegisterGame(screens::GameScreen* screen, int randomBotsCount, bool useNormalUserName) {
+void BotService::RegisterGame(GameSession* session, int randomBotsCount, bool useNormalUserName) {
   std::vector<Bot> made;
   for (int i = 0; i < randomBotsCount; i++) made.push_back(Bot::RandomProfile(useNormalUserName));
-  RegisterGame(screen, std::move(made));
+  RegisterGame(session, std::move(made));
 }
 
-void BotService::RegisterGame(screens::GameScreen* screen, std::vector<Bot> newBots) {
+void BotService::RegisterGame(GameSession* session, std::vector<Bot> newBots) {
   std::erase_if(newBots, [](const Bot& b) { return !b.profile; });
   if (newBots.empty()) {
     host::Log::Error("Require bots count grater 1");
     return;
   }
-  if (!screen) {
-    host::Log::Error("BotService > RegisterGame: no game screen");
+  if (!session) {
+    host::Log::Error("BotService > RegisterGame: no game session");
     return;
   }
   // Bots of an earlier game never play on.
   Stop();
-  game = screen;
-  screen->isPlayWithBots = true;
+  game = session;
+  session->isPlayWithBots = true;
   bots = std::move(newBots);
   GivePictures();
   std::vector<std::shared_ptr<host::IUserProfile>> profiles;
   for (auto& bot : bots) profiles.push_back(bot.profile);
-  screen->AssignRemotePlayers(profiles, true);
-  for (auto& bot : bots) bot.possibleMoves = screen->roundsBetweenWaits;
+  session->AssignRemotePlayers(profiles, true);
+  for (auto& bot : bots) bot.possibleMoves = session->roundsBetweenWaits;
 
-  subscriptions_.push_back(screen->OnUpdate.Listen([this] { EachFrame(); }));
-  subscriptions_.push_back(screen->AfterGameOver.Listen([this] { Stop(); }));
-  subscriptions_.push_back(screen->OnRoundStart.Listen([this] { RoundStarted(); }));
-  subscriptions_.push_back(screen->OnBotBus.Listen(
+  subscriptions_.push_back(session->OnUpdate.Listen([this] { EachFrame(); }));
+  subscriptions_.push_back(session->AfterGameOver.Listen([this] { Stop(); }));
+  subscriptions_.push_back(session->OnRoundStart.Listen([this](const std::shared_ptr<Question>&, int) { RoundStarted(); }));
+  subscriptions_.push_back(session->OnBotBus.Listen(
       [this](GameStateKey message, int value, const std::string& senderId) {
         BotBusSignal(message, value, senderId);
       }));
-  // A new game on the screen, or the screen left (the back key): this game is over for the bots.
-  subscriptions_.push_back(screen->OnInitGame.Listen([this](const std::shared_ptr<QuizGame>&) { Stop(); }));
-  subscriptions_.push_back(screen->OnHide.Listen([this] { Stop(); }));
+  // A new game, or its view left (the back key): this game is over for the bots.
+  subscriptions_.push_back(session->OnInitGame.Listen([this](const std::shared_ptr<QuizGame>&) { Stop(); }));
+  subscriptions_.push_back(session->OnLeft.Listen([this] { Stop(); }));
   calcStrategy = DependencyService::GetInstance<ScoreStrategy>();
   if (!calcStrategy) host::Log::Error("BotService > DependencyService > ICalcScoreStrategy not Found!");
 }
@@ -70,9 +70,9 @@ void BotService::GivePictures() {
 }
 
 int BotService::QuestionsToAnswer() const {
-  auto* screen = game.get();
-  if (!screen || !screen->category) return 0;
-  return std::min(screen->category->qcount, static_cast<int>(screen->questions.size()));
+  auto* session = game.get();
+  if (!session || !session->category) return 0;
+  return std::min(session->category->qcount, static_cast<int>(session->questions.size()));
 }
 
 void BotService::RoundStarted() { AddNextTickTime(); }
@@ -91,9 +91,9 @@ void BotService::AddNextTickTime() {
 void BotService::EachFrame() { Tick(host::TimeSpan::FromSeconds(host::Time::DeltaTime())); }
 
 void BotService::Tick(host::TimeSpan elapsed) {
-  auto* screen = game.get();
+  auto* session = game.get();
   // An ended game takes no more answers, whatever was armed.
-  if (!screen || !screen->game || screen->IsGameEnd()) return;
+  if (!session || !session->game || session->IsGameEnd()) return;
   // Answers may arm the others again, but the list itself stays as it is during the pass.
   for (std::size_t i = 0; i < bots.size(); i++) {
     auto& bot = bots[i];
@@ -111,10 +111,10 @@ void BotService::Tick(host::TimeSpan elapsed) {
 bool BotService::DrawsRight(int rightAnswerRatePercent) { return host::Random::Range(1, 100) < rightAnswerRatePercent; }
 
 void BotService::Answer(Bot& bot) {
-  auto* screen = game.get();
+  auto* session = game.get();
   bot.timeToNextAnswer = host::TimeSpan::Zero();
   if (bot.questionIndex >= QuestionsToAnswer()) return;
-  auto question = screen->questions[static_cast<std::size_t>(bot.questionIndex)];
+  auto question = session->questions[static_cast<std::size_t>(bot.questionIndex)];
 
   bool right = DrawsRight(bot.rightAnswerRatePercent);
   std::vector<std::shared_ptr<QuestionAnswer>> choices;
@@ -144,23 +144,23 @@ void BotService::Answer(Bot& bot) {
     round.questionAnswer = answer;
     round.duration = bot.lastTimeToAnswer;
     round.answerResult = right ? AnswerResult::CORRECT_ANSWER : AnswerResult::INCORRECT;
-    move.score = calcStrategy->ScoreOf(*screen, round);
+    move.score = calcStrategy->ScoreOf(round);
   }
   std::string id = bot.profile->id();
   bot.questionIndex++;
   bot.possibleMoves--;
-  screen->RemotePlayerMove(id, move);
+  session->RemotePlayerMove(id, move);
   if (bots.empty() || !game) return;
-  if (bot.possibleMoves <= 0) screen->ReceiveStateSignal(GameStateKey::ReportSetAnswersAndWait, 0, id);
+  if (bot.possibleMoves <= 0) session->ReceiveStateSignal(GameStateKey::ReportSetAnswersAndWait, 0, id);
   if (bots.empty() || !game) return;
   AddNextTickTime();
 }
 
 void BotService::BotBusSignal(GameStateKey message, int, const std::string&) {
   if (message != GameStateKey::ContinueGameAfterWait) return;
-  auto* screen = game.get();
-  if (!screen) return;
-  for (auto& bot : bots) bot.possibleMoves = screen->roundsBetweenWaits;
+  auto* session = game.get();
+  if (!session) return;
+  for (auto& bot : bots) bot.possibleMoves = session->roundsBetweenWaits;
 }
 
 void BotService::Stop() {

@@ -1,26 +1,26 @@
 #pragma once
 // Bots that stand in for remote players when a game is played without a room. The service
-// attaches them to the quiz game screen: each bot answers the game's questions one after
-// another after random delays, right at its own rate, and hands every answer to the screen as a
-// remote player's move. Like remote players they stop at the screen's wait points and go on when
-// the local player's signal to continue reaches them on the screen's bot message bus.
+// attaches them to a game session: each bot answers the game's questions one after another after
+// random delays, right at its own rate, and hands every answer to the session as a remote
+// player's move. Like remote players they stop at the session's wait points and go on when the
+// local player's signal to continue reaches them on the session's bot message bus.
 //
-// The bots stop when the game ends, when a new game is prepared on the screen and when the
-// screen is left: an abandoned game's bots never answer into the next one.
+// The bots stop when the game ends, when a new game is prepared and when the game's view is
+// left: an abandoned game's bots never answer into the next one.
 #include <string>
 #include <vector>
 
 #include "core/game/score_strategy.h"
 #include "core/game/bot.h"
 #include "core/multiplayer/messages/game_state_key.h"
-#include "core/screens/game_screen.h"
+#include "core/game/game_session.h"
 #include "host/base/event.h"
 
 namespace vornix::game {
 
 class BotService {
  public:
-  host::Ref<screens::GameScreen> game;
+  host::Ref<GameSession> game;
   std::vector<Bot> bots;
   std::shared_ptr<ScoreStrategy> calcStrategy;
   // A bot without a picture gets one of the image pack's pictures whose key starts with this
@@ -31,15 +31,15 @@ class BotService {
   float maxAnswerDelaySeconds = 9.0f;
 
   // Makes that many bots (table names or "bot-N") and registers them.
-  void RegisterGame(screens::GameScreen* screen, int randomBotsCount, bool useNormalUserName);
-  // Turns the screen's game into a game against these bots; the caller then starts it.
-  void RegisterGame(screens::GameScreen* screen, std::vector<Bot> newBots);
+  void RegisterGame(GameSession* session, int randomBotsCount, bool useNormalUserName);
+  // Turns the session's game into a game against these bots; the caller then starts it.
+  void RegisterGame(GameSession* session, std::vector<Bot> newBots);
 
   void RoundStarted();
   // One frame: every armed bot's countdown goes down by the frame's time.
   void EachFrame();
   void BotBusSignal(multiplayer::GameStateKey message, int value, const std::string& senderId);
-  // The bots leave the screen: none answers again.
+  // The bots leave the game: none answers again.
   void Stop();
   // Arms every idle bot that has moves and questions left.
   void AddNextTickTime();

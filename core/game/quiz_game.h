@@ -16,21 +16,8 @@
 
 namespace vornix::game {
 
-class IGameIterator {
+class QuizGame {
  public:
-  virtual ~IGameIterator() = default;
-};
-
-class QuizGame : public IGameIterator {
- public:
-  using QuizGameEvent_GameOverEvent = std::function<void(GameOverType gameOverType)>;
-  using QuizGameEvent_RoundStart = std::function<void(std::shared_ptr<Question> question, int questionIndex)>;
-  using QuizGameEvent_RoundOver =
-      std::function<void(AnswerResult answerResult, std::shared_ptr<QuestionAnswer> correctAnswer)>;
-  using QuizGameEvent_PlayerGiveAnswer =
-      std::function<void(bool isCorrect, std::shared_ptr<QuestionAnswer> correctAnswer)>;
-  using QuizGameEvent_HeartCountChange = std::function<void(bool decreased, int oldValue, int newValue)>;
-
   // The clock's deltaTime is the frame time OnUpdateTick adds; the host's frame loop clock by default.
   explicit QuizGame(std::shared_ptr<QuestionPack> questionsPack,
                     const host::FrameClock* clock = &host::FrameClock::Main());

@@ -10,13 +10,7 @@
 
 namespace vornix::game {
 
-// A round of any playable game, as the score strategy sees it.
-class IPlayableGameRound {
- public:
-  virtual ~IPlayableGameRound() = default;
-};
-
-class QuizGameRound : public IPlayableGameRound {
+class QuizGameRound {
  public:
   static constexpr std::string_view kTypeName = "Vornix.Game.QuizGameRound";
 

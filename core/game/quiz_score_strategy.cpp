@@ -1,22 +1,10 @@
 #include "core/game/quiz_score_strategy.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "core/game/quiz_game.h"
-#include "host/base/type_name.h"
 
 namespace vornix::game {
-namespace {
-
-const QuizGame& GameOf(const IPlayableGame& gameSave) {
-  auto* playable = dynamic_cast<const IQuizGamePlayable*>(&gameSave);
-  const QuizGame* game = playable ? playable->CurrentQuizGame() : nullptr;
-  if (!game) throw std::invalid_argument("Class '" + host::TypeNameOf(gameSave) + "' not Expected");
-  return *game;
-}
-
-}  // namespace
 
 double RoundHalfToEven(double value) {
   double lower = std::floor(value);
@@ -47,21 +35,8 @@ int QuizScoreStrategy::StarsOfScore(int score) {
   return 0;
 }
 
-int QuizScoreStrategy::StarsOf(const IPlayableGame& gameSave) const {
-  return StarsOfScore(ScoreOf(gameSave));
-}
+int QuizScoreStrategy::StarsOf(const QuizGame& game) const { return StarsOfScore(ScoreOf(game)); }
 
-int QuizScoreStrategy::ScoreOf(const IPlayableGame& gameSave) const {
-  return ScoreOfRounds(GameOf(gameSave).rounds);
-}
-
-int QuizScoreStrategy::ScoreOf(const IPlayableGame& gameSave, const IPlayableGameRound& gameRound) const {
-  auto* playable = dynamic_cast<const IQuizGamePlayable*>(&gameSave);
-  auto* round = dynamic_cast<const QuizGameRound*>(&gameRound);
-  if (!playable || !round)
-    throw std::invalid_argument("Class '" + host::TypeNameOf(gameSave) + "' OR '" + host::TypeNameOf(gameRound) +
-                                "' not Expected");
-  return ScoreOfRound(*round);
-}
+int QuizScoreStrategy::ScoreOf(const QuizGame& game) const { return ScoreOfRounds(game.rounds); }
 
 }  // namespace vornix::game

@@ -14,11 +14,10 @@ class QuizScoreStrategy : public ScoreStrategy {
   const int forMinTime = 900;
   const float minusForSecondTime = 31.0344f;
 
-  // Only the quiz game screen's games and QuizGame rounds are accepted; anything else is a
-  // programming error (std::invalid_argument "Class '<type>' not Expected").
-  int StarsOf(const IPlayableGame& gameSave) const override;
-  int ScoreOf(const IPlayableGame& gameSave) const override;
-  int ScoreOf(const IPlayableGame& gameSave, const IPlayableGameRound& gameRound) const override;
+  // The sum of the game's round scores, and its stars from that sum.
+  int StarsOf(const QuizGame& game) const override;
+  int ScoreOf(const QuizGame& game) const override;
+  int ScoreOf(const QuizGameRound& round) const override { return ScoreOfRound(round); }
 
   int ScoreOfRound(const QuizGameRound& round) const;
   int ScoreOfRounds(const std::vector<std::shared_ptr<QuizGameRound>>& rounds) const;

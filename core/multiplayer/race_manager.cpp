@@ -6,8 +6,6 @@
 #include "core/net/quiz_server.h"
 #include "core/services/dependency_service.h"
 #include "core/services/language.h"
-#include "core/ui/game_manager_base.h"
-#include "core/ui/toast_manager.h"
 #include "host/base/log.h"
 #include "host/scene/time.h"
 
@@ -36,25 +34,20 @@ const char* ToString(RaceManager::RaceState state) {
   return "?";
 }
 
-RaceManager::RaceManager(std::weak_ptr<RaceGameScreen> game) : m_game(std::move(game)) {
-  auto manager = DependencyService::GetInstance<GameManager>();
-  m_manager = manager;
-  m_server = DependencyService::GetInstance<QuizServer>();
-  if (!m_toastr)
-    if (auto* gm = dynamic_cast<GameManagerBase*>(manager.get()); gm && gm->Owner())
-      m_toastr = gm->Owner()->GetComponent<ToastManager>();
+RaceManager::RaceManager(std::weak_ptr<game::RaceGame> game, ShowText showToast)
+    : m_server(DependencyService::GetInstance<QuizServer>()), showToast_(std::move(showToast)), m_game(std::move(game)) {
   __provider = DependencyService::GetInstance<RoomClient>();
   mRoomSetupStartTime = host::Time::TimeSinceStart();
-  if (auto screen = m_game.lock()) {
+  if (auto game = m_game.lock()) {
     // The race ends with the game; DISCONNECTED has set Aborted before it gets here.
-    gameOverToken_ = screen->RaceGameOverEvent().Subscribe([this] {
+    gameOverToken_ = game->GameOverEvent().Subscribe([this] {
       if (mRaceState == RaceState::Playing) mRaceState = RaceState::Finished;
     });
   }
 }
 
 RaceManager::~RaceManager() {
-  if (auto screen = m_game.lock()) screen->RaceGameOverEvent().Unsubscribe(gameOverToken_);
+  if (auto game = m_game.lock()) game->GameOverEvent().Unsubscribe(gameOverToken_);
 }
 
 std::shared_ptr<RoomClient> RaceManager::Provider() {
@@ -149,6 +142,16 @@ std::shared_ptr<host::IUserProfile> RaceManager::GetParticipantProfileById(const
 
 std::shared_ptr<host::IUserProfile> RaceManager::GetMyParticipantProfile() { return GetParticipantProfileById(mMyParticipantId); }
 
+std::string RaceManager::MyPlayerId() {
+  auto self = GetSelf();
+  return self && self->Player() ? self->Player()->id() : std::string();
+}
+
+std::string RaceManager::PlayerIdOf(const std::string& participantId) {
+  auto participant = GetParticipant(participantId);
+  return participant && participant->Player() ? participant->Player()->id() : std::string();
+}
+
 std::optional<std::string> RaceManager::PlayerUsername() {
   auto social = SocialPlatform();
   if (!social || !social->localUser().authenticated()) return std::nullopt;
@@ -181,7 +184,7 @@ void RaceManager::Send(std::vector<std::uint8_t> bytes) {
 
 void RaceManager::ShowDebug(const std::string& text) {
   if (!DebugToasts) return;
-  if (auto* t = m_toastr.get()) t->Show(text);
+  if (showToast_) showToast_(text);
   host::Log::Info(text);
 }
 
@@ -191,10 +194,10 @@ QuizServer* RaceManager::Server() {
   return m_server.get();
 }
 
-std::shared_ptr<RaceGameScreen> RaceManager::Game() {
-  auto screen = m_game.lock();
-  if (!screen) throw std::logic_error("RaceManager > the game screen is gone");
-  return screen;
+std::shared_ptr<game::RaceGame> RaceManager::Game() {
+  auto game = m_game.lock();
+  if (!game) throw std::logic_error("RaceManager > the game is gone");
+  return game;
 }
 
 std::string RaceManager::DisplayNameOf(const Participant& p) { return p.Player() ? p.Player()->userName() : p.DisplayName(); }
@@ -299,7 +302,7 @@ void RaceManager::RetrieveGameSession(MessageGameStartParam gameParam) {
 void RaceManager::SetupFailed(std::string_view textKey) {
   std::string text = Tr(textKey);
   host::Log::Error("RaceManager > the race could not be set up: " + text);
-  if (auto* t = m_toastr.get()) t->Show(text);
+  if (showToast_) showToast_(text);
   CleanUp();
   OnRaceSetupFailed();
 }
@@ -390,7 +393,7 @@ void RaceManager::OnPeersDisconnected(const std::vector<std::string>& participan
   bool alone = GetRacers().size() <= 1;
   if (mRaceState == RaceState::Playing && alone) {
     mRaceState = RaceState::Aborted;
-    if (auto screen = m_game.lock()) screen->EndRace(game::GameOverType::DISCONNECTED, participantIds);
+    if (auto game = m_game.lock()) game->EndRace(game::GameOverType::DISCONNECTED, participantIds);
   } else if (mRaceState == RaceState::SyncQuestions && alone) {
     SetupFailed(kPeerLeftText);
   }

@@ -2,7 +2,7 @@
 // RaceManager runs one race at a time from the room's side: it asks the registered room client
 // for a room, elects the first racer as host, lets the host create the game session on the
 // backend and announce it, lets the others fetch it, starts the game on every device and hands
-// every message that arrives to the game screen. One instance serves the whole run; every entry
+// every message that arrives to the game session. One instance serves the whole run; every entry
 // point runs on the frame loop.
 //
 // Who may say what: the session announcement, the start and the signal to continue after a wait
@@ -13,6 +13,7 @@
 // race starts) the player sees a toast, the room is left and OnRaceSetupFailed is raised: the
 // game layer returns to the main page there.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,9 +22,10 @@
 #include <vector>
 
 #include "core/multiplayer/messages/root_command.h"
-#include "core/multiplayer/race_link.h"
+#include "core/game/race_game.h"
+#include "core/game/race_link.h"
 #include "core/multiplayer/room_client.h"
-#include "core/multiplayer/race_game_screen.h"
+#include "core/multiplayer/room_listener.h"
 #include "core/multiplayer/messages/message_game_start_param.h"
 #include "core/multiplayer/messages/socket_messages.h"
 #include "host/base/event.h"
@@ -31,9 +33,7 @@
 #include "host/scene/social.h"
 
 namespace vornix {
-class GameManager;
 class QuizServer;
-class ToastManager;
 }  // namespace vornix
 
 namespace vornix::multiplayer {
@@ -41,7 +41,9 @@ namespace vornix::multiplayer {
 using PeersChangedEvent = host::Event<std::vector<std::string>>;
 using RoomConnectedEvent = host::Event<bool>;
 
-class RaceManager : public RaceLink, public std::enable_shared_from_this<RaceManager> {
+class RaceManager : public game::RaceLink,
+                    public iigoogleplay::RoomListener,
+                    public std::enable_shared_from_this<RaceManager> {
  public:
   static constexpr std::uint32_t QuickGameOpponents = 1;
   static constexpr std::uint32_t GameVariant = 0;
@@ -65,9 +67,12 @@ class RaceManager : public RaceLink, public std::enable_shared_from_this<RaceMan
   // The developer toasts (debug builds by default).
   static bool DebugToasts;
 
-  // The game manager, the quiz server, the toast manager and the room client are taken from the
-  // registry here; the client and the social platform also later, while missing.
-  explicit RaceManager(std::weak_ptr<RaceGameScreen> game);
+  // What the player reads (a toast, when the game layer shows them).
+  using ShowText = std::function<void(const std::string& text)>;
+
+  // The quiz server and the room client are taken from the registry here; the client and the
+  // social platform also later, while missing.
+  explicit RaceManager(std::weak_ptr<game::RaceGame> game, ShowText showToast = {});
   ~RaceManager() override;
 
   const std::string& MyParticipantId() const { return mMyParticipantId; }
@@ -80,12 +85,12 @@ class RaceManager : public RaceLink, public std::enable_shared_from_this<RaceMan
   float RoomSetupProgress() const;
 
   // Only for a signed-in local user: a room of exactly two.
-  void CreateQuickGame();
+  void CreateQuickGame() override;
   void CreateWithInvitationScreen();
   void AcceptFromInbox();
   void AcceptInvitation(const std::string& invitationId);
   // Leaves the room; the race is Aborted.
-  void CleanUp();
+  void CleanUp() override;
 
   std::shared_ptr<iigoogleplay::Participant> GetSelf();
   iigoogleplay::ParticipantList GetRacers();
@@ -94,7 +99,9 @@ class RaceManager : public RaceLink, public std::enable_shared_from_this<RaceMan
   int GetMyParticipantNumber();
   std::shared_ptr<host::IUserProfile> GetParticipantProfile(const std::string& username) override;
   std::shared_ptr<host::IUserProfile> GetParticipantProfileById(const std::string& participantId);
-  std::shared_ptr<host::IUserProfile> GetMyParticipantProfile() override;
+  std::shared_ptr<host::IUserProfile> GetMyParticipantProfile();
+  std::string MyPlayerId() override;
+  std::string PlayerIdOf(const std::string& participantId) override;
   std::optional<std::string> PlayerUsername();
 
   void ReportMove(int player_id, int question_id, bool isCorrectAnswer, int answerId, int score,
@@ -128,15 +135,14 @@ class RaceManager : public RaceLink, public std::enable_shared_from_this<RaceMan
   void StartRace();
   void SetupFailed(std::string_view textKey);
   void Send(std::vector<std::uint8_t> bytes);
-  std::shared_ptr<RaceGameScreen> Game();
+  std::shared_ptr<game::RaceGame> Game();
   // Logged when missing.
   QuizServer* Server();
   bool IsRacer(const std::string& participantId);
   static std::string DisplayNameOf(const iigoogleplay::Participant& p);
 
-  std::weak_ptr<GameManager> m_manager;
   std::shared_ptr<QuizServer> m_server;
-  host::Ref<ToastManager> m_toastr;
+  ShowText showToast_;
   std::weak_ptr<iigoogleplay::RoomClient> __provider;
   std::weak_ptr<host::ISocialPlatform> __socialPlatform;
   RaceState mRaceState = RaceState::SettingUp;
@@ -145,7 +151,7 @@ class RaceManager : public RaceLink, public std::enable_shared_from_this<RaceMan
   double mRoomSetupStartTime = 0;
   bool _IamHost = false;
   std::string _hostId;
-  std::weak_ptr<RaceGameScreen> m_game;
+  std::weak_ptr<game::RaceGame> m_game;
   host::Event<>::Token gameOverToken_ = 0;
   // Racers that reported ready in this race.
   std::set<std::string> readyParticipants_;

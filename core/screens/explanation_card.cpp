@@ -64,36 +64,42 @@ void ExplanationCard::Fill(const Question& question, game::AnswerResult result,
   }
 }
 
+void ExplanationCard::SetWaiting(bool waiting) {
+  if (waiting == waiting_) return;
+  waiting_ = waiting;
+  OnWaitChanged(waiting);
+}
+
 void ExplanationCard::Present(bool waitForNext) {
-  waiting_ = waitForNext;
+  SetWaiting(waitForNext);
   shown_ = true;
   SetShown(next.get(), waitForNext);
   FrameShow(SlideDirection::bottom, kSlideMillis);
 }
 
 void ExplanationCard::Dismiss() {
-  waiting_ = false;
+  SetWaiting(false);
   if (!shown_) return;
   shown_ = false;
   FrameHide(SlideDirection::left, kSlideMillis * 1.5f);
 }
 
 void ExplanationCard::HideAtOnce() {
-  waiting_ = false;
+  SetWaiting(false);
   shown_ = false;
   FrameHide();
 }
 
 bool ExplanationCard::Hold() {
   if (!shown_) return false;
-  waiting_ = true;
+  SetWaiting(true);
   SetShown(next.get(), true);
   return true;
 }
 
 void ExplanationCard::Next() {
   if (!waiting_) return;
-  waiting_ = false;
+  SetWaiting(false);
   OnNext();
 }
 

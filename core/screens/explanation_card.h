@@ -37,6 +37,8 @@ class ExplanationCard : public Frame {
 
   // The player asked to go on.
   host::Event<> OnNext;
+  // The card began or stopped waiting for "Дальше".
+  host::Event<bool> OnWaitChanged;
 
   // Fills the card for a round that ended so; picture: the explanation's or the right answer's.
   void Fill(const Question& question, game::AnswerResult result, std::shared_ptr<host::Sprite> picturePart);
@@ -57,6 +59,8 @@ class ExplanationCard : public Frame {
   void Awake() override;
 
  private:
+  void SetWaiting(bool waiting);
+
   bool waiting_ = false;
   bool shown_ = false;
 };

@@ -4,7 +4,6 @@
 
 #include "core/services/dependency_service.h"
 #include "core/services/language.h"
-#include "core/ui/screen.h"
 #include "host/base/log.h"
 #include "host/base/random.h"
 
@@ -31,37 +30,32 @@ void GameOverFrame::ManagerLoaded(GameManager* m) {
   if (!levelOpenSystem) host::Log::Error("Game > DependencyService > QLevelOpenSystem not Found!");
 }
 
-GameScreenView* GameOverFrame::FinishedGameScreen() const {
-  auto* m = manager.get();
-  return m ? dynamic_cast<GameScreenView*>(m->GetScreen(gameScreenName)) : nullptr;
-}
-
 void GameOverFrame::FrameShow(SlideDirection direction, float moveDurationMillis) {
   Frame::FrameShow(direction, moveDurationMillis);
-  GameScreenView* screen = FinishedGameScreen();
-  if (!screen) {
-    host::Log::Error("GameOverFrame: no game screen \"" + gameScreenName + "\" to read the result from");
+  auto* game = session.get();
+  if (!game) {
+    host::Log::Error("GameOverFrame: no game session to read the result from");
     return;
   }
-  Fill(*screen);
+  Fill(*game);
 }
 
-void GameOverFrame::Fill(GameScreenView& screen) {
-  auto item = screen.GetGameSaveItem();
+void GameOverFrame::Fill(const game::GameSession& game) {
+  auto item = game.GetGameSaveItem();
   if (!item) {
-    host::Log::Error("GameOverFrame: the game screen has no finished game");
+    host::Log::Error("GameOverFrame: the game session has no finished game");
     return;
   }
   bool won = item->Result == game::GameOverType::COMPLETE;
   bool together = item->IsMultiplayer || item->IsPlayWithBot;
 
   if (together) {
-    auto players = screen.Players();
+    auto players = game.Players();
     std::erase(players, nullptr);
     std::stable_sort(players.begin(), players.end(),
                      [](const auto& a, const auto& b) { return a->ScoreSum() > b->ScoreSum(); });
     if (players.size() >= 2) {
-      auto me = screen.MyProfile();
+      auto me = game.MyProfile();
       auto first = players.front()->profile;
       won = me && first && me->id() == first->id();
       auto* panel = winnersPanel.get();

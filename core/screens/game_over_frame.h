@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/game/level_open_system.h"
-#include "core/screens/game_screen_view.h"
+#include "core/game/game_session.h"
 #include "core/screens/list_cells.h"
 #include "core/screens/winners_panel.h"
 #include "core/ui/game_manager.h"
@@ -37,8 +37,8 @@ class GameOverFrame : public Frame, public ManagerLoadedListener {
   std::shared_ptr<host::Sprite> winPicture;
   std::shared_ptr<TaxonomyPack> taxonomyPack;
   std::shared_ptr<game::LevelOpenSystem> levelOpenSystem;
-  // The object name of the game screen whose finished game the frame shows.
-  std::string gameScreenName = "Screen_Game";
+  // The game session whose finished game the frame shows; set by the scene.
+  host::Ref<game::GameSession> session;
 
   void ManagerLoaded(GameManager* manager) override;
 
@@ -47,8 +47,7 @@ class GameOverFrame : public Frame, public ManagerLoadedListener {
   void FrameShow(SlideDirection direction, float moveDurationMillis) override;
 
  private:
-  GameScreenView* FinishedGameScreen() const;
-  void Fill(GameScreenView& screen);
+  void Fill(const game::GameSession& game);
 };
 
 }  // namespace vornix::screens

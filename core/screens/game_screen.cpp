@@ -1,6 +1,5 @@
 #include "core/screens/game_screen.h"
 
-#include "core/game/random_question_selection.h"
 #include "core/screens/answer_button.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
@@ -8,211 +7,111 @@
 
 namespace vornix::screens {
 
-using game::GameOverType;
 using game::AnswerResult;
+using game::PacingStep;
 
 namespace {
 
-// The round-over pacing: the answer stays in view, the frame slides out, a short pause.
-constexpr double kResultSeconds = 1;
+// The answer frame's slides between rounds.
 constexpr float kSlideMillis = 300;
-constexpr double kAfterSlideSeconds = 0.4;
-
-template <class T>
-std::shared_ptr<T> Lookup(const char* name) {
-  auto found = DependencyService::GetInstance<T>();
-  if (!found) host::Log::Error(std::string("Game > DependencyService > ") + name + " not Found!");
-  return found;
-}
 
 }  // namespace
 
-SoundPlayer* GameScreen::audioControl() const {
-  for (auto* c : Owner()->GetComponents<host::Component>())
-    if (auto* audio = dynamic_cast<SoundPlayer*>(c)) return audio;
-  return nullptr;
-}
-
-std::string GameScreen::guid() const { return game ? game->guid : std::string(); }
-
-std::vector<std::shared_ptr<game::QuizGameRound>> GameScreen::rounds() const {
-  return game ? game->rounds : std::vector<std::shared_ptr<game::QuizGameRound>>{};
-}
-
-int GameScreen::roundIndex() const { return game ? game->RoundIndex() : 0; }
-bool GameScreen::PAUSE() const { return !game || game->PAUSE(); }
-void GameScreen::PAUSE(bool value) {
-  if (game) game->PAUSE(value);
-}
-host::TimeSpan GameScreen::RoundDuration() const { return game ? game->RoundDuration() : host::TimeSpan(); }
-void GameScreen::RoundDuration(host::TimeSpan value) {
-  if (game) game->RoundDuration(value);
-}
-bool GameScreen::IsGameStart() const { return game && game->IsGameStart; }
-bool GameScreen::IsGameEnd() const { return !game || game->IsGameEnd; }
-
 void GameScreen::Awake() {
   Screen::Awake();
+  if (!session) session = GetComponent<game::GameSession>();
   answerInput = GetComponent<AnswerInput>();
   if (auto* input = answerInput.get()) {
-    Subscribe(input->OnAnswer, [this](bool right, std::shared_ptr<QuestionAnswer> a) { AnswerGiven(right, std::move(a)); });
+    Subscribe(input->OnAnswer, [this](bool, std::shared_ptr<QuestionAnswer> a) { AnswerGiven(std::move(a)); });
     Subscribe(input->OnAnswerButtonClick,
               [this](bool right, host::Button* b, const AnswerInput::Buttons& all, std::shared_ptr<QuestionAnswer> a) {
                 AnswerButtonClicked(right, b, all, std::move(a));
               });
-    Subscribe(input->OnWordComplete, [this](bool right, const std::string& word, std::shared_ptr<QuestionAnswer> a) {
-      WordSpelled(right, word, std::move(a));
-    });
-    Subscribe(input->OnWrongWord, [this](bool right, const std::string& word) { WrongWordSpelled(right, word); });
+    Subscribe(input->OnWordComplete, [this](bool, const std::string&, std::shared_ptr<QuestionAnswer> a) { WordSpelled(std::move(a)); });
+    Subscribe(input->OnWrongWord, [this](bool, const std::string&) { WrongWordSpelled(); });
   } else {
     host::Log::Error("GameScreen on " + Owner()->Path() + ": no answer input (AnswerInput) on this object");
   }
-  if (!audioControl()) host::Log::Warning("GameScreen on " + Owner()->Path() + ": no sound player on this object");
+  if (!playSound) host::Log::Warning("GameScreen on " + Owner()->Path() + ": no sound player");
   if (auto* find = findGame.get()) Subscribe(find->OnCancel, [this] { CancelFindGame(); });
   if (auto* t = timer.get()) t->Set("0", 0);
+  if (auto* game = Session())
+    Follow(*game);
+  else
+    host::Log::Error("GameScreen on " + Owner()->Path() + ": no game session");
+}
+
+void GameScreen::Follow(game::GameSession& game) {
+  Subscribe(game.OnInitGame, [this](const std::shared_ptr<game::QuizGame>&) {
+    if (auto* t = timer.get()) t->Set("0", 0);
+  });
+  Subscribe(game.OnRoundStart, [this](std::shared_ptr<Question> q, int) { RoundStarted(std::move(q)); });
+  Subscribe(game.OnRoundOver, [this](AnswerResult r) { RoundEnded(r); });
+  // No answer is taken once the game is over (an end by focus loss comes in mid-round).
+  Subscribe(game.OnGameOver, [this] { PauseInput(true); });
+  Subscribe(game.OnPacing, [this](PacingStep step) { Paced(step); });
+  Subscribe(game.OnRaceStart, [this] { ShowAni(); });
+  // The player is reading the card (or writing about its question): the game waits for it.
+  if (auto* card = explanationCard.get())
+    Subscribe(card->OnWaitChanged, [this](bool waiting) {
+      if (auto* s = Session()) s->HoldPacing(waiting);
+    });
+  // The game's view is left: a game against bots ends for them.
+  Subscribe(OnHide, [this] {
+    if (auto* s = Session()) s->Left();
+  });
 }
 
 void GameScreen::ManagerLoaded(GameManager* m) {
   Screen::ManagerLoaded(m);
   manager = m;
-  if (!(taxonomyPack = Lookup<TaxonomyPack>("QTaxonomyPack"))) return;
-  if (!(questionsPack = Lookup<QuestionPack>("QQuestionsPack"))) return;
-  if (!(imgPack = Lookup<ImagePack>("QImgPack"))) return;
-  if (!(scoreStrategy = Lookup<game::ScoreStrategy>("ICalcScoreStrategy"))) return;
-  questionSelection = DependencyService::GetInstance<game::QuestionSelection>();
-  if (!questionSelection) {
-    host::Log::Warning(
-        "Game > DependencyService > IQuestionsSelectStrategy not Found! Will use (QuestionsSelectStrategyDefault)");
-    questionSelection = std::make_shared<game::RandomQuestionSelection>();
+  if (auto* s = Session()) {
+    GameManagerRef profiles(m);
+    s->localProfile = [profiles]() -> std::shared_ptr<host::IUserProfile> {
+      auto* g = profiles.get();
+      return g ? g->GetMyUserProfile() : nullptr;
+    };
+    s->FindServices();
   }
-  if (!(levelOpenSystem = Lookup<game::LevelOpenSystem>("QLevelOpenSystem"))) return;
-  raceManager = std::dynamic_pointer_cast<multiplayer::RaceManager>(DependencyService::GetInstance<multiplayer::RaceLink>());
-  if (!raceManager) host::Log::Info("Game > DependencyService > IQRaceManager not Found!");
+  imagePack = DependencyService::GetInstance<ImagePack>();
+  if (!imagePack) host::Log::Error("Game > DependencyService > QImgPack not Found!");
 }
 
 void GameScreen::Update() {
   Screen::Update();
-  if (game) {
-    game->OnUpdateTick();
-    if (!game->PAUSE())
-      if (auto* t = timer.get()) t->SetTime(game->RoundDuration(), game->RoundProgressInTime());
-  }
-  OnUpdate();
+  auto* s = Session();
+  auto* game = s ? s->game.get() : nullptr;
+  if (game && !game->PAUSE())
+    if (auto* t = timer.get()) t->SetTime(game->RoundDuration(), game->RoundProgressInTime());
 }
 
-void GameScreen::StopRoundRoutine() {
-  StopRoutine(roundRoutine_);
-  if (auto* card = explanationCard.get()) card->HideAtOnce();
+void GameScreen::FindRace() {
+  if (auto* frame = findGame.get()) frame->FrameShowAni();
+  if (auto* s = Session()) s->FindRace();
 }
 
-void GameScreen::InitGame() {
-  IsMultiplayer = false;
-  isPlayWithBots = false;
-  myPlayerNumber = 0;
-  if (!questionsPack || !questionSelection || !category) {
-    host::Log::Error("GameScreen > InitGame: no category chosen or the services are missing");
-    return;
-  }
-  CreateGame();
-  questions = questionSelection->GetQuestions(*questionsPack, *category, game::ToNumber(inputKind), levelIndex,
-                                                      difficulty);
-  game->GameInit(category, questions);
-  OnInitGame(game);
-}
-
-void GameScreen::CreateGame() {
-  // A routine of the previous game must not move this one on.
-  StopRoundRoutine();
-  StopRoutine(continueRoutine_);
-  continuing_ = false;
-  waitingForOthers = false;
-  game = std::make_shared<game::QuizGame>(questionsPack);
-  gameSubscriptions_.clear();
-  gameSubscriptions_.push_back(game->OnRoundStart.Listen([this](std::shared_ptr<Question> q, int i) { RoundStarted(std::move(q), i); }));
-  gameSubscriptions_.push_back(
-      game->OnRoundOver.Listen([this](AnswerResult r, std::shared_ptr<QuestionAnswer> a) { RoundEnded(r, std::move(a)); }));
-  gameSubscriptions_.push_back(game->OnGameOver.Listen([this](GameOverType t) { GameEnded(t); }));
-  game->AutostartNextRound(false);
-  // This screen ticks the game every frame from now on; the first tick, paused, adds no time.
-  game->OnUpdateTick();
-  if (auto* t = timer.get()) t->Set("0", 0);
-}
-
-void GameScreen::InitGame(std::shared_ptr<TaxonomyItem> taxonomy, int levelIndex) {
-  this->levelIndex = levelIndex;
-  category = std::move(taxonomy);
-  InitGame();
-}
-
-void GameScreen::StartGame() {
-  waitingForOthers = false;
-  if (!game) return;
-  game->GameStart();
-  if (!game->IsGameStart) return;  // refused: the game has no questions (logged)
-  OnGameStart();
-  AfterGameStart();
-}
-
-void GameScreen::RestartGame() {
-  if (!game) return;
-  InitGame();
-  StartGame();
-}
-
-void GameScreen::NextLevel() {
-  if (!levelOpenSystem || !taxonomyPack || !category) return;
-  auto next = levelOpenSystem->NextLevel(*category, levelIndex, *taxonomyPack);
-  if (!next) return;
-  auto item = taxonomyPack->FindById(next->taxonomy_id);
-  if (!item) return;
-  category = item;
-  levelIndex = next->index;
-  InitGame();
-  StartGame();
-}
-
-void GameScreen::GameOver(GameOverType gameOverType) {
-  if (game) game->GameOver(gameOverType);
-}
-
-void GameScreen::NextRound() {
-  StopRoutine(roundRoutine_);
-  roundRoutine_ = StartRoutine(NextRoundRoutine());
-}
-
-void GameScreen::SetCategoryByIndex(int index) {
-  category = nullptr;
-  if (taxonomyPack && index >= 0 && index < static_cast<int>(taxonomyPack->items.size()))
-    category = taxonomyPack->items[static_cast<std::size_t>(index)];
-  if (!category) host::Log::Error("Taxonomy NOT found");
+void GameScreen::CancelFindGame() {
+  if (auto* frame = findGame.get()) frame->FrameHideAni();
+  if (auto* s = Session()) s->LeaveRace();
 }
 
 void GameScreen::QuickStartForDevelopers() {
-  SetDifficulty(0);
-  SetInputKind(game::InputKind::Text);
-  SetCategoryByIndex(0);
-  InitGame();
-  StartGame();
+  auto* s = Session();
+  if (!s) return;
+  s->SetDifficulty(0);
+  s->SetInputKind(game::InputKind::Text);
+  s->SetCategoryByIndex(0);
+  s->InitGame();
+  s->StartGame();
   ShowAni();
 }
 
-std::shared_ptr<game::BrainoryGameSave> GameScreen::GetGameSaveItem() {
-  if (!game || !scoreStrategy) return nullptr;
-  auto save = game->GetGameSaveItem();
-  int stars = scoreStrategy->StarsOf(*this);
-  int score = scoreStrategy->ScoreOf(*this);
-  return std::make_shared<game::BrainoryGameSave>(*save, score, levelIndex, stars, game::ToNumber(inputKind), IsMultiplayer,
-                                                      isPlayWithBots);
-}
-
-std::shared_ptr<host::IUserProfile> GameScreen::MyProfile() {
-  auto* m = manager.get();
-  return m ? m->GetMyUserProfile() : nullptr;
+void GameScreen::PauseInput(bool paused) {
+  if (auto* input = answerInput.get()) input->PAUSE(paused);
 }
 
 void GameScreen::PlayClip(const std::shared_ptr<host::AudioClip>& clip) const {
-  if (!clip) return;
-  if (auto* audio = audioControl()) audio->PlayClip(clip);
+  if (clip && playSound) playSound(clip);
 }
 
 void GameScreen::MarkButton(host::Button* button, bool correct) {
@@ -229,22 +128,13 @@ void GameScreen::MarkWord(bool correct) {
   if (auto* mark = input->wordMark.get()) mark->Show(correct);
 }
 
-void GameScreen::AnswerGiven(bool isCorrectAnswer, std::shared_ptr<QuestionAnswer> answer) {
-  if (auto* input = answerInput.get()) input->PAUSE(true);
-  if (game) game->PlayerGiveAnswer(answer);
-  OnPlayerGiveAnswer(answer);
-  AfterAnswer();
-  if (IsMultiplayer && game && answer && scoreStrategy)
-    if (auto round = game->CurrentRound(); round && round->questionAnswer == answer) {
-      auto question = game->CurrentQuestion();
-      ReportMove(myPlayerNumber, question ? question->id : -1, isCorrectAnswer, answer->id,
-                                 scoreStrategy->ScoreOf(*this, *round), round->duration);
-    }
+void GameScreen::AnswerGiven(std::shared_ptr<QuestionAnswer> answer) {
+  PauseInput(true);
+  if (auto* s = Session()) s->Answer(std::move(answer));
 }
 
-void GameScreen::AnswerButtonClicked(bool isCorrectAnswer, host::Button* btn,
-                                                           const AnswerInput::Buttons& allBtns,
-                                                           std::shared_ptr<QuestionAnswer> answer) {
+void GameScreen::AnswerButtonClicked(bool isCorrectAnswer, host::Button* btn, const AnswerInput::Buttons& allBtns,
+                                     std::shared_ptr<QuestionAnswer>) {
   MarkButton(btn, isCorrectAnswer);
   PlayClip(isCorrectAnswer ? rightSound : wrongSound);
   if (!showRightAnswerAfterMistake || isCorrectAnswer) return;
@@ -257,99 +147,74 @@ void GameScreen::AnswerButtonClicked(bool isCorrectAnswer, host::Button* btn,
   }
 }
 
-void GameScreen::WordSpelled(bool, const std::string&, std::shared_ptr<QuestionAnswer> answer) {
-  if (auto* input = answerInput.get()) input->PAUSE(true);
+void GameScreen::WordSpelled(std::shared_ptr<QuestionAnswer> answer) {
+  PauseInput(true);
   MarkWord(true);
   PlayClip(rightSound);
-  if (game) game->PlayerGiveAnswer(answer);
+  if (auto* s = Session()) s->AnswerSpelled(std::move(answer));
 }
 
-void GameScreen::WrongWordSpelled(bool, const std::string&) {
+void GameScreen::WrongWordSpelled() {
   // A wrong word costs nothing: the player may change letters until the time runs out.
   MarkWord(false);
   PlayClip(wrongSound);
 }
 
-void GameScreen::RoundStarted(std::shared_ptr<Question> question, int) {
-  if (auto* input = answerInput.get()) {
-    input->StartRound(inputKind, std::move(question));
+void GameScreen::RoundStarted(std::shared_ptr<Question> question) {
+  auto* s = Session();
+  if (auto* input = answerInput.get(); input && s) {
+    input->StartRound(s->inputKind, std::move(question));
     input->PAUSE(false);
   }
-  OnRoundStart();
 }
 
-bool GameScreen::PresentExplanation(AnswerResult answerResult, bool singlePlayer) {
+void GameScreen::RoundEnded(AnswerResult answerResult) {
+  auto* s = Session();
+  PresentExplanation(answerResult, s && !s->isMultiplayer && !s->isPlayWithBots);
+  PauseInput(true);
+}
+
+void GameScreen::PresentExplanation(AnswerResult answerResult, bool alone) {
   auto* card = explanationCard.get();
-  auto question = game ? game->CurrentQuestion() : nullptr;
-  if (!card || !showExplanation || !question || !question->IsHaveExplanation()) return false;
+  auto* s = Session();
+  auto question = s && s->game ? s->game->CurrentQuestion() : nullptr;
+  if (!card || !showExplanation || !question || !question->IsHaveExplanation()) return;
   // The explanation's own picture, else the right answer's (a picture answer has no text to name
   // it), else the question's, which the card covers and its text often talks about.
   std::shared_ptr<host::Sprite> picture;
-  if (imgPack && !question->img2.empty()) picture = imgPack->GetByUrl(question->img2);
-  if (auto right = question->RightAnswer(); !picture && imgPack && right && right->text.empty() && !right->imgKey.empty())
-    picture = imgPack->GetByUrl(right->imgKey);
-  if (!picture && imgPack && !question->img1.empty()) picture = imgPack->GetByUrl(question->img1);
+  if (imagePack && !question->img2.empty()) picture = imagePack->GetByUrl(question->img2);
+  if (auto right = question->RightAnswer(); !picture && imagePack && right && right->text.empty() && !right->imgKey.empty())
+    picture = imagePack->GetByUrl(right->imgKey);
+  if (!picture && imagePack && !question->img1.empty()) picture = imagePack->GetByUrl(question->img1);
   card->Fill(*question, answerResult, picture);
   // Alone, after a mistake or a time-out, the player reads at leisure; a right answer, a race
   // or a bot game keeps its pace.
-  bool wait = singlePlayer && answerResult != AnswerResult::CORRECT_ANSWER &&
-              autostartNextRoundAlone;
-  card->Present(wait);
-  return wait;
+  card->Present(alone && answerResult != AnswerResult::CORRECT_ANSWER && s->autostartNextRoundAlone);
 }
 
-void GameScreen::RoundEnded(AnswerResult answerResult, std::shared_ptr<QuestionAnswer>) {
-  bool singlePlayer = !IsMultiplayer && !isPlayWithBots;
-  bool wait = PresentExplanation(answerResult, singlePlayer);
-  if (!singlePlayer && game && IsWaitPoint(game->RoundIndex())) {
-    StopRoutine(roundRoutine_);
-    roundRoutine_ = StartRoutine(WaitOthersRoutine());
-  } else if (!singlePlayer || autostartNextRoundAlone) {
-    StopRoutine(roundRoutine_);
-    roundRoutine_ = StartRoutine(RoundOverRoutine(wait));
+void GameScreen::Paced(PacingStep step) {
+  auto* input = answerInput.get();
+  Frame* frame = input ? input->currentFrame() : nullptr;
+  auto* card = explanationCard.get();
+  switch (step) {
+    case PacingStep::AnswerLeaves:
+      if (frame) {
+        float away = frame->defaultTransitionDirection == SlideDirection::right ? AngleOf(SlideDirection::left)
+                                                                              : AngleOf(SlideDirection::right);
+        frame->FrameHide(away, kSlideMillis);
+      }
+      if (card) card->Dismiss();
+      break;
+    case PacingStep::NextRoundComing:
+      if (card) card->Dismiss();
+      break;
+    case PacingStep::NextRoundCame:
+      if (frame) frame->FrameShow(AngleOf(SlideDirection::right), kSlideMillis);
+      break;
+    case PacingStep::Stopped:
+      if (card) card->HideAtOnce();
+      break;
   }
-  if (auto* input = answerInput.get()) input->PAUSE(true);
-  OnRoundOver(answerResult);
-}
-
-host::Routine GameScreen::RoundOverRoutine(bool waitForNext) {
-  co_await host::WaitSeconds(kResultSeconds);
-  // A card held meanwhile (its question being reported) waits as well.
-  if (auto* card = explanationCard.get(); waitForNext || (card && card->Waiting()))
-    co_await host::WaitUntil([this] {
-      auto* card = explanationCard.get();
-      return !card || !card->Waiting();
-    });
-  if (auto* input = answerInput.get())
-    if (Frame* frame = input->currentFrame()) {
-      float away = frame->defaultTransitionDirection == SlideDirection::right ? AngleOf(SlideDirection::left)
-                                                                                    : AngleOf(SlideDirection::right);
-      frame->FrameHide(away, kSlideMillis);
-    }
-  if (auto* card = explanationCard.get()) card->Dismiss();
-  co_await host::WaitSeconds(kAfterSlideSeconds);
-  // The next-round routine's steps, in this one: a stopped routine stops them too.
-  co_await host::NextFrame();
-  NextRoundStep();
-}
-
-host::Routine GameScreen::NextRoundRoutine() {
-  co_await host::NextFrame();
-  NextRoundStep();
-}
-
-void GameScreen::NextRoundStep() {
-  if (auto* card = explanationCard.get()) card->Dismiss();
-  if (game) game->NextRound();
-  if (auto* input = answerInput.get())
-    if (Frame* frame = input->currentFrame()) frame->FrameShow(AngleOf(SlideDirection::right), kSlideMillis);
-}
-
-void GameScreen::GameEnded(GameOverType) {
-  // No answer is taken once the game is over (an end by focus loss comes in mid-round).
-  if (auto* input = answerInput.get()) input->PAUSE(true);
-  OnGameOver();
-  AfterGameOver();
 }
 
 }  // namespace vornix::screens

@@ -6,12 +6,13 @@ namespace vornix::screens {
 
 void GameScreenHeader::Awake() {
   Component::Awake();
-  screen = GetComponent<GameScreenView>();
-  if (!screen) {
-    host::Log::Error("GameScreenHeader on " + Owner()->Path() + ": no game screen on this object");
+  if (!session) session = GetComponent<game::GameSession>();
+  auto* game = session.get();
+  if (!game) {
+    host::Log::Error("GameScreenHeader on " + Owner()->Path() + ": no game session on this object");
     return;
   }
-  Subscribe(screen->OnInitGame, [this](std::shared_ptr<game::QuizGame> game) { OnInitGame(std::move(game)); });
+  Subscribe(game->OnInitGame, [this](std::shared_ptr<game::QuizGame> game) { OnInitGame(std::move(game)); });
 }
 
 void GameScreenHeader::OnInitGame(std::shared_ptr<game::QuizGame> game) {
@@ -19,7 +20,7 @@ void GameScreenHeader::OnInitGame(std::shared_ptr<game::QuizGame> game) {
   roundStart_.Reset();
   heartsChange_.Reset();
   if (!quizGame) return;
-  // The game belongs to the screen; the header only reads it while it follows it.
+  // The game belongs to the session; the header only reads it while it follows it.
   game::QuizGame* followed = quizGame.get();
   host::Ref<GameScreenHeader> self(this);
   roundStart_ = quizGame->OnRoundStart.Listen([self, followed](std::shared_ptr<Question>, int questionIndex) {

@@ -1,17 +1,18 @@
 #pragma once
 // The game screen's header: hearts left, the question number and the coins (always "0"). It
-// lives on the game screen's object and follows the latest game the screen set up.
+// lives on the game screen's object and follows the latest game its session set up.
 #include <memory>
 
+#include "core/game/game_session.h"
 #include "core/game/quiz_game.h"
-#include "core/screens/game_screen_view.h"
 #include "host/scene/graphics.h"
 
 namespace vornix::screens {
 
 class GameScreenHeader : public host::Component {
  public:
-  GameScreenView* screen = nullptr;  // the game screen on the same object
+  // The session on the same object when not set.
+  host::Ref<game::GameSession> session;
   host::Ref<host::Text> coins;
   host::Ref<host::Text> hearts;
   host::Ref<host::Text> questionCount;

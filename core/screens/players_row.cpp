@@ -11,23 +11,22 @@ using State = AvatarMark;
 void PlayersRow::Awake() {
   Component::Awake();
   EmptyPanel();
-  auto* screen = gameScreen.get();
-  if (!screen) {
-    host::Log::Error("PlayersRow on " + Owner()->Path() + ": no game screen");
+  auto* game = session.get();
+  if (!game) {
+    host::Log::Error("PlayersRow on " + Owner()->Path() + ": no game session");
     return;
   }
-  Subscribe(screen->OnRemotePlayerMove, [this](int playerId, const std::string& senderId, const multiplayer::MessageGameMove& move) {
+  Subscribe(game->OnRemotePlayerMove, [this](int playerId, const std::string& senderId, const multiplayer::MessageGameMove& move) {
     RemotePlayerMoved(playerId, senderId, move);
   });
-  Subscribe(screen->OnRoundOver, [this](AnswerResult overType) { RoundEnded(overType); });
-  Subscribe(screen->OnGameStart, [this] { GameStarted(); });
-  Subscribe(screen->OnRoundStart, [this] { RoundStarted(); });
+  Subscribe(game->OnRoundOver, [this](AnswerResult overType) { RoundEnded(overType); });
+  Subscribe(game->OnGameStart, [this] { GameStarted(); });
+  Subscribe(game->OnRoundStart, [this](const std::shared_ptr<Question>&, int) { RoundStarted(); });
 }
 
 std::shared_ptr<host::IUserProfile> PlayersRow::LocalProfile() const {
-  auto* screen = gameScreen.get();
-  auto* manager = screen ? screen->manager.get() : nullptr;
-  return manager ? manager->GetMyUserProfile() : nullptr;
+  auto* game = session.get();
+  return game ? game->MyProfile() : nullptr;
 }
 
 void PlayersRow::EmptyPanel() { SceneHelpers::ClearChildren(panel.get()); }
@@ -130,11 +129,11 @@ void PlayersRow::ClearMarks() {
 }
 
 void PlayersRow::GameStarted() {
-  auto* screen = gameScreen.get();
-  if (!screen) return;
-  bool together = screen->IsMultiplayer || screen->isPlayWithBots;
+  auto* game = session.get();
+  if (!game) return;
+  bool together = game->isMultiplayer || game->isPlayWithBots;
   if (auto* row = panel.get()) row->SetActive(together);
-  if (together) SetPlayers(screen->PlayerProfiles());
+  if (together) SetPlayers(game->PlayerProfiles());
 }
 
 void PlayersRow::RoundStarted() {
@@ -148,16 +147,16 @@ void PlayersRow::RoundStarted() {
 
 host::Routine PlayersRow::MarkAnsweredLater() {
   co_await host::WaitSeconds(kMarkAnsweredSeconds);
-  auto* screen = gameScreen.get();
-  if (screen && (screen->IsMultiplayer || screen->isPlayWithBots) && !screen->RemotePlayers().empty())
+  auto* game = session.get();
+  if (game && (game->isMultiplayer || game->isPlayWithBots) && !game->RemotePlayers().empty())
     MarkRemoteAnswersOfThisRound();
 }
 
 void PlayersRow::MarkRemoteAnswersOfThisRound() {
-  auto* screen = gameScreen.get();
-  if (!screen) return;
-  auto round = static_cast<std::size_t>(screen->roundIndex());
-  for (auto& player : screen->RemotePlayers()) {
+  auto* game = session.get();
+  if (!game) return;
+  auto round = static_cast<std::size_t>(game->roundIndex());
+  for (auto& player : game->RemotePlayers()) {
     if (!player || !player->profile) continue;
     int index = IndexOfId(player->profile->id());
     if (index < 0) continue;
@@ -168,8 +167,8 @@ void PlayersRow::MarkRemoteAnswersOfThisRound() {
 }
 
 void PlayersRow::RoundEnded(AnswerResult overType) {
-  auto* screen = gameScreen.get();
-  if (!screen || !(screen->IsMultiplayer || screen->isPlayWithBots)) return;
+  auto* game = session.get();
+  if (!game || !(game->isMultiplayer || game->isPlayWithBots)) return;
   auto local = LocalProfile();
   int index = local ? IndexOfId(local->id()) : -1;
   if (index < 0) {
@@ -185,9 +184,9 @@ void PlayersRow::RemotePlayerMoved(int playerId, const std::string& senderId,
                                                            const multiplayer::MessageGameMove& move) {
   int index = IndexOfId(senderId);
   // A room may name its participants apart from their players: the player's number finds it then.
-  if (auto* screen = gameScreen.get(); index < 0 && screen)
-    for (auto& player : screen->RemotePlayers())
-      if (player && player->Id == playerId && player->profile) index = IndexOfId(player->profile->id());
+  if (auto* game = session.get(); index < 0 && game)
+    for (auto& player : game->RemotePlayers())
+      if (player && player->number == playerId && player->profile) index = IndexOfId(player->profile->id());
   if (index < 0) {
     host::Log::Warning("Cannot find player Ava: playerId=" + std::to_string(playerId));
     return;

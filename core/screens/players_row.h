@@ -1,6 +1,6 @@
 #pragma once
 // The row of player avatars of a race or a bot game on the quiz game screen: built when such a
-// game starts, from every player in number order, and kept up to date from the screen's events
+// game starts, from every player in number order, and kept up to date from the session's events
 // (the local player's round results, the remote players' moves, each round's start). A
 // single-player game hides the row.
 #include <memory>
@@ -10,7 +10,7 @@
 
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/screens/player_avatar.h"
-#include "core/screens/game_screen.h"
+#include "core/game/game_session.h"
 #include "host/scene/routine.h"
 
 namespace vornix {
@@ -18,7 +18,8 @@ namespace vornix {
 class PlayersRow : public host::Component {
  public:
   host::Ref<host::GameObject> panel;
-  host::Ref<screens::GameScreen> gameScreen;
+  // The game whose players the row shows.
+  host::Ref<game::GameSession> session;
   host::Prefab avatarTemplate;
   // In row order; absent until the first row is built.
   std::optional<std::vector<host::Ref<PlayerAvatar>>> avatars;
@@ -40,8 +41,8 @@ class PlayersRow : public host::Component {
   void Awake() override;
 
  protected:
-  // The local player as this manager knows it.
-  virtual std::shared_ptr<host::IUserProfile> LocalProfile() const;
+  // The local player, as the session knows it.
+  std::shared_ptr<host::IUserProfile> LocalProfile() const;
   // A new avatar's picture and highlight.
   virtual void Dress(PlayerAvatar& avatar, host::IUserProfile& profile, const std::string& localName);
   virtual void RoundStarted();

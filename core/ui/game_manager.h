@@ -4,13 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/scene/object.h"
+#include "host/scene/game_object.h"
 #include "host/scene/social.h"
-
-namespace host {
-class Component;
-class GameObject;
-}  // namespace host
 
 namespace vornix {
 
@@ -56,7 +51,7 @@ class GameManager {
 template <class Range>
 void BroadcastManagerLoaded(const Range& components, GameManager* manager) {
   for (auto* component : components) {
-    if (auto* listener = dynamic_cast<ManagerLoadedListener*>(component)) listener->ManagerLoaded(manager);
+    if (auto* listener = host::GameObject::As<ManagerLoadedListener>(component)) listener->ManagerLoaded(manager);
   }
 }
 

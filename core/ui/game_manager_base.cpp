@@ -16,7 +16,7 @@ GameManagerBase::~GameManagerBase() = default;
 void GameManagerBase::RegisterAsGameManager() {
   if (DependencyService::GetInstance<GameManager>()) return;
   DependencyService::RegisterLive<GameManager>(
-      std::shared_ptr<GameManager>(shared_from_this(), static_cast<GameManager*>(this)));
+      std::shared_ptr<GameManager>(shared_from_this(), this));
 }
 
 void GameManagerBase::Initialize() {

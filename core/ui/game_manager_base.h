@@ -19,7 +19,7 @@ class ScreenNavigator;
 template <class T>
 T* FindScreen(GameManager& manager) {
   for (auto& ref : manager.Screens())
-    if (Screen* s = ref.get(); s && typeid(*s) == typeid(T)) return static_cast<T*>(s);
+    if (Screen* s = ref.get(); s && typeid(*s) == typeid(T)) return host::GameObject::As<T>(s);
   return nullptr;
 }
 
@@ -67,7 +67,7 @@ class GameManagerBase : public host::Component, public GameManager {
   std::vector<T*> GetAllScreens() const {
     std::vector<T*> out;
     for (auto& ref : screens_)
-      if (Screen* s = ref.get(); s && typeid(*s) == typeid(T)) out.push_back(static_cast<T*>(s));
+      if (Screen* s = ref.get(); s && typeid(*s) == typeid(T)) out.push_back(host::GameObject::As<T>(s));
     return out;
   }
   // The object of the navigator's active screen.

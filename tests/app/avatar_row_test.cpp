@@ -25,17 +25,17 @@ class AvatarRow : public BotGameScene {
     item->hearts = 0;
     item->time = time;
     Nav().PushScreen(names::kGame, true);
-    Screen().SetInputKind(vornix::game::InputKind::Text);
-    Screen().InitGame(item, 0);
-    Screen().isPlayWithBots = true;
-    Screen().AssignRemotePlayers({std::make_shared<host::UserProfile>("Бот А", "bot-a", false, host::UserState::Online),
+    Session().SetInputKind(vornix::game::InputKind::Text);
+    Session().InitGame(item, 0);
+    Session().isPlayWithBots = true;
+    Session().AssignRemotePlayers({std::make_shared<host::UserProfile>("Бот А", "bot-a", false, host::UserState::Online),
                                      std::make_shared<host::UserProfile>("Бот Б", "bot-b", false, host::UserState::Online)},
                                     true);
-    Screen().StartGame();
+    Session().StartGame();
     Settle();
   }
   void BotMoves(const std::string& id, bool right) {
-    Screen().RemotePlayerMove(id, MessageGameMove{1, right, 2, 500, host::TimeSpan::FromSeconds(3)});
+    Session().RemotePlayerMove(id, MessageGameMove{1, right, 2, 500, host::TimeSpan::FromSeconds(3)});
   }
   // The trail as drawn: one point per child of the panel, "+" in the right colour, "-" in the wrong.
   std::string Trail(vornix::PlayerAvatar* avatar) {
@@ -74,7 +74,7 @@ TEST_F(AvatarRow, AGameAloneHidesTheRowAndBuildsNothingEvenAfterABotGame) {
 TEST_F(AvatarRow, TheQuickGameShowsFivePlayersInNumberOrderWithPicturesAndTheLocalOneHighlighted) {
   QuickGame();
   ASSERT_TRUE(host->IsShown(names::kGamePlayers));
-  auto players = Screen().PlayerProfiles();
+  auto players = Session().PlayerProfiles();
   ASSERT_EQ(players.size(), 5u);
   ASSERT_EQ(Row().avatars->size(), 5u);
   std::set<const host::Sprite*> pictures;
@@ -109,10 +109,10 @@ TEST_F(AvatarRow, MovesAndAnswersMarkTheirAvatarsAndTheirTrailsAnAnswerGivenAhea
   EXPECT_EQ(Mark(b), "wrong");
 
   // The local player's right answer; then the frames up to the second round's start.
-  int index = Screen().roundIndex();
+  int index = Session().roundIndex();
   host->Click(AnswerPath(true));
   EXPECT_EQ(Mark(me), "right");
-  while (Screen().roundIndex() == index) {
+  while (Session().roundIndex() == index) {
     if (Card().Waiting() && !Card().InTransition()) host->Click(names::kGameCardNext);
     Play(host->FrameSeconds());
   }
@@ -153,7 +153,7 @@ TEST_F(AvatarRow, ATimeOutTurnsTheLocalAvatarWrongWithAWrongPoint) {
 TEST_F(AvatarRow, AMoveFromSomeoneOutsideTheRowIsLoggedAndChangesNothing) {
   TwoBots();
   log.Clear();
-  Screen().OnRemotePlayerMove(7, "stranger", MessageGameMove{1, true, 2, 500, host::TimeSpan::FromSeconds(3)});
+  Session().OnRemotePlayerMove(7, "stranger", MessageGameMove{1, true, 2, 500, host::TimeSpan::FromSeconds(3)});
   host->Frame();
   EXPECT_TRUE(log.Contains("Cannot find player Ava: playerId=7"));
   for (std::size_t i = 0; i < 3; ++i) {
@@ -167,15 +167,15 @@ TEST_F(AvatarRow, AMoveFromSomeoneOutsideTheRowIsLoggedAndChangesNothing) {
 TEST_F(AvatarRow, TheGameLayersRowMarksAtOnceInARaceOnly) {
   auto* own = host->Find(names::kGame)->AddComponent<brainory::GamePlayersRow>();
   own->panel = Row().panel;
-  own->gameScreen = &Screen();
+  own->session = &Session();
   own->avatarTemplate = Row().avatarTemplate;
-  own->Awake();  // subscribes now that it has its screen
+  own->Awake();  // subscribes now that it has its session
   host::Destroy(scene.players.get());
   host->Frame();
   for (bool race : {false, true}) {
     TwoBots();
-    Screen().IsMultiplayer = race;
-    Screen().isPlayWithBots = !race;
+    Session().isMultiplayer = race;
+    Session().isPlayWithBots = !race;
     ASSERT_EQ(own->avatars->size(), 3u);
     BotMoves("bot-a", false);
     BotMoves("bot-b", true);
@@ -185,11 +185,11 @@ TEST_F(AvatarRow, TheGameLayersRowMarksAtOnceInARaceOnly) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(Mark(b), "wrong") << race;
     EXPECT_EQ(Mark(a), race ? "none" : "wrong") << "a race's marks are the round's at once, a bot game's are the last moves'";
-    EXPECT_EQ(Mark(own->GetAvatar(Screen().MyProfile()->userName())), "none");
+    EXPECT_EQ(Mark(own->GetAvatar(Session().MyProfile()->userName())), "none");
     int highlighted = 0;
     for (auto& a : *own->avatars) highlighted += a->playerHighlight->Owner()->ActiveSelf();
     EXPECT_EQ(highlighted, 1);
-    EXPECT_TRUE(own->GetAvatar(Screen().MyProfile()->userName())->playerHighlight->Owner()->ActiveSelf());
+    EXPECT_TRUE(own->GetAvatar(Session().MyProfile()->userName())->playerHighlight->Owner()->ActiveSelf());
     Click(names::kGameBack);
   }
 }

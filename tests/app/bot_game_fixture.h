@@ -27,7 +27,7 @@ class BotGameScene : public GamePlay {
 
   void SetUp() override {
     GamePlay::SetUp();
-    Screen().OnRemotePlayerMove += [this](int, std::string sender, MessageGameMove move) {
+    Session().OnRemotePlayerMove += [this](int, std::string sender, MessageGameMove move) {
       moves.push_back({sender, move, played});
     };
   }
@@ -44,7 +44,7 @@ class BotGameScene : public GamePlay {
         if (a && a->user && a->user->id() == id) return a.get();
     return nullptr;
   }
-  std::string LocalId() { return Screen().MyProfile()->id(); }
+  std::string LocalId() { return Session().MyProfile()->id(); }
 
   // Frames of play, counted into `played`.
   void Play(double seconds) {
@@ -62,13 +62,13 @@ class BotGameScene : public GamePlay {
     Play(2 * SearchStep() + 0.1);
     Settle();
     ASSERT_EQ(ActiveName(), names::kGame);
-    ASSERT_TRUE(Screen().isPlayWithBots);
+    ASSERT_TRUE(Session().isPlayWithBots);
   }
   // Answers the running question; frames until the next one runs (past a wait point too).
   void AnswerRound(bool right) {
-    int index = Screen().roundIndex();
+    int index = Session().roundIndex();
     host->Click(AnswerPath(right));
-    for (int i = 0; i < 3000 && !Screen().IsGameEnd() && Screen().roundIndex() == index; ++i) {
+    for (int i = 0; i < 3000 && !Session().IsGameEnd() && Session().roundIndex() == index; ++i) {
       if (Card().Waiting() && !Card().InTransition()) host->Click(names::kGameCardNext);
       Play(host->FrameSeconds());
     }

@@ -34,20 +34,20 @@ TEST_F(BotGameScene, TheQuickGameSearchesTwiceThenPlaysTenQuestionsAgainstFourTa
   ASSERT_EQ(ActiveName(), names::kGame);
   EXPECT_FALSE(host->Find(names::kFindGame)->ActiveSelf()) << "the search went when the game began";
 
-  EXPECT_TRUE(Screen().isPlayWithBots);
-  EXPECT_FALSE(Screen().IsMultiplayer);
+  EXPECT_TRUE(Session().isPlayWithBots);
+  EXPECT_FALSE(Session().isMultiplayer);
   auto& items = scene.manager->globalStore->taxonomy->items;
-  EXPECT_TRUE(Screen().category->name == items[0]->name || Screen().category->name == items[1]->name);
-  EXPECT_EQ(Screen().category->qcount, 10);
-  EXPECT_EQ(Screen().category->hearts, 0);
-  EXPECT_EQ(Screen().category->time, 30);
-  EXPECT_EQ(Screen().inputKind, vornix::game::InputKind::Text);
-  EXPECT_EQ(Screen().levelIndex, 1);
+  EXPECT_TRUE(Session().category->name == items[0]->name || Session().category->name == items[1]->name);
+  EXPECT_EQ(Session().category->qcount, 10);
+  EXPECT_EQ(Session().category->hearts, 0);
+  EXPECT_EQ(Session().category->time, 30);
+  EXPECT_EQ(Session().inputKind, vornix::game::InputKind::Text);
+  EXPECT_EQ(Session().levelIndex, 1);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/10"));
 
-  ASSERT_EQ(Screen().RemotePlayers().size(), 4u);
+  ASSERT_EQ(Session().RemotePlayers().size(), 4u);
   std::set<std::string> ids;
-  for (auto& bot : Screen().RemotePlayers()) {
+  for (auto& bot : Session().RemotePlayers()) {
     EXPECT_TRUE(InNameTable(bot->profile->userName())) << bot->profile->userName();
     ids.insert(bot->profile->id());
   }
@@ -56,7 +56,7 @@ TEST_F(BotGameScene, TheQuickGameSearchesTwiceThenPlaysTenQuestionsAgainstFourTa
   for (auto& bot : Bots().bots) {
     EXPECT_GE(bot.rightAnswerRatePercent, 50);
     EXPECT_LE(bot.rightAnswerRatePercent, 69);
-    EXPECT_EQ(bot.possibleMoves, Screen().roundsBetweenWaits);
+    EXPECT_EQ(bot.possibleMoves, Session().roundsBetweenWaits);
     EXPECT_NE(bot.profile->image(), nullptr) << "a picture from the shipped set";
   }
 }
@@ -87,7 +87,7 @@ TEST_F(BotGameScene, ASearchClosedBeforeItEndsStartsNothing) {
     EXPECT_FALSE(host->IsShown(names::kFindGame)) << c.what;
     EXPECT_EQ(ActiveName(), names::kMainPage) << c.what;
     EXPECT_TRUE(Bots().bots.empty()) << c.what;
-    EXPECT_FALSE(Screen().isPlayWithBots) << c.what;
+    EXPECT_FALSE(Session().isPlayWithBots) << c.what;
   }
   EXPECT_TRUE(moves.empty());
 }
@@ -107,7 +107,7 @@ TEST_F(BotGameScene, EachBotAnswersItsDrawnDelayLessOneSecondAfterTheRoundStarts
   }
   double from = played;
   Play(8.5);
-  auto question = Screen().questions[0];
+  auto question = Session().questions[0];
   for (std::size_t i = 0; i < 4; ++i) {
     auto id = Bots().bots[i].profile->id();
     auto first = std::find_if(moves.begin(), moves.end(), [&](auto& m) { return m.sender == id; });
@@ -129,7 +129,7 @@ TEST_F(BotGameScene, EachBotAnswersItsDrawnDelayLessOneSecondAfterTheRoundStarts
     round.questionAnswer = *answer;
     round.duration = move.setAnswerTime;
     round.answerResult = move.isCorrectAnswer ? AnswerResult::CORRECT_ANSWER : AnswerResult::INCORRECT;
-    EXPECT_EQ(move.score, Screen().scoreStrategy->ScoreOf(Screen(), round));
+    EXPECT_EQ(move.score, Session().scoreStrategy->ScoreOf(round));
     // Armed again at once, its next answer is at least a new delay less a second away.
     auto next = std::find_if(first + 1, moves.end(), [&](auto& m) { return m.sender == id; });
     if (next != moves.end()) {
@@ -150,42 +150,42 @@ TEST_F(BotGameScene, BotsWaitAfterTheThirdAnswerUntilTheSignalAndTheNextRoundSta
   Bots().minAnswerDelaySeconds = Bots().maxAnswerDelaySeconds = 1.5f;
   QuickGame();
   std::vector<std::string> bus;
-  Screen().OnBotBus += [&](GameStateKey key, int, std::string) { bus.push_back(vornix::multiplayer::ToString(key)); };
+  Session().OnBotBus += [&](GameStateKey key, int, std::string) { bus.push_back(vornix::multiplayer::ToString(key)); };
   // The local player is still on the first question; the bots run three ahead and stop.
   Play(12);
-  for (auto& bot : Screen().RemotePlayers()) {
+  for (auto& bot : Session().RemotePlayers()) {
     EXPECT_EQ(MovesOf(bot->profile->id()), 3) << bot->profile->userName();
     EXPECT_TRUE(bot->waiting);
   }
   std::vector<int> movesAtRoundStart;
-  Screen().OnRoundStart += [&] { movesAtRoundStart.push_back(static_cast<int>(moves.size())); };
+  Session().OnRoundStart += [&](std::shared_ptr<vornix::Question>, int) { movesAtRoundStart.push_back(static_cast<int>(moves.size())); };
   AnswerRound(true);
   AnswerRound(false);
   EXPECT_TRUE(bus.empty());
   AnswerRound(true);
-  EXPECT_EQ(Screen().roundIndex(), 3);
+  EXPECT_EQ(Session().roundIndex(), 3);
   EXPECT_EQ(bus, (std::vector<std::string>{"ReportSetAnswersAndWait", "ContinueGameAfterWait"}));
   EXPECT_EQ(movesAtRoundStart, (std::vector<int>{12, 12, 12})) << "no answer between the signal and the round";
   Play(1);
-  for (auto& bot : Screen().RemotePlayers()) {
+  for (auto& bot : Session().RemotePlayers()) {
     EXPECT_EQ(MovesOf(bot->profile->id()), 6) << "three more after the signal";
-    EXPECT_EQ(bot->moves[3].question_id, Screen().questions[3]->id);
+    EXPECT_EQ(bot->moves[3].question_id, Session().questions[3]->id);
   }
 }
 
 TEST_F(BotGameScene, AtTheEndOfTheGameTheBotsStopAndNoneAnsweredPastTheLastQuestion) {
   Bots().minAnswerDelaySeconds = Bots().maxAnswerDelaySeconds = 1.5f;
   QuickGame();
-  for (int round = 0; round < 10 && !Screen().IsGameEnd(); ++round) AnswerRound(round % 3 != 1);
-  ASSERT_TRUE(Screen().IsGameEnd());
+  for (int round = 0; round < 10 && !Session().IsGameEnd(); ++round) AnswerRound(round % 3 != 1);
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_TRUE(Bots().bots.empty());
   Play(20);
-  for (auto& bot : Screen().RemotePlayers()) {
+  for (auto& bot : Session().RemotePlayers()) {
     ASSERT_EQ(MovesOf(bot->profile->id()), 10) << bot->profile->userName();
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(bot->moves[static_cast<std::size_t>(i)].question_id, Screen().questions[static_cast<std::size_t>(i)]->id);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(bot->moves[static_cast<std::size_t>(i)].question_id, Session().questions[static_cast<std::size_t>(i)]->id);
   }
-  // A round started on the ended game's screen arms nobody.
-  Screen().OnRoundStart();
+  // A round started on the ended game's session arms nobody.
+  Session().OnRoundStart(nullptr, 0);
   Play(10);
   EXPECT_EQ(moves.size(), 40u);
 }
@@ -212,7 +212,7 @@ TEST_F(BotGameScene, ABotGameLeftMidRoundLeavesNoBotsForTheNextGame) {
     EXPECT_TRUE(Bots().bots.empty()) << backKey;
     moves.clear();
     StartCustom("География", 2, 3, 30, 5);
-    EXPECT_FALSE(Screen().isPlayWithBots);
+    EXPECT_FALSE(Session().isPlayWithBots);
     Play(12);
     EXPECT_TRUE(moves.empty()) << backKey;
     EXPECT_FALSE(host->IsShown(names::kGamePlayers)) << backKey;

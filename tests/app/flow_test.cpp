@@ -64,8 +64,8 @@ TEST_F(Flow, MainPageToCategoriesToALevelReachesTheGameScreen) {
   EXPECT_EQ(ActiveName(), names::kGame);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/15"));
   EXPECT_EQ(host->ShownText(names::kGameHearts), std::optional<std::string>("3"));
-  EXPECT_EQ(scene.game->inputKind, InputKind::Text);
-  EXPECT_EQ(scene.game->levelIndex, 0);
+  EXPECT_EQ(scene.session->inputKind, InputKind::Text);
+  EXPECT_EQ(scene.session->levelIndex, 0);
 
   // The game asks before it is left: a first back press only says so, a second goes back.
   for (int press = 0; press < 2; ++press) {
@@ -93,7 +93,7 @@ TEST_F(Flow, ACategoryWithSeveralInputsAsksHowToAnswerFirst) {
   Click(names::kInputPictures);
   EXPECT_EQ(ActiveName(), names::kLevels);
   Click(LevelCell(1));
-  EXPECT_EQ(scene.game->inputKind, InputKind::Pictures);
+  EXPECT_EQ(scene.session->inputKind, InputKind::Pictures);
 }
 
 TEST_F(Flow, TheSecondPageOfCategoriesAndBack) {

@@ -38,9 +38,10 @@ class GamePlay : public GameSceneTest {
   }
 
   vornix::screens::GameScreen& Screen() { return *scene.game; }
+  vornix::game::GameSession& Session() { return *scene.session; }
   vornix::screens::AnswerInput& Input() { return *Screen().answerInput; }
   vornix::screens::ExplanationCard& Card() { return *Screen().explanationCard; }
-  vornix::game::QuizGame& Game() { return *Screen().game; }
+  vornix::game::QuizGame& Game() { return *Session().game; }
 
   // The category cell with this name on either page of the list.
   host::GameObject* CategoryCell(const std::string& name) {
@@ -69,7 +70,7 @@ class GamePlay : public GameSceneTest {
 
   // The path of a shown answer button whose answer is right (or wrong).
   std::string AnswerPath(bool right) {
-    const char* list = Screen().inputKind == vornix::game::InputKind::Pictures ? names::kGamePictureAnswers : names::kGameTextAnswers;
+    const char* list = Session().inputKind == vornix::game::InputKind::Pictures ? names::kGamePictureAnswers : names::kGameTextAnswers;
     for (int i = 1; i <= 4; ++i) {
       std::string path = std::string(list) + "/" + names::kAnswerButton + std::to_string(i);
       host::GameObject* o = host->Find(path);
@@ -111,8 +112,8 @@ class GamePlay : public GameSceneTest {
   // After an answer: frames until the next question has slid in, or the game is over and its
   // frame has come. A waiting explanation is read and closed with "Дальше".
   void AwaitNextQuestion() {
-    int index = Screen().roundIndex();
-    for (int i = 0; i < 1200 && !Screen().IsGameEnd() && Screen().roundIndex() == index; ++i) {
+    int index = Session().roundIndex();
+    for (int i = 0; i < 1200 && !Session().IsGameEnd() && Session().roundIndex() == index; ++i) {
       if (Card().Waiting() && !Card().InTransition()) Click(names::kGameCardNext);
       host->Frame();
     }
@@ -150,9 +151,9 @@ class GamePlay : public GameSceneTest {
     item->time = time;
     item->qcount = qcount;
     Nav().PushScreen(names::kGame, true);
-    Screen().SetInputKind(static_cast<vornix::game::InputKind>(variant));
-    Screen().InitGame(item, 0);
-    Screen().StartGame();
+    Session().SetInputKind(static_cast<vornix::game::InputKind>(variant));
+    Session().InitGame(item, 0);
+    Session().StartGame();
     Settle();
     return item;
   }

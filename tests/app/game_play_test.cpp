@@ -22,7 +22,7 @@ class Games : public GamePlay {
   // Level 1 of the flags by pictures, every answer right at once.
   void WinFlagsByPictures() {
     OpenLevel("Флаги стран", InputKind::Pictures, 1);
-    for (int round = 0; round < 15 && !Screen().IsGameEnd(); ++round) AnswerByClick(true);
+    for (int round = 0; round < 15 && !Session().IsGameEnd(); ++round) AnswerByClick(true);
   }
 };
 
@@ -30,7 +30,7 @@ class Games : public GamePlay {
 
 TEST_F(Games, PicturesWonWithThreeStarsOpenTheNextLevel) {
   WinFlagsByPictures();
-  ASSERT_TRUE(Screen().IsGameEnd());
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Победа"));
   auto saved = Saved();
@@ -46,7 +46,7 @@ TEST_F(Games, PicturesWonWithThreeStarsOpenTheNextLevel) {
   // "Дальше" plays the next level; the header's back leads to the levels, which show the stars.
   Click(names::kGameOverNext);
   EXPECT_FALSE(GameOverShown());
-  EXPECT_EQ(Screen().levelIndex, 1);
+  EXPECT_EQ(Session().levelIndex, 1);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/15"));
   Click(names::kGameBack);
   ASSERT_EQ(ActiveName(), names::kLevels);
@@ -55,7 +55,7 @@ TEST_F(Games, PicturesWonWithThreeStarsOpenTheNextLevel) {
   EXPECT_FALSE(Clickable(LevelCell(3)));
   Click(LevelCell(2));
   EXPECT_EQ(ActiveName(), names::kGame);
-  EXPECT_EQ(Screen().levelIndex, 1);
+  EXPECT_EQ(Session().levelIndex, 1);
 }
 
 TEST_F(Games, TextLostByHeartsFailsOpensNothingAndIsSaved) {
@@ -64,7 +64,7 @@ TEST_F(Games, TextLostByHeartsFailsOpensNothingAndIsSaved) {
     AnswerByClick(false);
     EXPECT_EQ(Hearts(), 3 - wrong);
   }
-  ASSERT_TRUE(Screen().IsGameEnd());
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Game().GameOverResult, GameOverType::FAIL);
   EXPECT_EQ(GameOverTitle(), std::optional<std::string>("Вы проиграли"));
   EXPECT_FALSE(scene.gameOver->nextLevel->interactable);
@@ -80,8 +80,8 @@ TEST_F(Games, TextLostByHeartsFailsOpensNothingAndIsSaved) {
   Click(names::kGameOverRepeat);
   EXPECT_FALSE(GameOverShown());
   EXPECT_EQ(Hearts(), 3);
-  EXPECT_EQ(Screen().roundIndex(), 0);
-  EXPECT_EQ(Screen().levelIndex, 0);
+  EXPECT_EQ(Session().roundIndex(), 0);
+  EXPECT_EQ(Session().levelIndex, 0);
 }
 
 TEST_F(Games, LetterBoardAWrongWordCostsNoHeartThenTheGameIsCompleted) {
@@ -94,8 +94,8 @@ TEST_F(Games, LetterBoardAWrongWordCostsNoHeartThenTheGameIsCompleted) {
   host->Audio().events.clear();
   for (char32_t letter : wrong) Click(PoolLetter(letter));
   EXPECT_EQ(Hearts(), 3);
-  EXPECT_EQ(Screen().roundIndex(), 0);
-  EXPECT_FALSE(Screen().PAUSE()) << "the round goes on";
+  EXPECT_EQ(Session().roundIndex(), 0);
+  EXPECT_FALSE(Session().Paused()) << "the round goes on";
   EXPECT_EQ(host->Audio().Played(), std::vector<std::string>(1, "incorrect")) << "a mark and a sound, nothing else";
   EXPECT_TRUE(host->IsShown(names::kGameWordMark));
 
@@ -105,8 +105,8 @@ TEST_F(Games, LetterBoardAWrongWordCostsNoHeartThenTheGameIsCompleted) {
   EXPECT_TRUE(LetterSlots().size() == slots.size() && Input().slotBoard->selectorIndex == slots.front());
   SpellByClicks();
   EXPECT_EQ(Game().rounds[0]->answerResult, AnswerResult::CORRECT_ANSWER);
-  for (int round = 1; round < 15 && !Screen().IsGameEnd(); ++round) SpellByClicks();
-  ASSERT_TRUE(Screen().IsGameEnd());
+  for (int round = 1; round < 15 && !Session().IsGameEnd(); ++round) SpellByClicks();
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(Hearts(), 3);
   EXPECT_EQ(Saved()->games.at(0)->Variant, 1);
@@ -130,5 +130,5 @@ TEST_F(Games, ARestartFindsTheProgressTheStarsAndTheOpenedLevel) {
   EXPECT_TRUE(Clickable(LevelCell(2)));
   Click(LevelCell(2));
   EXPECT_EQ(ActiveName(), names::kGame);
-  EXPECT_EQ(Screen().levelIndex, 1);
+  EXPECT_EQ(Session().levelIndex, 1);
 }

@@ -54,7 +54,7 @@ std::u16string Sorted(std::u16string s) {
 TEST_F(GameScreenTest, ASecondClickInTheSameRoundIsIgnored) {
   OpenLevel("География", InputKind::Text, 1);
   int answers = 0;
-  Screen().OnPlayerGiveAnswer += [&](std::shared_ptr<vornix::QuestionAnswer>) { answers++; };
+  Session().OnAnswer += [&](std::shared_ptr<vornix::QuestionAnswer>) { answers++; };
   host->Audio().events.clear();
   host->Click(AnswerPath(true));
   host->Click(AnswerPath(false));
@@ -71,10 +71,10 @@ TEST_F(GameScreenTest, TheNextQuestionSlidesInFromTheRight1Point4SecondsAndAFram
   host->Click(AnswerPath(true));
   auto* frame = host->Find(names::kGameTexts);
   host->RunFor(1.4 - 2 * host->FrameSeconds());
-  EXPECT_EQ(Screen().roundIndex(), 0);
+  EXPECT_EQ(Session().roundIndex(), 0);
   EXPECT_FALSE(frame->ActiveSelf()) << "slid out after a second";
   host->Frames(3);
-  EXPECT_EQ(Screen().roundIndex(), 1);
+  EXPECT_EQ(Session().roundIndex(), 1);
   EXPECT_TRUE(frame->ActiveSelf());
   EXPECT_TRUE(frame->GetComponent<vornix::Frame>()->InTransition());
   EXPECT_GT(frame->Transform().localPosition.x, 0) << "from the right";
@@ -98,14 +98,14 @@ TEST_F(GameScreenTest, AWrongAnswerCanAlsoMarkTheRightOne) {
 TEST_F(GameScreenTest, WithoutHeartsNoMistakeFailsAndTheLastQuestionCompletes) {
   StartCustom("География", 2, /*hearts*/ 0, 20, /*qcount*/ 3);
   int overs = 0;
-  Screen().OnGameOver += [&] { overs++; };
+  Session().OnGameOver += [&] { overs++; };
   AnswerByClick(false);
   AnswerByClick(false);
   // The last question: the game ends complete, and the answer frame still slides back in.
   Click(AnswerPath(false));
   while (Card().Waiting()) Click(names::kGameCardNext);
-  for (int i = 0; i < 200 && !Screen().IsGameEnd(); ++i) host->Frame();
-  ASSERT_TRUE(Screen().IsGameEnd());
+  for (int i = 0; i < 200 && !Session().IsGameEnd(); ++i) host->Frame();
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(overs, 1);
   EXPECT_TRUE(host->Find(names::kGameTexts)->GetComponent<vornix::Frame>()->InTransition());
@@ -117,7 +117,7 @@ TEST_F(GameScreenTest, WithoutHeartsNoMistakeFailsAndTheLastQuestionCompletes) {
 TEST_F(GameScreenTest, WithoutATimeLimitARoundNeverTimesOut) {
   StartCustom("География", 2, 3, /*time*/ 0, 3);
   host->RunFor(70);
-  EXPECT_FALSE(Screen().PAUSE());
+  EXPECT_FALSE(Session().Paused());
   EXPECT_EQ(Game().rounds[0]->answerResult, AnswerResult::DID_NOT_ANSWER);
   EXPECT_EQ(Hearts(), 3);
   double seconds = Game().RoundDuration().TotalSeconds();
@@ -139,7 +139,7 @@ TEST_F(GameScreenTest, TheBackKeyAloneDoesNotLeaveARunningGame) {
   host->ReleaseBack();
   host->RunFor(1.2);
   EXPECT_EQ(ActiveName(), names::kGame);
-  EXPECT_FALSE(Screen().PAUSE());
+  EXPECT_FALSE(Session().Paused());
   EXPECT_EQ(host->ShownText(std::string(names::kGame) + "/Toast/Panel/Text"),
             std::optional<std::string>("Нажмите еще раз чтобы выйти"));
 }
@@ -149,11 +149,11 @@ TEST_F(GameScreenTest, TheAppGoingAwayEndsARunningRoundAsFailedAndSavesIt) {
   // On the desktop another window taking the keyboard is not enough.
   host->SetFocus(false);
   host->Frames(2);
-  EXPECT_FALSE(Screen().IsGameEnd());
+  EXPECT_FALSE(Session().IsGameEnd());
   host->SetFocus(true);
   host->SetPaused(true);  // minimised
   host->Frame();
-  ASSERT_TRUE(Screen().IsGameEnd());
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Game().GameOverResult, GameOverType::FAIL);
   EXPECT_TRUE(Input().PAUSE()) << "no answer after the end";
   ASSERT_TRUE(Saved());
@@ -168,12 +168,12 @@ TEST_F(GameScreenTest, TheAppGoingAwayEndsARunningRoundAsFailedAndSavesIt) {
   host->Click(AnswerPath(true));
   host->SetFocus(false);
   host->Frame();
-  EXPECT_FALSE(Screen().IsGameEnd()) << "the round was over";
+  EXPECT_FALSE(Session().IsGameEnd()) << "the round was over";
   host->SetFocus(true);
   AwaitNextQuestion();
   host->SetFocus(false);
   host->Frame();
-  EXPECT_TRUE(Screen().IsGameEnd());
+  EXPECT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Saved()->PlayedGames(), 2);
 }
 
@@ -272,7 +272,7 @@ TEST_F(GameScreenTest, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARigh
   ASSERT_TRUE(Game().CurrentQuestion()->IsHaveExplanation());
   host->Click(AnswerPath(false));
   host->RunFor(5);
-  EXPECT_EQ(Screen().roundIndex(), 0) << "waits for the player";
+  EXPECT_EQ(Session().roundIndex(), 0) << "waits for the player";
   EXPECT_TRUE(Card().Waiting());
   EXPECT_EQ(host->ShownText(names::kGameCardTitle), std::optional<std::string>("Неверно"));
   EXPECT_EQ(host->ShownText(names::kGameCardAnswer),
@@ -280,7 +280,7 @@ TEST_F(GameScreenTest, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARigh
   EXPECT_EQ(host->ShownText(names::kGameCardText), std::optional<std::string>(Game().CurrentQuestion()->desc));
   host->Click(names::kGameCardNext);
   host->RunFor(0.75);
-  EXPECT_EQ(Screen().roundIndex(), 1);
+  EXPECT_EQ(Session().roundIndex(), 1);
 
   // A right answer: the card shows during the pause, which stays as long as ever.
   host->RunFor(0.5);
@@ -290,7 +290,7 @@ TEST_F(GameScreenTest, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARigh
   EXPECT_FALSE(Card().Waiting());
   EXPECT_EQ(host->ShownText(names::kGameCardTitle), std::optional<std::string>("Верно!"));
   host->RunFor(1.45);
-  EXPECT_EQ(Screen().roundIndex(), 2);
+  EXPECT_EQ(Session().roundIndex(), 2);
   EXPECT_FALSE(Card().Shown());
 
   // Switched off in the settings: no card, and a mistake is paced like a right answer.
@@ -299,7 +299,7 @@ TEST_F(GameScreenTest, TheExplanationWaitsAfterAMistakeAndKeepsThePaceAfterARigh
   host->RunFor(0.5);
   host->Click(AnswerPath(false));
   host->RunFor(1.45);
-  EXPECT_EQ(Screen().roundIndex(), 3);
+  EXPECT_EQ(Session().roundIndex(), 3);
   EXPECT_FALSE(host->Find(names::kGameCard)->ActiveSelf());
 }
 
@@ -326,7 +326,7 @@ TEST_F(GameScreenTest, AQuestionWithoutExplanationShowsNoCard) {
   host->Click(AnswerPath(false));
   host->RunFor(1.45);
   EXPECT_FALSE(host->Find(names::kGameCard)->ActiveSelf());
-  EXPECT_EQ(Screen().roundIndex(), 1);
+  EXPECT_EQ(Session().roundIndex(), 1);
   q->desc = desc;  // the question belongs to the shipped pack
   q->v_IsHaveExplanation = had;
 }

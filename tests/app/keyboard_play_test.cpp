@@ -27,8 +27,8 @@ class Keyboard : public GamePlay {
   }
   // Frames until the next question is in place or the game is over, without a click.
   void AwaitByKeys() {
-    int index = Screen().roundIndex();
-    for (int i = 0; i < 1200 && !Screen().IsGameEnd() && Screen().roundIndex() == index; ++i) {
+    int index = Session().roundIndex();
+    for (int i = 0; i < 1200 && !Session().IsGameEnd() && Session().roundIndex() == index; ++i) {
       if (Card().Waiting() && !Card().InTransition()) Key(host::KeyCode::Return);
       host->Frame();
     }
@@ -56,12 +56,12 @@ TEST_F(Keyboard, ALetterBoardGameByKeysOnly) {
   EXPECT_EQ(SlotLetters().find(host::text::FromCodePoint(wrong)), 0u);
   Key(host::KeyCode::Backspace);
   EXPECT_EQ(SlotLetters().find_first_not_of('_'), std::string::npos) << "every slot empty again";
-  for (int round = 0; round < 15 && !Screen().IsGameEnd(); ++round) {
+  for (int round = 0; round < 15 && !Session().IsGameEnd(); ++round) {
     Type(Lower(RightLetters()));
     EXPECT_EQ(Game().rounds[static_cast<std::size_t>(round)]->answerResult, AnswerResult::CORRECT_ANSWER) << round;
     AwaitByKeys();
   }
-  ASSERT_TRUE(Screen().IsGameEnd());
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
   EXPECT_EQ(Hearts(), 3);
   // Enter plays on: the next level, when the game was won with a star, else the same again.
@@ -69,8 +69,8 @@ TEST_F(Keyboard, ALetterBoardGameByKeysOnly) {
   Key(host::KeyCode::Return);
   Settle();
   EXPECT_FALSE(GameOverShown());
-  EXPECT_EQ(Screen().levelIndex, next);
-  EXPECT_EQ(Screen().roundIndex(), 0);
+  EXPECT_EQ(Session().levelIndex, next);
+  EXPECT_EQ(Session().roundIndex(), 0);
 }
 
 TEST_F(Keyboard, ATextGameByKeysOnly) {
@@ -79,8 +79,8 @@ TEST_F(Keyboard, ATextGameByKeysOnly) {
   Type(std::to_string(AnswerKey(false)));
   EXPECT_EQ(Hearts(), 2);
   AwaitByKeys();
-  EXPECT_EQ(Screen().roundIndex(), 1);
-  while (!Screen().IsGameEnd()) {
+  EXPECT_EQ(Session().roundIndex(), 1);
+  while (!Session().IsGameEnd()) {
     Type(std::to_string(AnswerKey(true)));
     AwaitByKeys();
   }
@@ -89,7 +89,7 @@ TEST_F(Keyboard, ATextGameByKeysOnly) {
   EXPECT_EQ(Saved()->games.at(0)->Stars, 3);
   Key(host::KeyCode::Return);
   Settle();
-  EXPECT_EQ(Screen().levelIndex, 1);
+  EXPECT_EQ(Session().levelIndex, 1);
   EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>("1/15"));
 }
 

@@ -162,7 +162,6 @@ TEST_F(PhoneServices, TheStorePageAndTheSharedLinkFollowTheSettingsAndThePlatfor
   platform::WritePackage((dir / "base.apk").string(), {{"assets/I18n/ru", {texts.begin(), texts.end()}}});
   Build();
   host->Frame();
-  scene.social->ManagerLoaded(nullptr);
   platform::android::AndroidBridge::ClearCalls();
   scene.social->OpenStorePage();
   EXPECT_EQ(host->OpenedUrls(), (std::vector<std::string>{"market://details?id=com.vornix.brainory"}));
@@ -180,7 +179,7 @@ TEST_F(PhoneServices, SharingAResultSendsAPictureOfTheResultCard) {
   ASSERT_TRUE(scene.flow);
   scene.flow->SelectLevel(scene.manager->globalStore->taxonomy->items[0], 0);
   Settle();
-  scene.game->GameOverComplete();
+  scene.session->GameOverComplete();
   Settle();
   ASSERT_TRUE(host->IsShown(names::kGameOverShare + std::string("/Caption")));
   Click(names::kGameOverShare);

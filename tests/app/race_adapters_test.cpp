@@ -78,8 +78,9 @@ class RaceThroughAdapter : public RaceScene {
   template <class RaceT>
   std::shared_ptr<RaceT> RaceOnTheScreen() {
     auto race = std::make_shared<RaceT>(
-        std::shared_ptr<vornix::multiplayer::RaceGameScreen>(Screen().shared_from_this(), &Screen()));
-    Screen().raceManager = race;
+        std::shared_ptr<vornix::game::RaceGame>(Session().shared_from_this(), &Session()));
+    Session().race = race;
+    scene.manager->raceManager = race;
     return race;
   }
 
@@ -91,8 +92,8 @@ class RaceThroughAdapter : public RaceScene {
         {0, true, 0, 1300, host::TimeSpan(9'000'000)}, {0, true, 0, 1100, host::TimeSpan(15'000'000)},
         {0, false, 2, 0, host::TimeSpan(4'000'000)},   {0, true, 0, 1400, host::TimeSpan(3'000'000)}};
     std::vector<MessageGameMove> sent;
-    Screen().OnRoundStart += [&] {
-      std::size_t i = static_cast<std::size_t>(Screen().roundIndex());
+    Session().OnRoundStart += [&](std::shared_ptr<vornix::Question>, int) {
+      std::size_t i = static_cast<std::size_t>(Session().roundIndex());
       MessageGameMove move = peerMoves[i];
       move.question_id = Game().CurrentQuestion()->id;
       sent.push_back(move);
@@ -112,7 +113,7 @@ class RaceThroughAdapter : public RaceScene {
           ready = true;
           peer.Send(SocketMessages::ObjectToByteArray(vornix::multiplayer::MessageGameState{23, 0}, 11));
         }
-      return Screen().IsGameStart();
+      return Session().IsGameStart();
     }));
     EXPECT_TRUE(Race().IamHost());
     Settle();
@@ -122,14 +123,14 @@ class RaceThroughAdapter : public RaceScene {
       ASSERT_TRUE(PumpUntil([&] { return !Input().PAUSE(); }));
       Answer(right);
     }
-    ASSERT_TRUE(PumpUntil([&] { return Screen().IsGameEnd(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Session().IsGameEnd(); }));
     Settle();
     peer.Poll();
 
     EXPECT_EQ(Game().GameOverResult, GameOverType::COMPLETE);
     EXPECT_EQ(Race().State(), State::Finished);
-    ASSERT_EQ(Screen().RemotePlayers().size(), 1u);
-    EXPECT_EQ(Screen().RemotePlayers()[0]->moves, sent) << "every move of the peer, in order";
+    ASSERT_EQ(Session().RemotePlayers().size(), 1u);
+    EXPECT_EQ(Session().RemotePlayers()[0]->moves, sent) << "every move of the peer, in order";
     std::vector<MessageGameMove> heardMoves;
     int waits = 0, goes = 0;
     for (auto& b : peer.heard) {
@@ -140,7 +141,7 @@ class RaceThroughAdapter : public RaceScene {
         goes += key == 43;
       }
     }
-    EXPECT_EQ(heardMoves, Screen().Players()[0]->moves) << "every move of the game, as its rounds hold them";
+    EXPECT_EQ(heardMoves, Session().Players()[0]->moves) << "every move of the game, as its rounds hold them";
     EXPECT_EQ(waits, 2);
     EXPECT_EQ(goes, 2);
     EXPECT_TRUE(GameOverShown());
@@ -188,7 +189,7 @@ TEST_F(PlayGamesRace, AWholeRaceThroughThePlayGamesAdapter) {
   PlayGamesPeer peer(hub);
   PlayARace(peer, [&] { return !playA.calls.empty(); });
   // Play Games names its participants apart from their players: the peer is found all the same.
-  EXPECT_EQ(Screen().RemotePlayers()[0]->ParticipantId, "g_b");
+  EXPECT_EQ(Session().RemotePlayers()[0]->participantId, "g_b");
   EXPECT_EQ(Race().GetRacers()[1]->ParticipantId(), "p_2");
 }
 

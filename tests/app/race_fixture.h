@@ -7,6 +7,7 @@
 
 #include "core/multiplayer/messages/message_game_start_param.h"
 #include "core/net/quiz_server.h"
+#include "core/multiplayer/race_manager.h"
 #include "tests/app/game_play_fixture.h"
 #include "tests/multiplayer/race_fakes.h"
 #include "tests/server/local_http_server.h"
@@ -56,7 +57,7 @@ class RaceScene : public GamePlay {
   }
   virtual void BeforeStart() {}
 
-  RaceManager& Race() { return *Screen().raceManager; }
+  RaceManager& Race() { return *scene.manager->raceManager; }
   bool PumpUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 3000 && !done(); i++) {
       host->Frame();
@@ -66,9 +67,9 @@ class RaceScene : public GamePlay {
   }
   // Answers the running question and waits out its result; at a wait point the game stays.
   void Answer(bool right) {
-    int index = Screen().roundIndex();
+    int index = Session().roundIndex();
     host->Click(AnswerPath(right));
-    for (int i = 0; i < 200 && Screen().roundIndex() == index && !Screen().waitingForOthers; ++i) host->Frame();
+    for (int i = 0; i < 200 && Session().roundIndex() == index && !Session().waitingForOthers; ++i) host->Frame();
     Settle();
   }
   bool Waiting() { return host->IsShown(names::kGameWaitingText); }

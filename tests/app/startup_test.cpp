@@ -54,10 +54,9 @@ TEST_F(GameSceneTest, StartUpRegistersInOrderLoadsTheProgressAndShowsTheMainPage
             (std::vector<std::string>{"QPackInfo", "QQuestionsPack", "QTaxonomyPack", "QImgPack", "QToastrManager",
                                       "QQuizServer", "ReportQueue", "ILevelOpenSystem", "QLevelOpenSystem", "ICalcScoreStrategy",
                                       "QBotService", "IQRealTimeMultiplayerClient", "ISocialPlatform", "IQRaceManager"}));
-  // The race manager plays on the game screen, which found it at its service lookup.
-  ASSERT_NE(scene.game->raceManager, nullptr);
-  EXPECT_EQ(std::static_pointer_cast<vornix::multiplayer::RaceLink>(scene.game->raceManager),
-            DependencyService::GetInstance<vornix::multiplayer::RaceLink>());
+  // The race manager plays on the game session, which found it at its service lookup.
+  ASSERT_NE(scene.session->race, nullptr);
+  EXPECT_EQ(scene.session->race, DependencyService::GetInstance<vornix::game::RaceLink>());
   EXPECT_EQ(DependencyService::GetInstance<vornix::TaxonomyPack>(), scene.manager->globalStore->taxonomy);
   EXPECT_NE(DependencyService::GetInstance<vornix::game::ScoreStrategy>(), nullptr);
   EXPECT_EQ(DependencyService::GetInstance<vornix::QuizServer>()->BackendUrl, "http://127.0.0.1:9");

@@ -16,16 +16,6 @@ QuizGameRound Round(AnswerResult result, double seconds) {
   return r;
 }
 
-struct ScreenLike : IQuizGamePlayable {
-  const QuizGame* game = nullptr;
-  std::string guid() const override { return "g"; }
-  const QuizGame* CurrentQuizGame() const override { return game; }
-};
-struct OtherGame : IPlayableGame {
-  std::string guid() const override { return "x"; }
-};
-struct OtherRound : IPlayableGameRound {};
-
 }  // namespace
 
 TEST(Score, RoundScoresFromAnswerTime) {
@@ -54,39 +44,16 @@ TEST(Score, StarThresholds) {
   for (auto c : cases) EXPECT_EQ(QuizScoreStrategy::StarsOfScore(c.score), c.stars) << c.score;
 }
 
-TEST(Score, GameScoreSumsTheScreenGamesRoundsIncludingNegativeOnes) {
+TEST(Score, GameScoreSumsTheGamesRoundsIncludingNegativeOnes) {
   host::FrameClock clock;
   QuizGame game(nullptr, &clock);
   game.GameInit(fixtures::Category("c"), fixtures::PackOf(4)->questions);
   *game.rounds[0] = Round(AnswerResult::CORRECT_ANSWER, 0);
   *game.rounds[1] = Round(AnswerResult::CORRECT_ANSWER, 45.5);
   *game.rounds[2] = Round(AnswerResult::INCORRECT, 1);
-  ScreenLike screen;
-  screen.game = &game;
   QuizScoreStrategy s;
-  EXPECT_EQ(s.ScoreOf(screen), 1400 - 12);
-  EXPECT_EQ(s.StarsOf(screen), 0);
+  EXPECT_EQ(s.ScoreOf(game), 1400 - 12);
+  EXPECT_EQ(s.StarsOf(game), 0);
   // A round need not belong to the game (bots score their own rounds).
-  EXPECT_EQ(s.ScoreOf(screen, Round(AnswerResult::CORRECT_ANSWER, 10)), 1090);
-}
-
-TEST(Score, OtherClassesAreProgrammingErrors) {
-  QuizScoreStrategy s;
-  OtherGame other;
-  try {
-    s.ScoreOf(other);
-    FAIL();
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("Class '"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("OtherGame' not Expected"), std::string::npos);
-  }
-  ScreenLike screen;
-  OtherRound round;
-  try {
-    s.ScoreOf(screen, round);
-    FAIL();
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("ScreenLike' OR '"), std::string::npos);
-  }
-  EXPECT_THROW(s.StarsOf(screen), std::invalid_argument);  // a screen without a game
+  EXPECT_EQ(s.ScoreOf(Round(AnswerResult::CORRECT_ANSWER, 10)), 1090);
 }

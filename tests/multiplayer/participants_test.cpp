@@ -123,6 +123,7 @@ TEST(VarnelPlayGamesPlatform, ItsLocalUserIsAlwaysSignedInUnderOneId) {
   manager->Initialize();
 
   VarnelPlayGamesPlatform platform;
+  platform.identity = [manager] { return std::pair<int, std::string>{manager->randomInstanceNumber(), manager->deviceUniqueIdentifier}; };
   host::ILocalUser& user = platform.localUser();
   EXPECT_EQ(&user, &platform.localUser());
   EXPECT_TRUE(user.authenticated());

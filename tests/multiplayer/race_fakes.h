@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/multiplayer/room_client.h"
-#include "core/multiplayer/race_game_screen.h"
+#include "core/game/race_game.h"
 #include "core/multiplayer/socket_room_client.h"
 #include "core/multiplayer/messages/message_game_state.h"
 #include "core/multiplayer/messages/socket_messages.h"
@@ -75,7 +75,7 @@ class FakeRoomClient : public iigoogleplay::RoomClient {
   }
 };
 
-class FakeScreen : public RaceGameScreen {
+class FakeScreen : public vornix::game::RaceGame {
  public:
   std::vector<std::string> calls;
   bool isMultiplayer = false;
@@ -104,7 +104,7 @@ class FakeScreen : public RaceGameScreen {
     calls.push_back(std::string("game over ") + vornix::game::ToString(type));
     gameOver();
   }
-  host::Event<>& RaceGameOverEvent() override { return gameOver; }
+  host::Event<>& GameOverEvent() override { return gameOver; }
 };
 
 class FakeSocial : public host::ISocialPlatform {

@@ -68,7 +68,8 @@ class RaceManagerTest : public ui_test::UiScene {
     UiScene::TearDown();
   }
 
-  // The registry as start-up leaves it, with this device's room client.
+  // The registry as start-up leaves it, with this device's room client; the player reads the
+  // race's texts in the manager's toasts.
   std::shared_ptr<RaceManager> MakeRace(std::shared_ptr<iigoogleplay::RoomClient> client,
                                         std::shared_ptr<FakeScreen> screen) {
     DependencyService::Cleanup();
@@ -76,7 +77,10 @@ class RaceManagerTest : public ui_test::UiScene {
     DependencyService::Register<QuizServer>(quiz);
     DependencyService::Register<host::ISocialPlatform>(social);
     DependencyService::Register<iigoogleplay::RoomClient>(client);
-    return std::make_shared<RaceManager>(screen);
+    host::Ref<vornix::ToastManager> shown(toasts);
+    return std::make_shared<RaceManager>(screen, [shown](const std::string& text) {
+      if (auto* t = shown.get()) t->Show(text);
+    });
   }
   Device MakeDevice(const std::string& selfId, std::vector<std::string> room = {kA, kB}) {
     Device d;

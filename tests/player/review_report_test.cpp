@@ -57,7 +57,7 @@ class ReviewAndReports : public GamePlay {
 
 TEST_F(ReviewAndReports, TheReviewShowsThePlayedGameQuestionByQuestion) {
   StartCustom("География", 2, /*hearts*/ 0, /*time*/ 10, /*qcount*/ 3);
-  auto questions = Screen().Questions();
+  auto questions = Session().Questions();
   AnswerByClick(true);
   std::string wrong = AnswerText(AnswerPath(false));
   AnswerByClick(false);
@@ -176,7 +176,7 @@ TEST_F(ReviewAndReports, AReportFromTheCardIsPrefilledKeptOfflineAndSentOnceByAL
   Click(std::string(names::kGameFeedback) + "/Panel/Buttons/Close");
   EXPECT_TRUE(Card().Waiting());
   AwaitNextQuestion();
-  EXPECT_EQ(Screen().roundIndex(), 1);
+  EXPECT_EQ(Session().roundIndex(), 1);
 
   auto letters = player_test::LettersSentByLaterStarts([&] { return host.get(); },
                                                        [&](const std::string& url) { StartWithBackend(url); });
@@ -195,9 +195,9 @@ TEST_F(ReviewAndReports, AReportAfterARightAnswerHoldsTheGameAndItsKeysUntilTheL
   ASSERT_TRUE(host->IsShown(names::kGameFeedback));
   EXPECT_TRUE(Card().Waiting());
   host->RunFor(5);
-  EXPECT_EQ(Screen().roundIndex(), 0) << "the next question must not run behind the letter";
+  EXPECT_EQ(Session().roundIndex(), 0) << "the next question must not run behind the letter";
   Key(host::KeyCode::Return);  // a line break in the letter, not "Дальше"
-  EXPECT_EQ(Screen().roundIndex(), 0);
+  EXPECT_EQ(Session().roundIndex(), 0);
   EXPECT_TRUE(host->IsShown(names::kGameFeedback));
 
   Back();
@@ -207,10 +207,10 @@ TEST_F(ReviewAndReports, AReportAfterARightAnswerHoldsTheGameAndItsKeysUntilTheL
   EXPECT_TRUE(Card().Waiting());
   Click(names::kGameCardNext);
   host->RunFor(1);
-  EXPECT_EQ(Screen().roundIndex(), 1);
+  EXPECT_EQ(Session().roundIndex(), 1);
 
   // A bot game keeps its pace: its card offers no report.
-  Screen().isPlayWithBots = true;
+  Session().isPlayWithBots = true;
   host->Click(AnswerPath(true));
   host->Frames(2);
   EXPECT_TRUE(Card().Shown());

@@ -1,11 +1,10 @@
-// The game-over frame, the timer circle and the header on a stand-in game screen.
+// The game-over frame, the timer circle and the header over a stand-in game session.
 #include <gtest/gtest.h>
 
 #include "core/screens/game_over_frame.h"
 #include "core/screens/game_screen_header.h"
 #include "core/screens/timer_ring.h"
 #include "core/ui/game_manager_base.h"
-#include "core/ui/screen.h"
 #include "tests/quiz/quiz_fixture.h"
 
 using vornix::game::GameOverType;
@@ -13,23 +12,21 @@ using vornix::screens::GameOverFrame;
 
 namespace {
 
-// What the frame and the header read of a game screen, set by each test.
-class FakeGameScreen : public vornix::Screen, public vornix::screens::GameScreenView {
+// What the frame reads of a finished game, set by each test.
+class FinishedSession : public vornix::game::GameSession {
  public:
   std::shared_ptr<vornix::game::BrainoryGameSave> save;
-  std::vector<std::shared_ptr<vornix::screens::RemotePlayer>> players;
+  std::vector<std::shared_ptr<vornix::game::RemotePlayer>> players;
   std::shared_ptr<host::IUserProfile> me = std::make_shared<host::UserProfile>("Я", "me", false, host::UserState::Online);
-  std::shared_ptr<vornix::game::BrainoryGameSave> GetGameSaveItem() override { return save; }
-  std::vector<std::shared_ptr<vornix::screens::RemotePlayer>> Players() override { return players; }
-  std::shared_ptr<host::IUserProfile> MyProfile() override { return me; }
-  void NextLevel() override {}
-  void RestartGame() override {}
+  std::shared_ptr<vornix::game::BrainoryGameSave> GetGameSaveItem() const override { return save; }
+  std::vector<std::shared_ptr<vornix::game::RemotePlayer>> Players() const override { return players; }
+  std::shared_ptr<host::IUserProfile> MyProfile() const override { return me; }
 };
 
 class GameOver : public quiz_test::QuizScene {
  protected:
   vornix::GameManagerBase* manager = nullptr;
-  FakeGameScreen* screen = nullptr;
+  FinishedSession* session = nullptr;
   GameOverFrame* frame = nullptr;
 
   void SetUp() override {
@@ -39,10 +36,11 @@ class GameOver : public quiz_test::QuizScene {
     auto* root = host::GameObject::Create("Screen_Game");
     root->Transform().sizeDelta = {1080, 1920};
     root->AddComponent<host::Canvas>();
-    screen = root->AddComponent<FakeGameScreen>();
+    session = root->AddComponent<FinishedSession>();
     auto* f = host::GameObject::Create("GameOver", root);
     f->Transform().sizeDelta = {900, 1200};
     frame = f->AddComponent<GameOverFrame>();
+    frame->session = session;
     auto* cellObj = host::GameObject::Create("Result", f);
     quiz_test::AddStarCell(*cellObj);
     frame->cell = cellObj->GetComponent<vornix::screens::LevelCell>();
@@ -66,13 +64,13 @@ class GameOver : public quiz_test::QuizScene {
   }
 
   void Finished(int category, int level, GameOverType result, int stars, int score, bool withBots = false) {
-    screen->save = std::make_shared<vornix::game::BrainoryGameSave>();
-    screen->save->taxonomy = taxonomy->items[static_cast<std::size_t>(category)];
-    screen->save->LevelIndex = level;
-    screen->save->Result = result;
-    screen->save->Stars = stars;
-    screen->save->Score = score;
-    screen->save->IsPlayWithBot = withBots;
+    session->save = std::make_shared<vornix::game::BrainoryGameSave>();
+    session->save->taxonomy = taxonomy->items[static_cast<std::size_t>(category)];
+    session->save->LevelIndex = level;
+    session->save->Result = result;
+    session->save->Stars = stars;
+    session->save->Score = score;
+    session->save->IsPlayWithBot = withBots;
   }
   bool Shown(host::Component* c) { return c->Owner()->ActiveSelf(); }
   std::string Title() { return frame->cell->title->text; }
@@ -117,12 +115,12 @@ TEST_F(GameOver, ABotGameRanksThePlayersAndTheFirstOneWins) {
   Init();
   Finished(0, 0, GameOverType::COMPLETE, 3, 9000, true);
   auto player = [](int id, std::string name, std::string profileId, std::vector<int> scores) {
-    auto p = std::make_shared<vornix::screens::RemotePlayer>(
+    auto p = std::make_shared<vornix::game::RemotePlayer>(
         id, profileId, std::make_shared<host::UserProfile>(name, profileId, false, host::UserState::Online));
     for (int s : scores) p->moves.push_back({0, true, 0, s, {}});
     return p;
   };
-  screen->players = {player(0, "Я", "me", {900, 700}), player(1, "bot-17", "b17", {900, 900})};
+  session->players = {player(0, "Я", "me", {900, 700}), player(1, "bot-17", "b17", {900, 900})};
   frame->Show();
   EXPECT_EQ(Title(), "Вы проиграли");  // the opponent scored more, whatever the result
   auto& places = frame->winnersPanel->Buttons;
@@ -172,18 +170,18 @@ TEST(TimerCircle, TheDiscTurnsRedOverTheLastFortyPercent) {
 }
 
 TEST_F(GameOver, TheHeaderFollowsTheLatestGamesHeartsAndQuestionNumber) {
-  auto* header = screen->Owner()->AddComponent<vornix::screens::GameScreenHeader>();
-  header->hearts = host::GameObject::Create("Hearts", screen->Owner())->AddComponent<host::Text>();
-  header->questionCount = host::GameObject::Create("Count", screen->Owner())->AddComponent<host::Text>();
-  header->coins = host::GameObject::Create("Coins", screen->Owner())->AddComponent<host::Text>();
+  auto* header = session->Owner()->AddComponent<vornix::screens::GameScreenHeader>();
+  header->hearts = host::GameObject::Create("Hearts", session->Owner())->AddComponent<host::Text>();
+  header->questionCount = host::GameObject::Create("Count", session->Owner())->AddComponent<host::Text>();
+  header->coins = host::GameObject::Create("Coins", session->Owner())->AddComponent<host::Text>();
   Init();
   auto play = [&](int count) {
     auto game = std::make_shared<vornix::game::QuizGame>(questions);
-    game->AutostartNextRound(false);  // the screen paces the rounds
+    game->AutostartNextRound(false);  // the session paces the rounds
     auto category = taxonomy->items[0];
     category->qcount = count;
     game->GameInit(category);
-    screen->OnInitGame(game);
+    session->OnInitGame(game);
     return game;
   };
   auto old = play(10);

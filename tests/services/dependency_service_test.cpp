@@ -88,9 +88,7 @@ struct Listener : vornix::ManagerLoadedListener {
 struct Throwing : vornix::ManagerLoadedListener {
   void ManagerLoaded(vornix::GameManager*) override { throw std::runtime_error("broken"); }
 };
-struct Plain {
-  virtual ~Plain() = default;
-};
+struct Plain : host::Component {};
 struct ComponentA : Plain, Listener {};
 struct ComponentB : Plain {};
 struct ComponentC : Plain, Throwing {};

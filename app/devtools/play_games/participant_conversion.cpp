@@ -54,10 +54,7 @@ std::shared_ptr<gp::Player> ParticipantConversion::Convert(const std::shared_ptr
 }
 
 std::shared_ptr<gp::PlayGamesUserProfile> ParticipantConversion::AsUserProfile(const host::IUserProfile& profile) {
-  std::string avatar;
-  if (auto* own = dynamic_cast<const own::PlayGamesUserProfile*>(&profile)) avatar = own->AvatarURL();
-  else if (auto* theirs = dynamic_cast<const gp::PlayGamesUserProfile*>(&profile)) avatar = theirs->AvatarURL();
-  return std::make_shared<gp::PlayGamesUserProfile>(profile.userName(), profile.id(), avatar);
+  return std::make_shared<gp::PlayGamesUserProfile>(profile.userName(), profile.id(), profile.AvatarURL());
 }
 
 std::shared_ptr<own::Invitation> ParticipantConversion::Convert(const std::shared_ptr<gp::Invitation>&) { NotImplemented(); }

@@ -1,5 +1,5 @@
 #pragma once
-// One other player of a race or a bot game, as the game screen sees it.
+// One other player of a race or a bot game, as the game session sees it.
 #include <memory>
 #include <numeric>
 #include <string>
@@ -8,17 +8,18 @@
 #include "core/multiplayer/messages/message_game_move.h"
 #include "host/scene/social.h"
 
-namespace vornix::screens {
+namespace vornix::game {
 
 class RemotePlayer {
  public:
-  RemotePlayer(int id, std::string participantId, std::shared_ptr<host::IUserProfile> profile)
-      : Id(id), ParticipantId(std::move(participantId)), profile(std::move(profile)) {}
+  RemotePlayer(int number, std::string participantId, std::shared_ptr<host::IUserProfile> profile)
+      : number(number), participantId(std::move(participantId)), profile(std::move(profile)) {}
 
-  int Id = 0;  // the player's number in the game
-  std::string ParticipantId;
+  int number = 0;  // the player's number in the game: its place in the room's order
+  std::string participantId;
   std::shared_ptr<host::IUserProfile> profile;
   std::vector<multiplayer::MessageGameMove> moves;  // one per answered question, in order
+  // It reported waiting at the current wait point.
   bool waiting = false;
 
   int ScoreSum() const {
@@ -26,4 +27,4 @@ class RemotePlayer {
   }
 };
 
-}  // namespace vornix::screens
+}  // namespace vornix::game
