@@ -16,7 +16,7 @@
 #include "core/multiplayer/messages/message_game_state.h"
 #include "core/multiplayer/messages/socket_messages.h"
 #include "fuzz/seed_corpus.h"
-#include "tests/formats/nrbf/test_records.h"
+#include "tests/core/formats/nrbf/test_records.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/app/bot_game_fixture.h"
+#include "tests/app/scene/bot_game_fixture.h"
 
 using namespace app_test;
 using vornix::multiplayer::GameStateKey;

@@ -14,7 +14,7 @@
 #include "core/content/save_load.h"
 #include "core/net/quiz_server.h"
 #include "host/base/log.h"
-#include "tests/server/local_http_server.h"
+#include "tests/support/local_http_server.h"
 #include "tests/servers/backend/running_backend.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/multiplayer/messages/message_game_start_param.h"
 #include "core/multiplayer/messages/message_game_state.h"
 #include "core/multiplayer/messages/socket_messages.h"
-#include "tests/formats/nrbf/test_vectors.h"
+#include "tests/core/formats/nrbf/test_vectors.h"
 
 using namespace vornix::multiplayer;
 using relay::Frame;

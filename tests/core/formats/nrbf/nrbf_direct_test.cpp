@@ -1,0 +1,273 @@
+// The two ways of reading: streams in the writer's order are read in one pass, every other
+// stream through the graph, and both give the same records for any input the one-pass reader
+// accepts.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/formats/nrbf/direct_reader.h"
+#include "core/formats/nrbf/nrbf.h"
+#include "tests/core/formats/nrbf/test_records.h"
+
+using namespace nrbf_test;
+using vornix::formats::FormatError;
+using vornix::nrbf::ReadOptions;
+using vornix::nrbf::Serialize;
+using vornix::nrbf::detail::kTypeInfo;
+using vornix::nrbf::detail::ReadDirect;
+using vornix::nrbf::detail::ReadWithGraph;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+std::shared_ptr<Answer> MakeAnswer(int id, std::string text) {
+  auto a = std::make_shared<Answer>();
+  a->id = id;
+  a->text = std::move(text);
+  return a;
+}
+
+// Questions shared between two lists, every kind of value a question holds.
+Pack SharedPack() {
+  Pack p;
+  p.uid = "u";
+  p.date = host::DateTime(2024, 1, 2, 3, 4, 5, 6, host::DateTimeKind::Local);
+  for (int i = 0; i < 3; i++) {
+    auto q = std::make_shared<Question>();
+    q->id = i;
+    q->text = "Вопрос " + std::to_string(i);
+    q->list_tags = {"a", "b"};
+    q->v_IsTextAnswers = i == 1;
+    q->seen = host::DateTime(5, host::DateTimeKind::Utc);
+    q->guid = host::Guid::NewGuid();
+    q->mood = Mood::Blue;
+    q->limit = host::TimeSpan(-7);
+    q->spot = {i, -i};
+    for (int j = 0; j < 2; j++) q->answers.push_back(MakeAnswer(j, "ответ"));
+    p.questions.push_back(q);
+  }
+  p.favourites = {p.questions[2], p.questions[0]};
+  return p;
+}
+
+Progress TwoGames() {
+  auto q = std::make_shared<Question>();
+  q->text = "общий";
+  Progress p;
+  p.Score = 7;
+  for (int i = 0; i < 2; i++) {
+    auto s = std::make_shared<Save>();
+    s->guid = "g" + std::to_string(i);
+    s->question = q;
+    s->Score = i;
+    p.games.push_back(s);
+  }
+  return p;
+}
+
+Everything AllKinds() {
+  Everything e;
+  e.i8 = -3;
+  e.u64 = UINT64_MAX;
+  e.f = 1.5f;
+  e.c = u'Ё';
+  e.shade = Shade::Dark;
+  e.maybeInt = 4;
+  e.ints = {1, 2, 3, 4, 5};
+  e.bits = {true, false, true};
+  e.bytes = {0, 255};
+  e.doubles = {-0.5};
+  e.chars = {u'a', u'я', u'€'};
+  e.dates = {host::DateTime(1, host::DateTimeKind::Utc)};
+  e.spans = {host::TimeSpan(3)};
+  e.guids = {host::Guid::NewGuid(), host::Guid()};
+  e.moods = {Mood::Blue, Mood::Happy};
+  e.maybes = {std::nullopt, true};
+  e.nested = {{}, {"a", "b"}, {"a"}};
+  e.points = {{1, 2}, {3, 4}};
+  e.sparse.resize(300);
+  e.sparse[0] = MakeAnswer(1, "x");
+  e.sparse[299] = MakeAnswer(2, "y");
+  return e;
+}
+
+template <class T>
+std::optional<Bytes> ReadAndWrite(bool direct, const Bytes& bytes, const ReadOptions& options, std::size_t* end = nullptr) {
+  T record{};
+  try {
+    std::size_t e = direct ? ReadDirect(kTypeInfo<T>, &record, bytes, options) : ReadWithGraph(kTypeInfo<T>, &record, bytes, options, false);
+    if (end) *end = e;
+  } catch (const FormatError&) {
+    return std::nullopt;
+  }
+  return Serialize(record);
+}
+
+// When the one-pass reader accepts a stream, the graph reader accepts it too, with the same
+// records (sharing included: it shows in the written bytes) and the same end.
+template <class T>
+void ExpectAgreement(const Bytes& bytes, const ReadOptions& options, const std::string& what, int& direct) {
+  std::size_t directEnd = 0, graphEnd = 0;
+  auto one = ReadAndWrite<T>(true, bytes, options, &directEnd);
+  if (!one) return;
+  direct++;
+  auto two = ReadAndWrite<T>(false, bytes, options, &graphEnd);
+  ASSERT_TRUE(two) << what << ": read in one pass, refused by the graph reader";
+  EXPECT_EQ(*one, *two) << what;
+  EXPECT_EQ(directEnd, graphEnd) << what;
+}
+
+struct Sample {
+  const char* name;
+  Bytes bytes;
+  void (*check)(const Bytes&, const ReadOptions&, const std::string&, int&);
+};
+
+std::vector<Sample> Samples() {
+  return {
+      {"pack", Serialize(SharedPack()), ExpectAgreement<Pack>},
+      {"progress", Serialize(TwoGames()), ExpectAgreement<Progress>},
+      {"everything", Serialize(AllKinds()), ExpectAgreement<Everything>},
+      {"pointer root", Serialize(std::make_shared<Pack>(SharedPack())), ExpectAgreement<std::shared_ptr<Pack>>},
+      {"null root", Serialize(std::shared_ptr<Pack>()), ExpectAgreement<std::shared_ptr<Pack>>},
+  };
+}
+
+// The answer record as another writer lays it out: members in another order, one more member
+// the reader does not know.
+struct ShuffledAnswer {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Answer";
+  bool isRightAnswer = true;
+  std::string extra = "ignored";
+  std::string text = "в другом порядке";
+  std::int32_t id = 42;
+  template <class V>
+  void Visit(V& v) {
+    v("isRightAnswer", isRightAnswer);
+    v("extra", extra);
+    v("text", text);
+    v("id", id);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, MatchesMembersByNameInAnyOrder) {
+  Bytes bytes = Serialize(std::make_shared<ShuffledAnswer>());
+  auto answer = std::make_shared<Answer>();
+  ReadDirect(kTypeInfo<std::shared_ptr<Answer>>, &answer, bytes, {});
+  EXPECT_EQ(answer->id, 42);
+  EXPECT_EQ(answer->text, "в другом порядке");
+  EXPECT_TRUE(answer->isRightAnswer);
+  EXPECT_EQ(answer->imgKey, "");
+  EXPECT_THROW(ReadDirect(kTypeInfo<std::shared_ptr<Answer>>, &answer, bytes, {.requireAllMembers = true}), FormatError)
+      << "imgKey is missing";
+}
+
+TEST(NrbfDirect, ReadsTheWritersStreamsInOnePass) {
+  for (const auto& s : Samples()) {
+    int direct = 0;
+    s.check(s.bytes, {}, s.name, direct);
+    s.check(s.bytes, ReadOptions{.requireAllMembers = true}, s.name, direct);
+    EXPECT_EQ(direct, 2) << s.name << " fell back to the graph";
+  }
+}
+
+TEST(NrbfDirect, AgreesWithTheGraphReaderOnChangedStreams) {
+  std::mt19937 random(99);
+  for (const auto& s : Samples()) {
+    int direct = 0;
+    for (int round = 0; round < 4000; round++) {
+      Bytes b = s.bytes;
+      switch (round % 4) {
+        case 0:
+        case 1:
+          for (int k = 0; k < 1 + round % 3; k++) b[random() % b.size()] = static_cast<std::uint8_t>(random());
+          break;
+        case 2: b.erase(b.begin() + static_cast<std::ptrdiff_t>(random() % b.size())); break;
+        default: b.insert(b.begin() + static_cast<std::ptrdiff_t>(random() % b.size()), static_cast<std::uint8_t>(random()));
+      }
+      ReadOptions options{.requireAllMembers = round % 5 == 0};
+      s.check(b, options, std::string(s.name) + " round " + std::to_string(round), direct);
+      if (HasFatalFailure()) return;
+    }
+    // Changes that leave a stream readable (a text's letters, a number) are read in one pass.
+    EXPECT_GT(direct, 100) << s.name;
+  }
+}
+
+namespace {
+
+// Saves as the writer laid them out before: the inherited members first.
+struct BaseFirstSave : SaveBase {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Save";
+  std::int32_t Score = 0;
+  bool IsMultiplayer = false;
+  template <class V>
+  void Visit(V& v) {
+    SaveBase::Visit(v);
+    v("Score", Score);
+    v("IsMultiplayer", IsMultiplayer);
+  }
+};
+
+struct BaseFirstProgress {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Progress";
+  std::int32_t Score = 0;
+  std::vector<std::shared_ptr<BaseFirstSave>> games;
+  template <class V>
+  void Visit(V& v) {
+    v("Score", Score);
+    v("games", games);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, BothReadersReadDerivedRecordsInEitherOrder) {
+  BaseFirstProgress old;
+  old.Score = 9;
+  for (int i = 0; i < 2; i++) {
+    auto s = std::make_shared<BaseFirstSave>();
+    s->guid = "g" + std::to_string(i);
+    s->Hearts = i + 1;
+    s->Score = 100 + i;
+    s->IsMultiplayer = i == 1;
+    old.games.push_back(s);
+  }
+  Bytes oldBytes = Serialize(old);
+  for (bool direct : {true, false}) {
+    Progress p;
+    if (direct) {
+      ReadDirect(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true});
+    } else {
+      ReadWithGraph(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true}, false);
+    }
+    ASSERT_EQ(p.games.size(), 2u) << direct;
+    EXPECT_EQ(p.games[1]->guid, "g1") << direct;
+    EXPECT_EQ(p.games[1]->Hearts, 2) << direct;
+    EXPECT_EQ(p.games[1]->Score, 101) << direct;
+    EXPECT_TRUE(p.games[1]->IsMultiplayer) << direct;
+  }
+  // And the other way round: the writer's order read into the earlier layout.
+  auto back = vornix::nrbf::Deserialize<BaseFirstProgress>(Serialize(TwoGames()));
+  ASSERT_EQ(back.games.size(), 2u);
+  EXPECT_EQ(back.games[1]->guid, "g1");
+  EXPECT_EQ(back.games[1]->Score, 1);
+}
+
+TEST(NrbfDirect, OtherOrdersAreReadThroughTheGraph) {
+  // The featured question is written right after the pack, before the list that holds it
+  // refers back to it: a reference backwards to a record.
+  Pack p = SharedPack();
+  p.featured = p.questions[1];
+  Bytes bytes = Serialize(p);
+  Pack partly;
+  EXPECT_THROW(ReadDirect(kTypeInfo<Pack>, &partly, bytes, {}), FormatError);
+  Pack back = vornix::nrbf::Deserialize<Pack>(bytes);
+  EXPECT_EQ(back.featured, back.questions[1]);
+  EXPECT_EQ(Serialize(back), bytes);
+}
