@@ -7,7 +7,10 @@ namespace vornix::game {
 class BrainoryGameSave : public QuizGameSave {
  public:
   static constexpr std::string_view kTypeName = "BrainoryGameSave_v1";
-  static constexpr std::string_view kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  // The game's own library. Files written before it named theirs still load: the record is read
+  // from whatever library a file names.
+  static constexpr std::string_view kLibraryName = "Brainory, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static constexpr bool kReadsAnyLibrary = true;
 
   std::int32_t Score = 0;
   std::int32_t LevelIndex = 0;

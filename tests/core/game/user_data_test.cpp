@@ -7,6 +7,7 @@
 #include "core/content/save_load.h"
 #include "core/game/save_user_data_script.h"
 #include "tests/support/content_fixtures.h"
+#include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -177,4 +178,30 @@ TEST_F(Progress, ClearProgressForgetsLevelsOnly) {
   auto loaded = std::make_shared<UserData>();
   SaveLoad::LoadUserData(loaded);
   EXPECT_TRUE(loaded->m_levels.empty());
+}
+
+// A progress file of an earlier build names its games' library "Assembly-CSharp": it loads
+// (as would one naming any other library), and the next save names the game's own.
+TEST_F(Progress, FilesOfEarlierBuildsLoadWhateverLibraryTheyNameAndSavesNameBrainorys) {
+  auto bytes = fixtures::ReadText(fixtures::SourceDir() / "tests/core/game/fixtures/progress_assembly_csharp.gd");
+  ASSERT_NE(bytes.find("Assembly-CSharp, Version=0.0.0.0"), std::string::npos);
+  std::string elsewhere = bytes;
+  for (auto at = elsewhere.find("Assembly-CSharp"); at != std::string::npos; at = elsewhere.find("Assembly-CSharp"))
+    elsewhere.replace(at, 15, "SomeOtherLibrar");  // as long, so every length prefix holds
+  for (const auto& file : {bytes, elsewhere}) {
+    fixtures::WriteText(dir / "persistent" / "userData.gd", file);
+    auto loaded = std::make_shared<UserData>();
+    ASSERT_EQ(SaveLoad::LoadUserData(loaded).status, UserDataLoadStatus::Loaded);
+    ASSERT_EQ(loaded->games.size(), 1u);
+    EXPECT_EQ(loaded->games[0]->Score, 2148);
+    EXPECT_EQ(loaded->games[0]->LevelIndex, 3);
+    EXPECT_EQ(loaded->games[0]->rounds.size(), 2u);
+    EXPECT_EQ(loaded->games[0]->rounds[0]->question, loaded->games[0]->rounds[1]->question) << "shared, as written";
+    EXPECT_EQ(loaded->Score, 2148);
+    loaded->Save();
+    std::string saved = fixtures::ReadText(dir / "persistent" / "userData.gd");
+    EXPECT_NE(saved.find("Brainory, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"), std::string::npos);
+    EXPECT_EQ(saved.find("Assembly-CSharp"), std::string::npos);
+    EXPECT_EQ(saved.find("SomeOtherLibrar"), std::string::npos);
+  }
 }
