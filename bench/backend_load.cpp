@@ -20,8 +20,8 @@
 #include "host/base/log.h"
 #include "servers/backend/backend_server.h"
 #include "servers/backend/http_setup.h"
-#include "tests/support/postgres_cluster.h"
 #include "tests/support/paths.h"
+#include "tests/support/postgres_cluster.h"
 
 namespace {
 

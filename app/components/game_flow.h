@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/components/input_choice.h"
-#include "core/screens/level_list.h"
-#include "core/screens/category_list.h"
 #include "core/game/game_session.h"
+#include "core/screens/category_list.h"
+#include "core/screens/level_list.h"
 #include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
 

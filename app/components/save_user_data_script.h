@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/startup/manager.h"
-#include "core/game/level_open_system.h"
 #include "core/game/game_session.h"
+#include "core/game/level_open_system.h"
 #include "core/ui/game_manager.h"
 
 namespace brainory {

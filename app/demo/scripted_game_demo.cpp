@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/game/brainory_game_save.h"
-#include "core/game/quiz_score_strategy.h"
 #include "core/game/level_open_system.h"
-#include "core/game/random_question_selection.h"
 #include "core/game/quiz_game.h"
+#include "core/game/quiz_score_strategy.h"
+#include "core/game/random_question_selection.h"
 
 namespace brainory {
 namespace {

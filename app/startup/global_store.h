@@ -7,8 +7,8 @@
 #include "core/content/image_pack.h"
 #include "core/content/pack_info.h"
 #include "core/content/question_pack.h"
-#include "core/content/taxonomy_pack.h"
 #include "core/content/save_load.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/game/level_open_system.h"
 #include "core/game/user_data.h"
 

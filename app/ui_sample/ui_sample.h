@@ -2,9 +2,9 @@
 // A small scene that shows the UI framework at work: a main screen with buttons that push a
 // second screen, show a toast and open a modal, and a second screen that goes back on a second
 // press of the back key. Used by the UI tests and by the brainory_ui_sample program.
+#include "core/ui/back_pressed_twice.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/modal.h"
-#include "core/ui/back_pressed_twice.h"
 #include "core/ui/screen.h"
 #include "core/ui/toast_manager.h"
 

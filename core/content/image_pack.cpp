@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "core/content/pack_loading.h"
 #include "core/content/pack_info.h"
+#include "core/content/pack_loading.h"
 #include "core/content/save_load.h"
 #include "core/content/tools_formats.h"
 #include "core/formats/cipher/cipher.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game/score_strategy.h"
 #include "core/game/bot.h"
-#include "core/multiplayer/messages/game_state_key.h"
 #include "core/game/game_session.h"
+#include "core/game/score_strategy.h"
+#include "core/multiplayer/messages/game_state_key.h"
 #include "host/base/event.h"
 
 namespace vornix::game {

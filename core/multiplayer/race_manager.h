@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/messages/root_command.h"
 #include "core/game/race_game.h"
 #include "core/game/race_link.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/root_command.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "core/multiplayer/room_client.h"
 #include "core/multiplayer/room_listener.h"
-#include "core/multiplayer/messages/message_game_start_param.h"
-#include "core/multiplayer/messages/socket_messages.h"
 #include "host/base/event.h"
 #include "host/scene/object.h"
 #include "host/scene/social.h"

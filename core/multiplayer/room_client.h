@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/room_listener.h"
 #include "core/multiplayer/invitation.h"
 #include "core/multiplayer/participant.h"
+#include "core/multiplayer/room_listener.h"
 
 namespace vornix::multiplayer::iigoogleplay {
 

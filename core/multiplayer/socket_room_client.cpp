@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/multiplayer/relay_connection.h"
 #include "core/multiplayer/messages/relay_wire.h"
+#include "core/multiplayer/relay_connection.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 

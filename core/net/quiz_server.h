@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/net/game_session.h"
-#include "core/net/server_client.h"
 #include "core/net/quiz_requests.h"
+#include "core/net/server_client.h"
 
 namespace vornix {
 

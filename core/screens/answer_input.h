@@ -13,8 +13,8 @@
 #include "core/game/input_kind.h"
 #include "core/screens/answer_mark.h"
 #include "core/screens/letter_board.h"
-#include "core/ui/game_manager.h"
 #include "core/ui/frame.h"
+#include "core/ui/game_manager.h"
 #include "host/base/event.h"
 #include "host/scene/controls.h"
 

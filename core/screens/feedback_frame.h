@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ui/game_manager.h"
 #include "core/ui/frame.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/controls.h"
 
 namespace vornix::feedback {

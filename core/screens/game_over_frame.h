@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/game/level_open_system.h"
 #include "core/game/game_session.h"
+#include "core/game/level_open_system.h"
 #include "core/screens/list_cells.h"
 #include "core/screens/winners_panel.h"
+#include "core/ui/frame.h"
 #include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
-#include "core/ui/frame.h"
 #include "host/scene/controls.h"
 
 namespace vornix::screens {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game_session.h"
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/screens/player_avatar.h"
-#include "core/game/game_session.h"
 #include "host/scene/routine.h"
 
 namespace vornix {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/back_twice_action.h"
 #include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
-#include "core/ui/back_twice_action.h"
 #include "host/base/date_time.h"
 #include "host/scene/game_object.h"
 

@@ -16,8 +16,8 @@
 // overloads stay visible); the plain names reach that override too.
 #include <memory>
 
-#include "core/ui/tween_box.h"
 #include "core/ui/slide_direction.h"
+#include "core/ui/tween_box.h"
 #include "host/base/event.h"
 #include "host/scene/graphics.h"
 

@@ -5,9 +5,9 @@
 // Show, ShowAni, Hide and HideAni here are the modal-level operations (the navigator's modal
 // list, sorting above the screens). They hide the frame's names of the same spelling; the
 // frame-level ones stay reachable as FrameShow/FrameHide (see frame.h).
+#include "core/ui/frame.h"
 #include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
-#include "core/ui/frame.h"
 
 namespace vornix {
 

@@ -6,9 +6,9 @@
 // as FrameShow/FrameHide (see frame.h), and a call through a Frame& reaches those.
 #include <functional>
 
+#include "core/ui/frame.h"
 #include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
-#include "core/ui/frame.h"
 #include "host/scene/routine.h"
 
 namespace vornix {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ui/slide_direction.h"
 #include "core/ui/game_manager_base.h"
 #include "core/ui/modal.h"
 #include "core/ui/screen.h"
+#include "core/ui/slide_direction.h"
 
 namespace vornix {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/services/dependency_service.h"
-#include "core/ui/scene_helpers.h"
 #include "core/ui/game_manager_base.h"
+#include "core/ui/scene_helpers.h"
 #include "core/ui/toast.h"
 #include "host/base/log.h"
 

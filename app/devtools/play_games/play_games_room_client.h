@@ -4,8 +4,8 @@
 // come back converted to the game's records; the rest passes through.
 #include <memory>
 
-#include "core/multiplayer/room_client.h"
 #include "core/multiplayer/race_manager.h"
+#include "core/multiplayer/room_client.h"
 #include "platform/play_games/play_games_platform.h"
 
 namespace brainory {

@@ -4,9 +4,9 @@
 // rest, records included, passes through unchanged.
 #include <memory>
 
+#include "core/multiplayer/race_manager.h"
 #include "core/multiplayer/room_client.h"
 #include "core/multiplayer/socket_room_client.h"
-#include "core/multiplayer/race_manager.h"
 #include "host/scene/object.h"
 
 namespace brainory {

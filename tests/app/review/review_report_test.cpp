@@ -4,8 +4,8 @@
 
 #include "app/feedback/feedback_frame.h"
 #include "core/services/language.h"
-#include "tests/app/scene/game_play_fixture.h"
 #include "tests/app/review/kept_letters.h"
+#include "tests/app/scene/game_play_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "core/multiplayer/messages/message_game_start_param.h"
-#include "core/net/quiz_server.h"
 #include "core/multiplayer/race_manager.h"
+#include "core/net/quiz_server.h"
 #include "tests/app/scene/game_play_fixture.h"
 #include "tests/core/multiplayer/race_fakes.h"
 #include "tests/support/local_http_server.h"

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/devtools/sample_screens.h"
 #include "app/feedback/feedback_frame.h"
 #include "app/review/game_review.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
-#include "app/devtools/sample_screens.h"
 #include "app/scene/theme.h"
 #include "core/content/save_load.h"
 #include "core/services/dependency_service.h"

@@ -10,8 +10,8 @@
 #include "app/settings/player_preferences.h"
 #include "app/stats/finished_game.h"
 #include "core/services/language.h"
-#include "tests/app/scene/game_scene_fixture.h"
 #include "tests/app/review/kept_letters.h"
+#include "tests/app/scene/game_scene_fixture.h"
 
 namespace names = brainory::names;
 using vornix::game::GameOverType;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/scene/names.h"
-#include "host/scene/draw_list.h"
-#include "host/scene/pictures.h"
 #include "core/multiplayer/socket_room_client.h"
 #include "core/services/language.h"
+#include "host/scene/draw_list.h"
+#include "host/scene/pictures.h"
 #include "platform/android/android_bridge.h"
 #include "platform/apk/packaged_assets.h"
 #include "platform/play_games/play_games_platform.h"

@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "host/base/log.h"
-#include "host/scene/pictures.h"
 #include "host/scene/camera.h"
 #include "host/scene/graphics.h"
 #include "host/scene/input.h"
+#include "host/scene/pictures.h"
 #include "host/scene/scene.h"
 #include "host/sdl/sdl_platform.h"
 

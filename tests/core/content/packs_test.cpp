@@ -2,8 +2,8 @@
 
 #include "core/content/pack_info.h"
 #include "core/content/question_pack.h"
-#include "core/content/taxonomy_pack.h"
 #include "core/content/save_load.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/content/tools_formats.h"
 #include "core/formats/cipher/cipher.h"
 #include "core/formats/nrbf/nrbf.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/game/bot.h"
 #include "core/game/bot_names_check.h"
 #include "core/game/name_generator.h"
-#include "core/game/bot.h"
 #include "host/base/random.h"
 #include "host/base/text.h"
 #include "tests/support/paths.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/content/save_load.h"
-#include "core/game/play_games_ids.h"
 #include "core/game/leaderboard_report.h"
+#include "core/game/play_games_ids.h"
 #include "core/game/save_user_data_script.h"
 #include "core/services/settings.h"
 #include "host/base/log.h"

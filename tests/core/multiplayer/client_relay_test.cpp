@@ -1,9 +1,9 @@
 // The socket client against the real relay on loopback.
 #include <gtest/gtest.h>
 
-#include "core/multiplayer/socket_room_client.h"
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/multiplayer/messages/socket_messages.h"
+#include "core/multiplayer/socket_room_client.h"
 #include "host/base/log.h"
 #include "servers/relay/relay_server.h"
 #include "tests/core/multiplayer/relay_client_fixtures.h"

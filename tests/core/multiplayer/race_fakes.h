@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/room_client.h"
 #include "core/game/race_game.h"
-#include "core/multiplayer/socket_room_client.h"
 #include "core/multiplayer/messages/message_game_state.h"
 #include "core/multiplayer/messages/socket_messages.h"
+#include "core/multiplayer/room_client.h"
+#include "core/multiplayer/socket_room_client.h"
 
 namespace race_test {
 

@@ -4,12 +4,12 @@
 
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/multiplayer/messages/message_game_start_param.h"
-#include "servers/relay/relay_server.h"
 #include "core/net/quiz_server.h"
 #include "host/base/frame_clock.h"
+#include "servers/relay/relay_server.h"
 #include "tests/core/multiplayer/race_fakes.h"
-#include "tests/support/local_http_server.h"
 #include "tests/core/ui/ui_fixture.h"
+#include "tests/support/local_http_server.h"
 
 using namespace race_test;
 using vornix::DependencyService;

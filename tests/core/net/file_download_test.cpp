@@ -1,10 +1,10 @@
 // The file download into the persistent folder and the blocking GET.
 #include <gtest/gtest.h>
 
-#include "core/net/download_progress.h"
-#include "core/net/file_download.h"
 #include "core/content/save_load.h"
 #include "core/net/blocking_get.h"
+#include "core/net/download_progress.h"
+#include "core/net/file_download.h"
 #include "host/base/log.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/temp_folder.h"

@@ -9,8 +9,8 @@
 #include "core/net/quiz_server.h"
 #include "core/services/dependency_service.h"
 #include "host/base/log.h"
-#include "tests/support/local_http_server.h"
 #include "tests/servers/backend/running_backend.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

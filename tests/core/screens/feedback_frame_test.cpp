@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/net/quiz_server.h"
-#include "core/services/language.h"
 #include "core/services/dependency_service.h"
+#include "core/services/language.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/scene.h"
-#include "tests/support/local_http_server.h"
 #include "tests/servers/backend/running_backend.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The category and level lists: cells, subtitles, pictures, pages, stars and what can be clicked.
 #include <gtest/gtest.h>
 
-#include "core/screens/level_list.h"
 #include "core/screens/category_list.h"
+#include "core/screens/level_list.h"
 #include "core/ui/scene_helpers.h"
 #include "tests/core/screens/quiz_fixture.h"
 

@@ -3,17 +3,17 @@
 // to the room, whatever listener the caller gives.
 #include <gtest/gtest.h>
 
+#include "app/devtools/play_games/participant_conversion.h"
 #include "app/devtools/play_games/play_games_room_client.h"
 #include "app/devtools/play_games/socket_room_adapter.h"
-#include "app/devtools/play_games/participant_conversion.h"
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/net/quiz_server.h"
 #include "platform/play_games/scripted_play_games.h"
 #include "servers/relay/relay_server.h"
 #include "tests/core/multiplayer/race_fakes.h"
 #include "tests/core/multiplayer/relay_client_fixtures.h"
-#include "tests/support/local_http_server.h"
 #include "tests/core/ui/ui_fixture.h"
+#include "tests/support/local_http_server.h"
 
 using namespace race_test;
 using brainory::PlayGamesRoomClient;

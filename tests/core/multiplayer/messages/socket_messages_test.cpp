@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/multiplayer/messages/game_state_key.h"
-#include "core/multiplayer/messages/root_command.h"
 #include "core/multiplayer/messages/message_game_move.h"
 #include "core/multiplayer/messages/message_game_start_param.h"
 #include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/root_command.h"
 #include "tests/core/formats/nrbf/test_vectors.h"
 
 using namespace vornix::multiplayer;
