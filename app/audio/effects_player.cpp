@@ -10,9 +10,9 @@ namespace brainory {
 host::AudioSource* EffectsPlayer::audioSource() {
   if (!manager)
     manager = vornix::DependencyService::GetInstance<vornix::GameManager>().get();
-  if (!m_audioSource)
-    if (auto* object = manager.Object()) m_audioSource = object->GetComponent<host::AudioSource>();
-  return m_audioSource.get();
+  if (!audioSource_)
+    if (auto* object = manager.Object()) audioSource_ = object->GetComponent<host::AudioSource>();
+  return audioSource_.get();
 }
 
 void EffectsPlayer::PlayClip(const std::shared_ptr<host::AudioClip>& clip) {
@@ -35,8 +35,8 @@ void EffectsPlayer::PlayFile(std::string_view file) {
 
 void EffectsPlayer::ManagerLoaded(vornix::GameManager* m) {
   manager = m;
-  m_audioSource = nullptr;
-  if (auto* object = manager.Object()) m_audioSource = object->GetComponent<host::AudioSource>();
+  audioSource_ = nullptr;
+  if (auto* object = manager.Object()) audioSource_ = object->GetComponent<host::AudioSource>();
 }
 
 void EffectsPlayer::Start() {

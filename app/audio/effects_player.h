@@ -29,7 +29,7 @@ class EffectsPlayer : public host::Component, public vornix::ManagerLoadedListen
   void Start() override;
 
  private:
-  host::Ref<host::AudioSource> m_audioSource;
+  host::Ref<host::AudioSource> audioSource_;
 };
 
 }  // namespace brainory

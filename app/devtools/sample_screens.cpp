@@ -267,7 +267,7 @@ bool ApplySample(GameScene& g, const std::string& name) {
   if (name == "loading" || name == "loading-error") return false;
   EndSampleGames(g);
   if (name == "findgame") {
-    g.manager->PlayWithBot_WithImitation();
+    g.manager->PlayWithBotAfterSearch();
   } else if (name == "game-bots") {
     BotGame(g, 2, 1.5);
   } else if (name == "gameover-bots") {

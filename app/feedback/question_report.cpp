@@ -23,8 +23,8 @@ std::string QuestionReportMessage(const QuestionReport& report) {
   return QuestionReportOpening(report) + "\n" + host::text::Trim(report.line);
 }
 
-vornix::server_responses::Param_Feedback QuestionReportLetter(const QuestionReport& report) {
-  vornix::server_responses::Param_Feedback letter;
+vornix::server_responses::FeedbackParams QuestionReportLetter(const QuestionReport& report) {
+  vornix::server_responses::FeedbackParams letter;
   letter.source = std::string(vornix::feedback::FeedbackFrame::kSource);
   letter.topic = QuestionReportTopic();
   letter.message = QuestionReportMessage(report);

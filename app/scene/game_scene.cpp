@@ -131,7 +131,7 @@ GameScene BuildGameScene(std::shared_ptr<RunContext> context) {
 
   // The main page.
   OnClick(main.play, [f] { if (f) f->OpenCategories(); });
-  OnClick(main.quickGame, [m] { if (m) m->PlayWithBot_WithImitation(); });
+  OnClick(main.quickGame, [m] { if (m) m->PlayWithBotAfterSearch(); });
   host::Ref<vornix::Screen> statsScreen(stats.screen);
   OnClick(main.stats, [m, statsScreen] {
     if (m && m->Navigator()) m->Navigator()->PushScreen(statsScreen.get(), true);

@@ -166,7 +166,7 @@ host::Routine Manager::LoadingRoutine() {
   watcher_.Tick("->Load user data");
   globalStore->LoadUserData();
   watcher_.Tick("->All corutines completed");
-  PlayGamesPlatform_Activate();
+  ActivateMultiplayer();
   if (!Try("loading.what.screens", [&] { Initialize(); })) co_return;
   OnGameManagerLoaded();
   HideScreens();
@@ -176,7 +176,7 @@ host::Routine Manager::LoadingRoutine() {
   InvokeRepeating([this] { UpdateEverySecond(); }, 0, 1);
   if (auto* cam = host::Camera::Main()) cam->clearFlags = host::Camera::ClearFlags::SolidColor;
   ShowMainPage();
-  if (DevOnStart_enable) DevOnStart();
+  if (devOnStartEnabled) DevOnStart();
   ShowStartupNotices();
   SendKeptReports();
 
@@ -230,10 +230,10 @@ void Manager::InitStore() {
 }
 
 // Every race runs over the game's own relay.
-void Manager::PlayGamesPlatform_Activate() {
+void Manager::ActivateMultiplayer() {
   auto* client = Owner()->AddComponent<vornix::multiplayer::SocketRoomClient>();
-  client->mPORT = settings.GetInt(Settings::RelayPort, 8000);
-  client->mHOST = settings.Get(Settings::RelayHost, "127.0.0.1");
+  client->relayPort = settings.GetInt(Settings::RelayPort, 8000);
+  client->relayHost = settings.Get(Settings::RelayHost, "127.0.0.1");
   host::Log::Info("Select multiplayer client");
   // The client is a scene component: the registry must not keep it alive.
   DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::RoomClient>(
@@ -319,12 +319,12 @@ void Manager::PlayWithBot() {
   session->StartGame();
 }
 
-void Manager::PlayWithBot_WithImitation() {
+void Manager::PlayWithBotAfterSearch() {
   StopRoutine(imitation_);
-  imitation_ = StartRoutine(_playFastGameImitation());
+  imitation_ = StartRoutine(ImitatedSearch());
 }
 
-host::Routine Manager::_playFastGameImitation() {
+host::Routine Manager::ImitatedSearch() {
   auto* modal = modalFind.get();
   if (!modal) {
     host::Log::Warning("Manager: no find-game modal; the quick game starts at once");

@@ -40,7 +40,7 @@ class Manager : public vornix::GameManagerBase {
   host::Ref<vornix::Screen> mainPage;
   host::Event<> OnSignedIn;
   host::Event<> OnLoadComplete;
-  bool DevOnStart_enable = false;
+  bool devOnStartEnabled = false;
   host::Event<> DevOnStart;
   host::Event<> OnGameManagerLoaded;
   // The game's screen and its session: the race manager drives the session, the quick game
@@ -74,13 +74,13 @@ class Manager : public vornix::GameManagerBase {
   std::shared_ptr<vornix::game::UserData> userData() const;
 
   // Activating multiplayer: the socket client, the social platform and the race manager.
-  void PlayGamesPlatform_Activate();
+  void ActivateMultiplayer();
   // A game against four bots on the game screen, at once: one of the first two categories,
   // ten questions of text answers, no hearts, half a minute each.
   void PlayWithBot();
   // The same after an imitated search in the find-game modal; closing the modal meanwhile
   // starts nothing.
-  void PlayWithBot_WithImitation();
+  void PlayWithBotAfterSearch();
   // Brings the main page back, with a cleared history, when no screen is shown.
   void UpdateEverySecond();
   void FixScreenRatioAuto();
@@ -117,7 +117,7 @@ class Manager : public vornix::GameManagerBase {
 
  private:
   host::Routine LoadingRoutine();
-  host::Routine _playFastGameImitation();
+  host::Routine ImitatedSearch();
   void InitStore();
   // Runs one step; a failure shows on the loading page and ends the loading.
   template <class F>

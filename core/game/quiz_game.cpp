@@ -23,7 +23,7 @@ void QuizGame::GameInit(std::shared_ptr<TaxonomyItem> taxonomyItem,
                         std::optional<std::vector<std::shared_ptr<Question>>> _questions) {
   taxonomy = std::move(taxonomyItem);
   roundIndex = -1;
-  m_hearts = taxonomy ? taxonomy->hearts : 0;
+  hearts_ = taxonomy ? taxonomy->hearts : 0;
   if (_questions) {
     questions_ = std::move(*_questions);
   } else if (questionsPack && taxonomy) {
@@ -41,9 +41,9 @@ void QuizGame::GameStart() {
     host::Log::Error("QuizGame > GameStart: the game has no questions and is not started");
     return;
   }
-  if (!__updateTickInited)
+  if (!updateRan_)
     host::Log::Warning("QuizGame > GameStart: OnUpdateTick() has not been called yet; it must be called every frame");
-  m_StartTime = host::DateTime::Now();
+  startTime = host::DateTime::Now();
   OnGameStart();
   RoundStart();
   IsGameStart = true;
@@ -62,7 +62,7 @@ void QuizGame::OnUpdateTick() {
     roundDuration += host::TimeSpan::FromSeconds(clock_->deltaTime);
     if (RoundHasTimedOut()) Timeout();
   }
-  __updateTickInited = true;
+  updateRan_ = true;
 }
 
 bool QuizGame::RoundHasTimedOut() const {
@@ -107,7 +107,7 @@ void QuizGame::NextRound() {
 
 void QuizGame::GameOver(GameOverType result) {
   pause_ = true;
-  m_endTime = host::DateTime::Now();
+  endTime = host::DateTime::Now();
   IsGameEnd = true;
   GameOverResult = result;
   OnGameOver(result);
@@ -129,13 +129,13 @@ float QuizGame::RoundProgressInTime() const {
 }
 
 void QuizGame::Hearts(int value) {
-  int old = m_hearts;
+  int old = hearts_;
   OnHeartsCountChange(value < old, old, value);
-  m_hearts = value;
+  hearts_ = value;
 }
 
 std::shared_ptr<QuizGameSave> QuizGame::GetGameSaveItem() const {
-  return std::make_shared<QuizGameSave>(guid, taxonomy, rounds, m_StartTime, m_endTime, m_hearts, GameOverResult);
+  return std::make_shared<QuizGameSave>(guid, taxonomy, rounds, startTime, endTime, hearts_, GameOverResult);
 }
 
 void QuizGameRound::Start() {

@@ -26,8 +26,8 @@ class QuizGame {
   std::vector<std::shared_ptr<QuizGameRound>> rounds;
   std::string guid;
   std::shared_ptr<QuestionPack> questionsPack;
-  host::DateTime m_StartTime;
-  host::DateTime m_endTime;
+  host::DateTime startTime;
+  host::DateTime endTime;
   bool IsGameStart = false;
   bool IsGameEnd = false;
   GameOverType GameOverResult = GameOverType::NONE;
@@ -71,7 +71,7 @@ class QuizGame {
   void questions(std::vector<std::shared_ptr<Question>> value) { questions_ = std::move(value); }
   host::TimeSpan RoundDuration() const { return roundDuration; }
   void RoundDuration(host::TimeSpan value) { roundDuration = value; }
-  int Hearts() const { return m_hearts; }
+  int Hearts() const { return hearts_; }
   // Raises OnHeartsCountChange(new < old, old, new) before storing, so handlers still read the old value.
   void Hearts(int value);
 
@@ -92,8 +92,8 @@ class QuizGame {
   int roundIndex = 0;
   std::vector<std::shared_ptr<Question>> questions_;
   host::TimeSpan roundDuration;
-  int m_hearts = 0;
-  bool __updateTickInited = false;
+  int hearts_ = 0;
+  bool updateRan_ = false;
 };
 
 }  // namespace vornix::game

@@ -35,10 +35,10 @@ const char* ToString(RaceManager::RaceState state) {
 }
 
 RaceManager::RaceManager(std::weak_ptr<game::RaceGame> game, ShowText showToast)
-    : m_server(DependencyService::GetInstance<QuizServer>()), showToast_(std::move(showToast)), m_game(std::move(game)) {
-  __provider = DependencyService::GetInstance<RoomClient>();
+    : server_(DependencyService::GetInstance<QuizServer>()), showToast_(std::move(showToast)), game_(std::move(game)) {
+  provider_ = DependencyService::GetInstance<RoomClient>();
   mRoomSetupStartTime = host::Time::TimeSinceStart();
-  if (auto game = m_game.lock()) {
+  if (auto game = game_.lock()) {
     // The race ends with the game; DISCONNECTED has set Aborted before it gets here.
     gameOverToken_ = game->GameOverEvent().Subscribe([this] {
       if (mRaceState == RaceState::Playing) mRaceState = RaceState::Finished;
@@ -47,28 +47,28 @@ RaceManager::RaceManager(std::weak_ptr<game::RaceGame> game, ShowText showToast)
 }
 
 RaceManager::~RaceManager() {
-  if (auto game = m_game.lock()) game->GameOverEvent().Unsubscribe(gameOverToken_);
+  if (auto game = game_.lock()) game->GameOverEvent().Unsubscribe(gameOverToken_);
 }
 
 std::shared_ptr<RoomClient> RaceManager::Provider() {
-  if (auto p = __provider.lock()) return p;
+  if (auto p = provider_.lock()) return p;
   auto p = DependencyService::GetInstance<RoomClient>();
   if (!p) {
     host::Log::Warning("RaceManager > DependencyService require > IQRealTimeMultiplayerClient");
     return nullptr;
   }
-  __provider = p;
+  provider_ = p;
   return p;
 }
 
 std::shared_ptr<host::ISocialPlatform> RaceManager::SocialPlatform() {
-  if (auto p = __socialPlatform.lock()) return p;
+  if (auto p = socialPlatform_.lock()) return p;
   auto p = DependencyService::GetInstance<host::ISocialPlatform>();
   if (!p) {
     host::Log::Error("RaceManager > DependencyService require > ISocialPlatform");
     return nullptr;
   }
-  __socialPlatform = p;
+  socialPlatform_ = p;
   return p;
 }
 
@@ -102,22 +102,22 @@ void RaceManager::AcceptInvitation(const std::string& invitationId) {
 }
 
 void RaceManager::CleanUp() {
-  if (auto provider = __provider.lock()) provider->LeaveRoom();
+  if (auto provider = provider_.lock()) provider->LeaveRoom();
   mRaceState = RaceState::Aborted;
 }
 
 std::shared_ptr<Participant> RaceManager::GetSelf() {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   return provider ? provider->GetSelf() : nullptr;
 }
 
 ParticipantList RaceManager::GetRacers() {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   return provider ? provider->GetConnectedParticipants() : ParticipantList{};
 }
 
 std::shared_ptr<Participant> RaceManager::GetParticipant(const std::string& participantId) {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   return provider ? provider->GetParticipant(participantId) : nullptr;
 }
 
@@ -177,7 +177,7 @@ void RaceManager::Broadcast(GameStateKey message, int value) {
 }
 
 void RaceManager::Send(std::vector<std::uint8_t> bytes) {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   if (!provider) throw std::logic_error("RaceManager > no multiplayer client to send through");
   provider->SendMessageToAll(true, bytes);
 }
@@ -189,13 +189,13 @@ void RaceManager::ShowDebug(const std::string& text) {
 }
 
 QuizServer* RaceManager::Server() {
-  if (!m_server) m_server = DependencyService::GetInstance<QuizServer>();
-  if (!m_server) host::Log::Error("RaceManager > DependencyService require > QQuizServer");
-  return m_server.get();
+  if (!server_) server_ = DependencyService::GetInstance<QuizServer>();
+  if (!server_) host::Log::Error("RaceManager > DependencyService require > QQuizServer");
+  return server_.get();
 }
 
 std::shared_ptr<game::RaceGame> RaceManager::Game() {
-  auto game = m_game.lock();
+  auto game = game_.lock();
   if (!game) throw std::logic_error("RaceManager > the game is gone");
   return game;
 }
@@ -231,13 +231,13 @@ void RaceManager::SetupTrack() {
     if (!self) throw std::runtime_error("RaceManager > SetupTrack: no local participant");
     if (racers.empty()) throw std::runtime_error("RaceManager > SetupTrack: no racers");
     mMyParticipantId = self->ParticipantId();
-    _hostId = racers.front()->ParticipantId();
-    _IamHost = _hostId == self->ParticipantId();
+    hostId_ = racers.front()->ParticipantId();
+    iAmHost_ = hostId_ == self->ParticipantId();
     std::string names;
     for (auto& r : racers) names += (names.empty() ? "" : ",") + r->DisplayName();
     ShowDebug("game started! " + names);
     Game()->SetIsMultiplayer(true);
-    if (_IamHost) {
+    if (iAmHost_) {
       CreateAndAnnounceSession();
       ShowDebug("Iam HOST: " + std::to_string(racers.size()));
       ShowDebug("Pending sync...");
@@ -253,7 +253,7 @@ void RaceManager::SetupTrack() {
 
 void RaceManager::CreateAndAnnounceSession() {
   auto racers = GetRacers();
-  server_responses::Param_AddGameSession param;
+  server_responses::AddGameSessionParams param;
   param.hostname = DisplayNameOf(*racers.front());
   for (auto& r : racers) param.participants.push_back(DisplayNameOf(*r));
   param.variant = 1;
@@ -261,7 +261,7 @@ void RaceManager::CreateAndAnnounceSession() {
   std::weak_ptr<RaceManager> weak = weak_from_this();
   auto race = raceNumber_;
   auto players = static_cast<std::uint8_t>(std::min<std::size_t>(racers.size(), 255));
-  m_server->AddGameSessionAndGet(param).Then([weak, race, players](const std::shared_ptr<GameSessionWithQuestions>& session) {
+  server_->AddGameSessionAndGet(param).Then([weak, race, players](const std::shared_ptr<GameSessionWithQuestions>& session) {
     auto self = weak.lock();
     if (!self || self->raceNumber_ != race || self->mRaceState != RaceState::SyncQuestions) return;
     if (!session) return self->SetupFailed(kSessionFailedText);
@@ -279,13 +279,13 @@ void RaceManager::CreateAndAnnounceSession() {
 void RaceManager::RetrieveGameSession(MessageGameStartParam gameParam) {
   host::Log::Warning(">Retrive_GameSession");
   auto self = GetSelf();
-  server_responses::Param_GetGameSession param;
+  server_responses::GetGameSessionParams param;
   param.id = gameParam.gameSessionId;
   param.username = self ? DisplayNameOf(*self) : std::string();
   if (!Server()) return SetupFailed(kSessionFailedText);
   std::weak_ptr<RaceManager> weak = weak_from_this();
   auto race = raceNumber_;
-  m_server->GetGameSession(param).Then([weak, race](const std::shared_ptr<GameSessionWithQuestions>& session) {
+  server_->GetGameSession(param).Then([weak, race](const std::shared_ptr<GameSessionWithQuestions>& session) {
     auto me = weak.lock();
     if (!me || me->raceNumber_ != race || me->mRaceState != RaceState::SyncQuestions) return;
     if (!session) return me->SetupFailed(kSessionFailedText);
@@ -313,9 +313,9 @@ void RaceManager::OnRealTimeMessageReceived(bool, const std::string& senderId, s
     switch (data[0]) {
       case static_cast<std::uint8_t>(RootCommand::QuiestionsSetup): {
         auto param = SocketMessages::FromBytes<MessageGameStartParam>(data, 1);
-        if (senderId != _hostId) {
+        if (senderId != hostId_) {
           host::Log::Warning("RaceManager > a session announcement from " + senderId + ", who does not host: dropped");
-        } else if (mRaceState == RaceState::SyncQuestions && !_IamHost) {
+        } else if (mRaceState == RaceState::SyncQuestions && !iAmHost_) {
           ShowDebug("Im get game session Id");
           RetrieveGameSession(param);
         } else {
@@ -341,7 +341,7 @@ void RaceManager::OnRealTimeMessageReceived(bool, const std::string& senderId, s
         auto key = static_cast<GameStateKey>(state.key);
         ShowDebug(ToString(key));
         bool hostOnly = key == GameStateKey::GameStart || key == GameStateKey::ContinueGameAfterWait;
-        if (hostOnly ? senderId != _hostId : !IsRacer(senderId)) {
+        if (hostOnly ? senderId != hostId_ : !IsRacer(senderId)) {
           host::Log::Warning("RaceManager > " + ToString(key) + " from " + senderId +
                              (hostOnly ? ", who does not host" : ", who is not racing") + ": dropped");
           return;
@@ -364,7 +364,7 @@ void RaceManager::OnGameStateReceived(GameStateKey key, int value, const std::st
   } else if (key == GameStateKey::ImReady) {
     host::Log::Warning(">Iam Ready!!!");
     readyParticipants_.insert(senderId);
-    if (_IamHost) StartRace();
+    if (iAmHost_) StartRace();
   }
   Game()->ReceiveStateSignal(key, value, senderId);
 }
@@ -393,7 +393,7 @@ void RaceManager::OnPeersDisconnected(const std::vector<std::string>& participan
   bool alone = GetRacers().size() <= 1;
   if (mRaceState == RaceState::Playing && alone) {
     mRaceState = RaceState::Aborted;
-    if (auto game = m_game.lock()) game->EndRace(game::GameOverType::DISCONNECTED, participantIds);
+    if (auto game = game_.lock()) game->EndRace(game::GameOverType::DISCONNECTED, participantIds);
   } else if (mRaceState == RaceState::SyncQuestions && alone) {
     SetupFailed(kPeerLeftText);
   }

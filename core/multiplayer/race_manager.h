@@ -76,8 +76,8 @@ class RaceManager : public game::RaceLink,
   ~RaceManager() override;
 
   const std::string& MyParticipantId() const { return mMyParticipantId; }
-  const std::string& HostId() const { return _hostId; }
-  bool IamHost() const override { return _IamHost; }
+  const std::string& HostId() const { return hostId_; }
+  bool IamHost() const override { return iAmHost_; }
   RaceState State() const { return mRaceState; }
   std::shared_ptr<iigoogleplay::RoomClient> Provider();
   std::shared_ptr<host::ISocialPlatform> SocialPlatform();
@@ -141,17 +141,17 @@ class RaceManager : public game::RaceLink,
   bool IsRacer(const std::string& participantId);
   static std::string DisplayNameOf(const iigoogleplay::Participant& p);
 
-  std::shared_ptr<QuizServer> m_server;
+  std::shared_ptr<QuizServer> server_;
   ShowText showToast_;
-  std::weak_ptr<iigoogleplay::RoomClient> __provider;
-  std::weak_ptr<host::ISocialPlatform> __socialPlatform;
+  std::weak_ptr<iigoogleplay::RoomClient> provider_;
+  std::weak_ptr<host::ISocialPlatform> socialPlatform_;
   RaceState mRaceState = RaceState::SettingUp;
   std::string mMyParticipantId;
   float mRoomSetupProgress = 0;
   double mRoomSetupStartTime = 0;
-  bool _IamHost = false;
-  std::string _hostId;
-  std::weak_ptr<game::RaceGame> m_game;
+  bool iAmHost_ = false;
+  std::string hostId_;
+  std::weak_ptr<game::RaceGame> game_;
   host::Event<>::Token gameOverToken_ = 0;
   // Racers that reported ready in this race.
   std::set<std::string> readyParticipants_;

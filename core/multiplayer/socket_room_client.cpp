@@ -137,13 +137,13 @@ bool SocketRoomClient::IsConnected() const { return connection_ && connection_->
 void SocketRoomClient::StartConnect(std::function<void(bool)> callback) {
   // Only one reader at a time: an earlier connection ends here.
   LeaveRoom();
-  m_roomIsStart = false;
+  roomStarted_ = false;
   roomComplete_ = false;
   self = nullptr;
   uid_.clear();
   participants.clear();
   connectCallback_ = std::move(callback);
-  connection_ = std::make_unique<RelayConnection>(mHOST, mPORT, inbox_);
+  connection_ = std::make_unique<RelayConnection>(relayHost, relayPort, inbox_);
   connection_->Start();
 }
 
@@ -232,7 +232,7 @@ void SocketRoomClient::Handle(Inbox& e) {
     }
     case InboxKind::Identity:
       uid_ = e.uid;
-      m_roomIsStart = true;
+      roomStarted_ = true;
       self = GetParticipant(e.uid);
       return;
     case InboxKind::ConnectionLost: {

@@ -76,8 +76,8 @@ struct ServerResponse {
 class SocketRoomClient : public host::Component, public iigoogleplay::RoomClient {
  public:
   // The relay's address and port; the start-up sets both from the settings.
-  std::string mHOST = "127.0.0.1";
-  int mPORT = 8000;
+  std::string relayHost = "127.0.0.1";
+  int relayPort = 8000;
 
   SocketRoomClient();
   ~SocketRoomClient() override;
@@ -120,7 +120,7 @@ class SocketRoomClient : public host::Component, public iigoogleplay::RoomClient
   iigoogleplay::ParticipantList GetConnectedParticipants() override { return participants; }
   std::shared_ptr<iigoogleplay::Participant> GetSelf() override { return self; }
   std::shared_ptr<iigoogleplay::Participant> GetParticipant(const std::string& participantId) override;
-  bool IsRoomConnected() override { return m_roomIsStart; }
+  bool IsRoomConnected() override { return roomStarted_; }
   // Stops the reader and closes the connection; entries not yet drained are dropped.
   void LeaveRoom() override;
 
@@ -144,7 +144,7 @@ class SocketRoomClient : public host::Component, public iigoogleplay::RoomClient
   std::shared_ptr<InboxQueue> inbox_ = std::make_shared<InboxQueue>();
   std::unique_ptr<RelayConnection> connection_;
   std::function<void(bool)> connectCallback_;
-  bool m_roomIsStart = false;
+  bool roomStarted_ = false;
   bool roomComplete_ = false;
   std::string uid_;
   std::shared_ptr<iigoogleplay::Participant> self;

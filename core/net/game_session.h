@@ -64,7 +64,7 @@ struct GameSessionWithQuestions : GameSession {
   }
 };
 
-struct Response_AddGameSession {
+struct AddGameSessionResponse {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Response_AddGameSession";
 
   std::string Result;

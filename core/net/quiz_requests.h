@@ -8,7 +8,7 @@
 namespace vornix::server_responses {
 
 // "/api/quiz/addGameSession", sent by the race host.
-struct Param_AddGameSession {
+struct AddGameSessionParams {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Param_AddGameSession";
 
   std::string hostname;                   // the first racer
@@ -24,7 +24,7 @@ struct Param_AddGameSession {
 };
 
 // "/api/quiz/getGameSession", sent by a joining racer.
-struct Param_GetGameSession {
+struct GetGameSessionParams {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Param_GetGameSession";
 
   std::string username;
@@ -38,7 +38,7 @@ struct Param_GetGameSession {
 };
 
 // "/api/quiz/reportOnline".
-struct Param_ReportOnline {
+struct ReportOnlineParams {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Param_ReportOnline";
 
   std::string player_name;
@@ -49,7 +49,7 @@ struct Param_ReportOnline {
   }
 };
 
-struct Response_Quiz__OnlineCount {
+struct OnlineCountResponse {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Response_Quiz__OnlineCount";
 
   std::string Result;
@@ -62,7 +62,7 @@ struct Response_Quiz__OnlineCount {
   }
 };
 
-struct Response_Error {
+struct ErrorResponse {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Response_Error";
 
   std::string Result;
@@ -76,7 +76,7 @@ struct Response_Error {
 };
 
 // "/api/letters/feedback": a message to the game's authors.
-struct Param_Feedback {
+struct FeedbackParams {
   static constexpr std::string_view kTypeName = "Vornix.ServerResponses.Param_Feedback";
 
   std::string source;   // the sending app's tag

@@ -27,20 +27,20 @@ std::string QuizServer::SessionProblem(const GameSessionWithQuestions& session) 
   return "";
 }
 
-QuizServer::SessionResult QuizServer::AddGameSessionAndGet(const server_responses::Param_AddGameSession& param) const {
+QuizServer::SessionResult QuizServer::AddGameSessionAndGet(const server_responses::AddGameSessionParams& param) const {
   return PostRead<GameSessionWithQuestions>(kAddGameSession, BodyOf(param), CheckSession);
 }
 
-QuizServer::SessionResult QuizServer::GetGameSession(const server_responses::Param_GetGameSession& param) const {
+QuizServer::SessionResult QuizServer::GetGameSession(const server_responses::GetGameSessionParams& param) const {
   return PostRead<GameSessionWithQuestions>(kGetGameSession, BodyOf(param), CheckSession);
 }
 
 host::AsyncResult<int> QuizServer::OnlineCount(std::string username) const {
-  server_responses::Param_ReportOnline param;
+  server_responses::ReportOnlineParams param;
   param.player_name = std::move(username);
   host::AsyncResult<int> count;
-  Post<server_responses::Response_Quiz__OnlineCount>(kReportOnline, param).Then(
-      [count](const std::shared_ptr<server_responses::Response_Quiz__OnlineCount>& answer) {
+  Post<server_responses::OnlineCountResponse>(kReportOnline, param).Then(
+      [count](const std::shared_ptr<server_responses::OnlineCountResponse>& answer) {
         count.Set(answer ? answer->online : 0);
       });
   return count;

@@ -20,9 +20,9 @@ class QuizServer : public ServerClient {
   static constexpr std::string_view kReportOnline = "/api/quiz/reportOnline";
 
   // The created session with its questions.
-  SessionResult AddGameSessionAndGet(const server_responses::Param_AddGameSession& param) const;
+  SessionResult AddGameSessionAndGet(const server_responses::AddGameSessionParams& param) const;
   // The session of that id with its questions.
-  SessionResult GetGameSession(const server_responses::Param_GetGameSession& param) const;
+  SessionResult GetGameSession(const server_responses::GetGameSessionParams& param) const;
   // Players online, as the backend counts them; 0 when the call fails.
   host::AsyncResult<int> OnlineCount(std::string username) const;
 

@@ -60,7 +60,7 @@ host::AsyncResult<bool> ReportQueue::Post(const KeptLetter& letter) {
     done.Set(false);
     return done;
   }
-  server_responses::Param_Feedback body;
+  server_responses::FeedbackParams body;
   body.source = letter.source;
   body.topic = letter.topic;
   body.message = letter.message;
@@ -80,7 +80,7 @@ host::AsyncResult<bool> ReportQueue::Post(const KeptLetter& letter) {
   return done;
 }
 
-host::AsyncResult<SendOutcome> ReportQueue::Send(const server_responses::Param_Feedback& body) {
+host::AsyncResult<SendOutcome> ReportQueue::Send(const server_responses::FeedbackParams& body) {
   auto letter = std::make_shared<KeptLetter>();
   letter->id = host::Guid::NewGuid().ToString();
   letter->source = body.source;

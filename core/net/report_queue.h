@@ -61,7 +61,7 @@ class ReportQueue : public std::enable_shared_from_this<ReportQueue> {
       : file_(std::move(file)), maxKept_(maxKept) {}
 
   // Keeps the letter, then sends it through the registered QuizServer.
-  host::AsyncResult<SendOutcome> Send(const server_responses::Param_Feedback& letter);
+  host::AsyncResult<SendOutcome> Send(const server_responses::FeedbackParams& letter);
   // Sends the kept letters that are not on their way already, oldest first, one after another,
   // stopping at the first that does not get through; completes with how many got through.
   host::AsyncResult<int> SendKept();

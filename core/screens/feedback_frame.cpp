@@ -34,7 +34,7 @@ void FeedbackFrame::UploadAsync(int topic, std::string text, std::string email) 
     Finish(std::make_exception_ptr(std::runtime_error("DependencyService > QQuizServer not Found!")));
     return;
   }
-  server_responses::Param_Feedback body;
+  server_responses::FeedbackParams body;
   body.source = mSource;
   body.topic = topic;
   body.message = std::move(text);

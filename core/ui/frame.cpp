@@ -19,7 +19,7 @@ Frame::~Frame() = default;
 
 void Frame::Awake() {
   Component::Awake();
-  __awakeInited = true;
+  awakeRan_ = true;
   awakeFrame_ = host::Time::FrameCount();
   if (!pos) pos = std::make_unique<TweenBox>(Owner());
   if (!canvas) canvas = GetComponent<host::Canvas>();
@@ -28,7 +28,7 @@ void Frame::Awake() {
 
 void Frame::Update() {
   Component::Update();
-  __updateTickInited = true;
+  updateRan_ = true;
   if (pos) pos->Tick();
 }
 
@@ -37,12 +37,12 @@ void Frame::InitCheck() {
   // The creation hook runs when the object first becomes active, the per-frame hook from the
   // next frame on; only a frame that had its chance and missed it is reported.
   bool building = o && o->GetScene() && o->GetScene()->IsBuilding();
-  if (!__awakeInited && !warnedAwake_ && o && o->ActiveInHierarchy() && !building) {
+  if (!awakeRan_ && !warnedAwake_ && o && o->ActiveInHierarchy() && !building) {
     warnedAwake_ = true;
     host::Log::Warning(host::TypeNameOf(*this) + " on " + o->Path() +
                        ": the creation hook of Frame did not run; an override of Awake must call Frame::Awake");
   }
-  if (__awakeInited && !__updateTickInited && !warnedUpdate_ && host::Time::FrameCount() > awakeFrame_ + 1 &&
+  if (awakeRan_ && !updateRan_ && !warnedUpdate_ && host::Time::FrameCount() > awakeFrame_ + 1 &&
       IsActiveAndEnabled()) {
     warnedUpdate_ = true;
     host::Log::Warning(host::TypeNameOf(*this) + " on " + (o ? o->Path() : std::string("?")) +

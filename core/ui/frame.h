@@ -75,8 +75,8 @@ class Frame : public host::Component {
   host::Vector3 OffScreenPoint(float direction) const;
 
  protected:
-  bool __updateTickInited = false;
-  bool __awakeInited = false;
+  bool updateRan_ = false;
+  bool awakeRan_ = false;
 
  private:
   void InitCheck();

@@ -28,7 +28,7 @@ void GameManagerBase::Initialize() {
   // Gathered first: a ManagerLoaded may create objects, which are not part of this broadcast.
   auto components = scene->FindObjectsOfType<host::Component>();
   BroadcastManagerLoaded(components, this);
-  _randomInstanceNumber = host::Random::Range(1, 99999);
+  randomInstanceNumber_ = host::Random::Range(1, 99999);
   isInitialized = true;
 }
 
@@ -61,8 +61,8 @@ std::shared_ptr<host::IUserProfile> GameManagerBase::GetMyUserProfile() {
 }
 
 std::shared_ptr<host::IUserProfile> GameManagerBase::OfflineUserProfile() const {
-  return std::make_shared<host::UserProfile>("user-" + std::to_string(_randomInstanceNumber),
-                                             deviceUniqueIdentifier + std::to_string(_randomInstanceNumber),
+  return std::make_shared<host::UserProfile>("user-" + std::to_string(randomInstanceNumber_),
+                                             deviceUniqueIdentifier + std::to_string(randomInstanceNumber_),
                                              false, host::UserState::Offline);
 }
 

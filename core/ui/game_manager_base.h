@@ -36,7 +36,7 @@ class GameManagerBase : public host::Component, public GameManager {
 
   virtual std::string BackendUrl() const { return {}; }
   // 1..99,998, drawn by Initialize; -1 before.
-  int randomInstanceNumber() const override { return _randomInstanceNumber; }
+  int randomInstanceNumber() const override { return randomInstanceNumber_; }
   ToastManager* Toasts() const override;
   host::Component* ManagerComponent() override { return this; }
   bool isInitialized = false;
@@ -84,7 +84,7 @@ class GameManagerBase : public host::Component, public GameManager {
  private:
   std::vector<host::Ref<Screen>> screens_;
   std::unique_ptr<ScreenNavigator> navigator_;
-  int _randomInstanceNumber = -1;
+  int randomInstanceNumber_ = -1;
 };
 
 }  // namespace vornix

@@ -6,7 +6,7 @@
 namespace vornix {
 
 ScreenNavigator* Modal::Navigator() const {
-  auto* m = m_manager.get();
+  auto* m = gameManager.get();
   return m ? m->Navigator() : nullptr;
 }
 
@@ -15,13 +15,13 @@ Screen* Modal::ActiveScreen() const {
   return nav ? nav->ActiveScreen() : nullptr;
 }
 
-void Modal::ManagerLoaded(GameManager* manager) { m_manager = manager; }
+void Modal::ManagerLoaded(GameManager* manager) { gameManager = manager; }
 
 void Modal::Awake() { Frame::Awake(); }
 
 void Modal::Update() { Frame::Update(); }
 
-void Modal::_moveAndReorder() {
+void Modal::MoveAndReorder() {
   Owner()->SetActive(true);
   auto* nav = Navigator();
   if (!nav) return;
@@ -31,28 +31,28 @@ void Modal::_moveAndReorder() {
 void Modal::BindToActiveScreen() { parent = ActiveScreen(); }
 
 void Modal::Show() {
-  _moveAndReorder();
+  MoveAndReorder();
   BindToActiveScreen();
   if (auto* nav = Navigator()) nav->HistoryAdd(this);
   FrameShow();
 }
 
 void Modal::ShowAni() {
-  _moveAndReorder();
+  MoveAndReorder();
   BindToActiveScreen();
   if (auto* nav = Navigator()) nav->HistoryAdd(this);
   FrameShowAni();
 }
 
 void Modal::ShowAni(SlideDirection direction, float moveDurationMillis) {
-  _moveAndReorder();
+  MoveAndReorder();
   BindToActiveScreen();
   if (auto* nav = Navigator()) nav->HistoryAdd(this);
   FrameShow(direction, moveDurationMillis);
 }
 
 void Modal::ShowAniWithoutHistory() {
-  _moveAndReorder();
+  MoveAndReorder();
   BindToActiveScreen();
   FrameShowAni();
 }

@@ -19,7 +19,7 @@ class Modal : public Frame, public ManagerLoadedListener {
   // A modal slides from the top in 100 ms unless the scene sets otherwise.
   Modal() { Reset(); }
 
-  GameManagerRef m_manager;
+  GameManagerRef gameManager;
   // The screen that was active when the modal was last shown.
   host::Ref<Screen> parent;
   // Bound by the scene to what the modal's buttons do.
@@ -59,7 +59,7 @@ class Modal : public Frame, public ManagerLoadedListener {
 
  private:
   // Activates the modal and sorts it at 13 + the number of open modals.
-  void _moveAndReorder();
+  void MoveAndReorder();
   void BindToActiveScreen();
 };
 

@@ -8,7 +8,7 @@
 namespace vornix {
 
 ScreenNavigator* Screen::Navigator() const {
-  auto* m = m_manager.get();
+  auto* m = gameManager.get();
   return m ? m->Navigator() : nullptr;
 }
 
@@ -17,13 +17,13 @@ bool Screen::Active() const {
   return nav && nav->ActiveScreen() == this;
 }
 
-void Screen::ManagerLoaded(GameManager* manager) { m_manager = manager; }
+void Screen::ManagerLoaded(GameManager* manager) { gameManager = manager; }
 
 void Screen::Awake() { Frame::Awake(); }
 
 void Screen::Update() {
   Frame::Update();
-  if (!m_manager || !host::Input::GetKeyUp(host::KeyCode::Escape) || !Active()) return;
+  if (!gameManager || !host::Input::GetKeyUp(host::KeyCode::Escape) || !Active()) return;
   if (Navigator()->TakeBackKeyUp()) OnBackButtonClick();
 }
 
@@ -37,13 +37,13 @@ void Screen::OnBackButtonClick() {
 }
 
 void Screen::Show() {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   if (auto* nav = Navigator()) nav->HistoryAdd(this);
   FrameShow();
 }
 
 void Screen::ShowAni() {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   auto* nav = Navigator();
   host::Ref<Screen> previous;
   if (nav) {
@@ -60,31 +60,31 @@ void Screen::ShowAni() {
 }
 
 void Screen::ShowAni(SlideDirection direction, float moveDurationMillis) {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   if (auto* nav = Navigator()) nav->HistoryAdd(this);
   FrameShow(direction, moveDurationMillis);
 }
 
 void Screen::ShowAniWithoutHistory() {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   FrameShowAni();
 }
 
 void Screen::ShowOnlyAndEnable() { FrameShow(); }
 
 void Screen::Hide() {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   FrameHide();
 }
 
 void Screen::HideAni() {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   auto* nav = Navigator();
   FrameHide(nav ? nav->defaultScreenBackAni : SlideDirection::right, 300);
 }
 
 void Screen::HideAni(SlideDirection direction, float moveDurationMillis) {
-  _moveAndReorder(false);
+  MoveAndReorder(false);
   FrameHide(direction, moveDurationMillis);
 }
 
@@ -96,8 +96,8 @@ void Screen::GoTo() {
 
 void Screen::WhenHideCallback(host::GameObject* screen) { Frame::WhenHideCallback(screen); }
 
-int Screen::_getScreenOrder(const Screen* screen, bool reverse) const {
-  if (!m_manager) return 0;
+int Screen::ScreenOrder(const Screen* screen, bool reverse) const {
+  if (!gameManager) return 0;
   auto* nav = Navigator();
   const Screen* active = nav ? nav->ActiveScreen() : nullptr;
   if (screen == this) return reverse ? 1 : 0;
@@ -105,20 +105,20 @@ int Screen::_getScreenOrder(const Screen* screen, bool reverse) const {
   return 2;
 }
 
-void Screen::_moveAndReorder(bool forHide) {
+void Screen::MoveAndReorder(bool forHide) {
   Owner()->SetActive(true);
   if (auto* cam = host::Camera::Main()) {
     host::Vector3 c = cam->Owner()->Transform().WorldPosition();
     Transform().SetWorldPosition({c.x, c.y, 0});
   }
-  auto* manager = m_manager.get();
+  auto* manager = gameManager.get();
   if (!manager) return;
   // A copy: a screen's hooks may change the list while it is laid out.
   auto screens = manager->Screens();
   for (auto& ref : screens) {
     Screen* s = ref.get();
     if (!s) continue;
-    int order = _getScreenOrder(s, forHide);
+    int order = ScreenOrder(s, forHide);
     host::Vector3 w = s->Transform().WorldPosition();
     s->Transform().SetWorldPosition({w.x, w.y, static_cast<float>(order)});
     if (auto* c = s->canvas.get()) c->sortingOrder = 2 - order;

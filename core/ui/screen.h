@@ -18,7 +18,7 @@ class ScreenNavigator;
 class Screen : public Frame, public ManagerLoadedListener {
  public:
   // Empty until ManagerLoaded: without it the screen ignores the back key and the other screens.
-  GameManagerRef m_manager;
+  GameManagerRef gameManager;
 
   ScreenNavigator* Navigator() const;
   // The navigator exists and this is its active screen.
@@ -58,8 +58,8 @@ class Screen : public Frame, public ManagerLoadedListener {
   friend class ScreenNavigator;
   // Activates this screen and lays the screens out in three layers: this one in front, the
   // active one behind it, the rest at the back.
-  void _moveAndReorder(bool forHide);
-  int _getScreenOrder(const Screen* screen, bool reverse) const;
+  void MoveAndReorder(bool forHide);
+  int ScreenOrder(const Screen* screen, bool reverse) const;
   host::Routine timeoutAction(float millis, std::function<void()> action);
 };
 

@@ -7,45 +7,45 @@ namespace vornix {
 ScreenNavigator::ScreenNavigator(GameManager* m) : manager(m) {}
 
 void ScreenNavigator::Pop() {
-  if (CanGoBack()) m_navigatorHistory.pop_back();
+  if (CanGoBack()) history_.pop_back();
 }
 
 void ScreenNavigator::GoBack() {
-  if (ScreenHaveOpenModal(ActiveScreen()) || m_navigatorHistory.size() < 2) return;
-  Screen* previous = m_navigatorHistory[m_navigatorHistory.size() - 2].get();
-  Screen* top = m_navigatorHistory.back().get();
+  if (ScreenHaveOpenModal(ActiveScreen()) || history_.size() < 2) return;
+  Screen* previous = history_[history_.size() - 2].get();
+  Screen* top = history_.back().get();
   if (previous) previous->FrameShow();
   if (top) {
-    top->_moveAndReorder(false);
+    top->MoveAndReorder(false);
     top->FrameHide(defaultScreenBackAni, 300);
   }
   Pop();
-  m_active = m_navigatorHistory.back();
+  active_ = history_.back();
 }
 
 void ScreenNavigator::HistoryAdd(Screen* screen) {
   if (!screen) return;
-  m_navigatorHistory.emplace_back(screen);
-  m_active = m_navigatorHistory.back();
+  history_.emplace_back(screen);
+  active_ = history_.back();
 }
 
 void ScreenNavigator::HistoryAdd(Modal* modal) {
-  if (modal) m_modalList.emplace_back(modal);
+  if (modal) modals_.emplace_back(modal);
 }
 
 void ScreenNavigator::HistoryRemove(Modal* modal) {
-  for (auto i = m_modalList.size(); i-- > 0;)
-    if (m_modalList[i].get() == modal) {
-      m_modalList.erase(m_modalList.begin() + static_cast<std::ptrdiff_t>(i));
+  for (auto i = modals_.size(); i-- > 0;)
+    if (modals_[i].get() == modal) {
+      modals_.erase(modals_.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
 }
 
-void ScreenNavigator::HistoryClear() { m_navigatorHistory.clear(); }
+void ScreenNavigator::HistoryClear() { history_.clear(); }
 
 bool ScreenNavigator::ScreenHaveOpenModal(const Screen* screen) const {
   if (!screen) return false;
-  for (auto& m : m_modalList)
+  for (auto& m : modals_)
     if (auto* modal = m.get(); modal && modal->parent.get() == screen) return true;
   return false;
 }
@@ -53,8 +53,8 @@ bool ScreenNavigator::ScreenHaveOpenModal(const Screen* screen) const {
 Modal* ScreenNavigator::ActiveModal() const {
   Screen* active = ActiveScreen();
   if (!active) return nullptr;
-  for (auto i = m_modalList.size(); i-- > 0;)
-    if (auto* modal = m_modalList[i].get(); modal && modal->parent.get() == active) return modal;
+  for (auto i = modals_.size(); i-- > 0;)
+    if (auto* modal = modals_[i].get(); modal && modal->parent.get() == active) return modal;
   return nullptr;
 }
 
@@ -63,7 +63,7 @@ void ScreenNavigator::PushScreen(Screen* screen, bool addToHistory) {
   if (addToHistory) {
     screen->ShowAni();
   } else {
-    screen->_moveAndReorder(false);
+    screen->MoveAndReorder(false);
     screen->FrameShowAni();
   }
 }
@@ -82,23 +82,23 @@ void ScreenNavigator::PushModal(Modal* modal, bool addToHistory) {
     modal->ShowAniWithoutHistory();
 }
 
-void ScreenNavigator::PopModal(bool ani) { PopModalAt(static_cast<int>(m_modalList.size()) - 1, ani); }
+void ScreenNavigator::PopModal(bool ani) { PopModalAt(static_cast<int>(modals_.size()) - 1, ani); }
 
 void ScreenNavigator::PopModal(Modal* modal, bool ani) {
   if (!modal) return;
-  for (auto i = m_modalList.size(); i-- > 0;)
-    if (m_modalList[i].get() == modal) {
+  for (auto i = modals_.size(); i-- > 0;)
+    if (modals_[i].get() == modal) {
       PopModalAt(static_cast<int>(i), ani);
       return;
     }
 }
 
 void ScreenNavigator::PopModalAt(int index, bool ani) {
-  if (index < 0 || index >= static_cast<int>(m_modalList.size())) return;
-  Modal* modal = m_modalList[static_cast<std::size_t>(index)].get();
+  if (index < 0 || index >= static_cast<int>(modals_.size())) return;
+  Modal* modal = modals_[static_cast<std::size_t>(index)].get();
   if (!modal) {
     // A destroyed modal cannot hide itself; its entry goes so the list does not block forever.
-    m_modalList.erase(m_modalList.begin() + index);
+    modals_.erase(modals_.begin() + index);
     return;
   }
   if (ani)

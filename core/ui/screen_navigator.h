@@ -21,13 +21,13 @@ class ScreenNavigator {
   SlideDirection defaultScreenBackAni = SlideDirection::right;
 
   // Oldest first.
-  const std::vector<host::Ref<Screen>>& NavigatorHistory() const { return m_navigatorHistory; }
+  const std::vector<host::Ref<Screen>>& NavigatorHistory() const { return history_; }
   // In the order they were shown.
-  const std::vector<host::Ref<Modal>>& ModalList() const { return m_modalList; }
-  Screen* ActiveScreen() const { return m_active.get(); }
+  const std::vector<host::Ref<Modal>>& ModalList() const { return modals_; }
+  Screen* ActiveScreen() const { return active_.get(); }
   GameManager* Manager() const { return manager.get(); }
 
-  bool CanGoBack() const { return m_navigatorHistory.size() > 1; }
+  bool CanGoBack() const { return history_.size() > 1; }
   // Drops the top entry; the active screen stays as it was.
   void Pop();
   // Uncovers the previous screen: it appears in place while the top one slides out to the
@@ -72,9 +72,9 @@ class ScreenNavigator {
  private:
   void PopModalAt(int index, bool ani);
 
-  std::vector<host::Ref<Screen>> m_navigatorHistory;
-  std::vector<host::Ref<Modal>> m_modalList;
-  host::Ref<Screen> m_active;
+  std::vector<host::Ref<Screen>> history_;
+  std::vector<host::Ref<Modal>> modals_;
+  host::Ref<Screen> active_;
   GameManagerRef manager;
   std::int64_t backUpFrame_ = -1;
   std::int64_t backDownFrame_ = -1;

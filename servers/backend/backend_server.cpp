@@ -41,7 +41,7 @@ void SendJson(httplib::Response& res, int status, const std::string& body) {
 }
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
-  sr::Response_Error error;
+  sr::ErrorResponse error;
   error.Result = "error";
   error.Message = message;
   SendJson(res, status, vornix::json::Write(error));
@@ -125,7 +125,7 @@ struct BackendServer::Impl {
   }
 
   void AddGameSession(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_AddGameSession>(req);
+    auto p = ReadBody<sr::AddGameSessionParams>(req);
     if (p.participants.empty()) throw Refusal{400, "participants lists no player"};
     if (p.variant != 1) throw Refusal{400, "unknown variant " + std::to_string(p.variant)};
     StoredSession s;
@@ -139,24 +139,24 @@ struct BackendServer::Impl {
   }
 
   void GetGameSession(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_GetGameSession>(req);
+    auto p = ReadBody<sr::GetGameSessionParams>(req);
     auto s = storage->GetSession(p.id, Now() - MinutesMs(options.sessionExpiryMinutes));
     if (!s) throw Refusal{404, "no game session " + std::to_string(p.id)};
     SendJson(res, 200, vornix::json::Write(Answer(*s)));
   }
 
   void ReportOnline(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_ReportOnline>(req);
+    auto p = ReadBody<sr::ReportOnlineParams>(req);
     if (host::text::IsNullOrWhiteSpace(p.player_name)) throw Refusal{400, "player_name is empty"};
     std::int64_t now = Now();
-    sr::Response_Quiz__OnlineCount out;
+    sr::OnlineCountResponse out;
     out.Result = "ok";
     out.online = storage->ReportOnline(p.player_name, now, now - MinutesMs(options.onlineMinutes));
     SendJson(res, 200, vornix::json::Write(out));
   }
 
   void Feedback(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_Feedback>(req);
+    auto p = ReadBody<sr::FeedbackParams>(req);
     if (host::text::IsNullOrWhiteSpace(p.message)) throw Refusal{400, "message is empty"};
     storage->AddLetter({p.source, p.topic, p.message, p.email, Now()});
     SendJson(res, 200, R"({"Result":"ok"})");

@@ -1,12 +1,12 @@
 #pragma once
 // The game's backend over HTTP: game sessions of races with their questions, players online
 // and feedback letters, exactly as the game's client speaks them:
-//   POST /api/quiz/addGameSession   Param_AddGameSession  -> GameSessionWithQuestions
-//   POST /api/quiz/getGameSession   Param_GetGameSession  -> GameSessionWithQuestions, 404 unknown
-//   POST /api/quiz/reportOnline     {"player_name": ...}  -> Response_Quiz__OnlineCount
-//   POST /api/letters/feedback      Param_Feedback        -> {"Result":"ok"}
+//   POST /api/quiz/addGameSession   AddGameSessionParams  -> GameSessionWithQuestions
+//   POST /api/quiz/getGameSession   GetGameSessionParams  -> GameSessionWithQuestions, 404 unknown
+//   POST /api/quiz/reportOnline     {"player_name": ...}  -> OnlineCountResponse
+//   POST /api/letters/feedback      FeedbackParams        -> {"Result":"ok"}
 // Malformed or wrongly typed JSON gets 400, a body over the limit 413, both with a JSON
-// Response_Error, and change nothing. A pool of worker threads serves the connections; a client
+// ErrorResponse, and change nothing. A pool of worker threads serves the connections; a client
 // that stops sending loses its worker after the read time-out.
 #include <cstdint>
 #include <functional>

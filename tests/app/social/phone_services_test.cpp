@@ -66,8 +66,8 @@ TEST_F(PhoneServices, OnTheDesktopNobodySignsInButRacesStillHaveTheirClientAndPl
   auto* socket = dynamic_cast<vornix::multiplayer::SocketRoomClient*>(client.get());
   ASSERT_NE(socket, nullptr);
   EXPECT_EQ(socket->Owner(), scene.manager->Owner());
-  EXPECT_EQ(socket->mHOST, "10.1.2.3");
-  EXPECT_EQ(socket->mPORT, 8123);
+  EXPECT_EQ(socket->relayHost, "10.1.2.3");
+  EXPECT_EQ(socket->relayPort, 8123);
   EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Select multiplayer client"));
   auto social = DependencyService::GetInstance<host::ISocialPlatform>();
   ASSERT_NE(social, nullptr);

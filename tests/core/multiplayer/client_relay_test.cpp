@@ -29,7 +29,7 @@ class ClientAndRelay : public ::testing::Test {
 
   void SetUp() override {
     server.Start();
-    for (auto* c : {a.get(), b.get()}) c->mPORT = server.Port();
+    for (auto* c : {a.get(), b.get()}) c->relayPort = server.Port();
   }
   bool Until(const std::function<bool()>& done) { return PumpUntil(done, {a.get(), b.get()}); }
   void Pair() {

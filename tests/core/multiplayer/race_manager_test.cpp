@@ -307,7 +307,7 @@ TEST_F(RaceManagerTest, TwoDevicesRaceOverTheRelay) {
     std::shared_ptr<RaceManager> race;
   } first, second;
   for (Racer* r : {&first, &second}) {
-    r->client->mPORT = server.Port();
+    r->client->relayPort = server.Port();
     r->race = MakeRace(r->client, r->screen);
   }
   auto frames = [&](const std::function<bool()>& done) {

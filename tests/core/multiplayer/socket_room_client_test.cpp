@@ -47,7 +47,7 @@ class SocketClient : public ::testing::Test {
 
   // Asks for a quick game and returns once the relay stand-in has heard "join".
   void Connect() {
-    client->mPORT = relay.Port();
+    client->relayPort = relay.Port();
     client->CreateQuickGame(1, 1, 0, &listener);
     ASSERT_EQ(relay.Accept(), "join");
     ASSERT_TRUE(PumpUntil([&] { return client->IsConnected(); }, {client.get()}));
@@ -171,7 +171,7 @@ TEST_F(SocketClient, AFailedConnectionReportsFailureAndNoRoomEvent) {
     ScriptedRelay gone;
     closedPort = gone.Port();
   }
-  client->mPORT = closedPort;
+  client->relayPort = closedPort;
   std::optional<bool> result;
   client->StartConnect([&](bool ok) { result = ok; });
   ASSERT_TRUE(Until([&] { return result.has_value(); }));

@@ -13,8 +13,8 @@ namespace {
 using fixtures::Await;
 using vornix::QuizServer;
 using vornix::server_responses::GameSessionWithQuestions;
-using vornix::server_responses::Param_AddGameSession;
-using vornix::server_responses::Param_GetGameSession;
+using vornix::server_responses::AddGameSessionParams;
+using vornix::server_responses::GetGameSessionParams;
 
 // Two questions carried in the opposite order of play, keys in the case the backend chose.
 const char* kSession =
@@ -25,8 +25,8 @@ const char* kSession =
     R"({"id":3,"title":"Столица Франции?","body":"Париж\nЛион\nНицца","json":{"difficult":1,"img1":"","img_answers":[]},"list_tags":["geo"]},)"
     R"({"id":7,"title":"2+2?","body":"4\n5","json":null,"list_tags":null}]})";
 
-Param_AddGameSession Racers(std::vector<std::string> names) {
-  Param_AddGameSession p;
+AddGameSessionParams Racers(std::vector<std::string> names) {
+  AddGameSessionParams p;
   p.hostname = names.front();
   p.participants = std::move(names);
   p.variant = 1;
@@ -45,7 +45,7 @@ class QQuizServerTest : public ::testing::Test {
 
 TEST_F(QQuizServerTest, TheSessionRequestsAreTheseBytes) {
   Await(quiz.AddGameSessionAndGet(Racers({"A", "B"})));
-  Param_GetGameSession get;
+  GetGameSessionParams get;
   get.username = "B";
   get.id = 42;
   Await(quiz.GetGameSession(get));
@@ -91,7 +91,7 @@ TEST_F(QQuizServerTest, AnUnplayableOrFailedSessionCompletesAbsentAndIsLoggedOnc
       {"a wrongly typed id", {200, R"({"id":"1","questions_ids":[3],"questions":[{"id":3}]})"}},
       {"not JSON", {200, "Bad Gateway", "text/plain"}},
   };
-  Param_GetGameSession get;
+  GetGameSessionParams get;
   get.id = 1;
   for (const auto& c : cases) {
     http.Respond("/api/quiz/addGameSession", c.answer);

@@ -18,8 +18,8 @@ namespace {
 using vornix::feedback::ReportQueue;
 using vornix::feedback::SendOutcome;
 
-vornix::server_responses::Param_Feedback Letter(std::string message) {
-  vornix::server_responses::Param_Feedback l;
+vornix::server_responses::FeedbackParams Letter(std::string message) {
+  vornix::server_responses::FeedbackParams l;
   l.source = "brainory";
   l.topic = 1;
   l.message = std::move(message);

@@ -16,8 +16,8 @@ using fixtures::Await;
 using vornix::ServerClient;
 using vornix::WebException;
 using vornix::WebExceptionStatus;
-using vornix::server_responses::Param_GetGameSession;
-using vornix::server_responses::Response_Quiz__OnlineCount;
+using vornix::server_responses::GetGameSessionParams;
+using vornix::server_responses::OnlineCountResponse;
 
 class QServerTest : public ::testing::Test {
  protected:
@@ -53,7 +53,7 @@ TEST_F(QServerTest, TheBodyChoosesTheContentType) {
       {"a=1", "application/x-www-form-urlencoded"},
   };
   for (const auto& c : cases) Await(server.Post("/text", c.body));
-  Param_GetGameSession record;
+  GetGameSessionParams record;
   record.username = "B";
   Await(server.Post("/record", record));
   Await(server.Post("/map", std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
@@ -73,7 +73,7 @@ TEST_F(QServerTest, TheBodyChoosesTheContentType) {
 
 TEST_F(QServerTest, AnEmptyTextOrAnAbsentRecordSendsAPostWithoutBody) {
   Await(server.Post("/empty", std::string()));
-  Await(server.Post("/absent", std::shared_ptr<Param_GetGameSession>()));
+  Await(server.Post("/absent", std::shared_ptr<GetGameSessionParams>()));
   for (const auto& seen : http.Seen()) {
     EXPECT_EQ(seen.method, "POST");
     EXPECT_EQ(seen.body, "");
@@ -155,7 +155,7 @@ TEST_F(QServerTest, TypedPostReadsTheAnswerOrLogsAndYieldsNothing) {
   http.Respond("/typed", {200, R"({"online":"12"})"});
   http.Respond("/fail", {500, ""});
   host::LogCapture log;
-  auto good = Await(server.Post<Response_Quiz__OnlineCount>("/count", std::string("{}"))).Value();
+  auto good = Await(server.Post<OnlineCountResponse>("/count", std::string("{}"))).Value();
   ASSERT_NE(good, nullptr);
   EXPECT_EQ(good->online, 12);
   EXPECT_EQ(good->Result, "ok");
@@ -163,7 +163,7 @@ TEST_F(QServerTest, TypedPostReadsTheAnswerOrLogsAndYieldsNothing) {
 
   for (const char* path : {"/bad", "/typed", "/fail"}) {
     log.Clear();
-    auto r = Await(server.Post<Response_Quiz__OnlineCount>(path, std::map<std::string, std::string>{{"a", "1"}}));
+    auto r = Await(server.Post<OnlineCountResponse>(path, std::map<std::string, std::string>{{"a", "1"}}));
     ASSERT_TRUE(r.Ready());
     EXPECT_FALSE(r.Failed());
     EXPECT_EQ(r.Value(), nullptr) << path;
@@ -174,7 +174,7 @@ TEST_F(QServerTest, TypedPostReadsTheAnswerOrLogsAndYieldsNothing) {
 
   log.Clear();
   server.BackendUrl = fixtures::ClosedPortUrl();
-  EXPECT_EQ(Await(server.Post<Response_Quiz__OnlineCount>("/count", std::string("{}"))).Value(), nullptr);
+  EXPECT_EQ(Await(server.Post<OnlineCountResponse>("/count", std::string("{}"))).Value(), nullptr);
   EXPECT_EQ(log.Count(host::LogLevel::Error), 1u);
 }
 

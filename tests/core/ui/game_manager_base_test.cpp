@@ -63,8 +63,8 @@ TEST_F(GameManager, InitializeCollectsActiveScreensAndTellsComponentsOfActiveObj
   EXPECT_EQ(onActive->got, static_cast<vornix::GameManager*>(manager));
   EXPECT_EQ(onActive->numberSeen, -1);  // drawn only after the broadcast
   EXPECT_EQ(onInactive->calls, 0);
-  EXPECT_EQ(menu->m_manager.get(), manager);
-  EXPECT_EQ(closed->m_manager.get(), nullptr);
+  EXPECT_EQ(menu->gameManager.get(), manager);
+  EXPECT_EQ(closed->gameManager.get(), nullptr);
   EXPECT_GE(manager->randomInstanceNumber(), 1);
   EXPECT_LE(manager->randomInstanceNumber(), 99998);
   EXPECT_TRUE(manager->isInitialized);

@@ -21,8 +21,8 @@ namespace {
 
 using fixtures::StorageKind;
 using vornix::server_responses::GameSessionWithQuestions;
-using vornix::server_responses::Param_AddGameSession;
-using vornix::server_responses::Param_GetGameSession;
+using vornix::server_responses::AddGameSessionParams;
+using vornix::server_responses::GetGameSessionParams;
 
 const std::string kInjection = "Robert'); DROP TABLE game_sessions; --";
 
@@ -66,13 +66,13 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
     quiz.BackendUrl = backend.Url();
   }
   std::shared_ptr<GameSessionWithQuestions> Create(std::vector<std::string> racers) {
-    Param_AddGameSession p;
+    AddGameSessionParams p;
     p.hostname = racers.front();
     p.participants = std::move(racers);
     return fixtures::Await(quiz.AddGameSessionAndGet(p)).Value();
   }
   std::shared_ptr<GameSessionWithQuestions> Fetch(std::int32_t id, std::string who = "B") {
-    Param_GetGameSession p;
+    GetGameSessionParams p;
     p.username = std::move(who);
     p.id = id;
     return fixtures::Await(quiz.GetGameSession(p)).Value();

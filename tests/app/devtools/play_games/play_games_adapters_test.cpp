@@ -195,7 +195,7 @@ TEST_F(Adapters, TwoDevicesRaceOverTheRelayThroughTheSocketAdapter) {
   server.Start();
   auto socketA = std::make_shared<vornix::multiplayer::SocketRoomClient>();
   auto socketB = std::make_shared<vornix::multiplayer::SocketRoomClient>();
-  for (auto* s : {socketA.get(), socketB.get()}) s->mPORT = server.Port();
+  for (auto* s : {socketA.get(), socketB.get()}) s->relayPort = server.Port();
   auto screenA = std::make_shared<FakeScreen>(), screenB = std::make_shared<FakeScreen>();
   auto [raceA, clientA] =
       Device<SocketAdapterRaceManager, SocketRoomAdapter>(screenA, host::Ref<vornix::multiplayer::SocketRoomClient>(socketA));

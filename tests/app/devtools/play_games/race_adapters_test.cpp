@@ -196,7 +196,7 @@ TEST_F(PlayGamesRace, AWholeRaceThroughThePlayGamesAdapter) {
 TEST_F(RelayRace, AWholeRaceThroughTheSocketAdapterOverTheRelay) {
   auto* socket = scene.manager->GetComponent<vornix::multiplayer::SocketRoomClient>();
   ASSERT_NE(socket, nullptr);
-  EXPECT_EQ(socket->mPORT, relayServer.Port());
+  EXPECT_EQ(socket->relayPort, relayServer.Port());
   client->Client = socket;
   client->Listener = RaceOnTheScreen<brainory::SocketAdapterRaceManager>();
   ASSERT_EQ(Race().Provider(), client);
