@@ -191,6 +191,10 @@ struct RelayServer::Impl {
   RelayConfig config;
   std::unique_ptr<RelayContext> context;
   std::unique_ptr<Lobby> lobby;
+  // The acceptor has a thread of its own: what Asio keeps of every socket it has opened is
+  // allocated there, apart from the players, whose memory can then be given back whole.
+  asio::io_context acceptIo{1};
+  std::thread acceptThread;
   std::vector<std::unique_ptr<Shard>> shards;
   std::unique_ptr<tcp::acceptor> acceptor;
   std::unique_ptr<asio::steady_timer> acceptRetry;
@@ -226,7 +230,7 @@ void RelayServer::Start() {
   if (s.running) return;
   int n = s.config.threads > 0 ? s.config.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 0; i < n; i++) s.shards.push_back(std::make_unique<Shard>(*s.context));
-  asio::io_context& first = s.shards[0]->Io();
+  asio::io_context& first = s.acceptIo;
   try {
     tcp::resolver resolver(first);
     auto endpoints = resolver.resolve(s.config.address, std::to_string(s.config.port), tcp::resolver::passive);
@@ -246,6 +250,13 @@ void RelayServer::Start() {
   s.acceptRetry = std::make_unique<asio::steady_timer>(first);
   s.Accept();
   for (auto& shard : s.shards) shard->Run();
+  s.acceptThread = std::thread([&s] {
+    try {
+      s.acceptIo.run();
+    } catch (const std::exception& e) {
+      brainory::servers::LogError(std::string("relay: ") + e.what());
+    }
+  });
   s.running = true;
 }
 
@@ -253,12 +264,12 @@ void RelayServer::Stop() {
   Impl& s = *impl_;
   if (!s.running) return;
   s.running = false;
-  // The acceptor belongs to the first shard's thread.
-  asio::post(s.shards[0]->Io(), [&s] {
+  asio::post(s.acceptIo, [&s] {
     error_code ignored;
     s.acceptor->close(ignored);
     s.acceptRetry->cancel();
   });
+  s.acceptThread.join();
   for (auto& shard : s.shards) shard->Drain();
   // A shard's thread ends once its last connection has; a reader that takes nothing is not waited for.
   auto until = Clock::now() + std::chrono::seconds(2);
@@ -267,7 +278,6 @@ void RelayServer::Stop() {
   for (auto& shard : s.shards) shard->Join();
   s.acceptor.reset();
   s.acceptRetry.reset();
-  // The first shard's queue may hold an accept meant for another shard's context: it goes first.
   for (auto& shard : s.shards) shard.reset();
   s.shards.clear();
 }
