@@ -253,10 +253,16 @@ class SqliteStorage : public Storage {
     return r;
   }
 
-  // On the writer's commit, with the pages now in the log.
-  static int Committed(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) {
-      auto* storage = static_cast<SqliteStorage*>(self);
+  // On the writer's commit (under its lock), with the pages now in the log. A log copied back
+  // whole starts over only at a commit that finds no reader on it, which steady traffic seldom
+  // leaves; so the writer itself makes it start over, which costs little once the checkpointer
+  // has copied the bulk, and does so at once when the checkpointer falls far behind.
+  static int Committed(void* self, sqlite3* db, const char*, int pages) {
+    auto* storage = static_cast<SqliteStorage*>(self);
+    if (storage->restartDue_.exchange(false) || pages >= 4 * kCheckpointPages) {
+      int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      if (rc != SQLITE_OK && rc != SQLITE_BUSY) storage->CheckpointFailed(sqlite3_errmsg(db));
+    } else if (pages >= kCheckpointPages) {
       storage->checkpointDue_ = true;
       storage->checkpointWake_.notify_one();
     }
@@ -279,12 +285,8 @@ class SqliteStorage : public Storage {
     // Passive: copies what no reader still needs, never waits for the writer or readers.
     int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
     if (rc == SQLITE_OK && log < 0) return CheckpointFailed("the database is not in WAL mode");
-    if (rc == SQLITE_BUSY || (rc == SQLITE_OK && (copied == log || log < 4 * kCheckpointPages))) return;
-    if (rc != SQLITE_OK) return CheckpointFailed(sqlite3_errmsg(checkpointDb_));
-    // Readers kept a long log from being copied whole: wait for them (and hold writers as
-    // briefly), so that the log starts over.
-    rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_RESTART, &log, &copied);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) CheckpointFailed(sqlite3_errmsg(checkpointDb_));
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return CheckpointFailed(sqlite3_errmsg(checkpointDb_));
+    if (rc == SQLITE_OK && log >= kCheckpointPages) restartDue_ = true;
   }
 
   void CheckpointFailed(const std::string& why) {
@@ -342,7 +344,7 @@ class SqliteStorage : public Storage {
   std::thread checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
-  std::atomic<bool> checkpointDue_{false};
+  std::atomic<bool> checkpointDue_{false}, restartDue_{false};
   bool stopping_ = false;
 };
 

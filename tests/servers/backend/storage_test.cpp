@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 #include "servers/backend/database_address.h"
 #include "tests/servers/backend/storage_backends.h"
 
@@ -109,6 +113,33 @@ TEST_P(StorageTest, ADatabaseOfANewerSchemaIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          fixtures::StorageKindName);
+
+TEST(SqliteStorage, TheLogStaysShortUnderLoad) {
+  fixtures::TestDatabase db(StorageKind::Sqlite);
+  auto storage = db.Open();
+  std::filesystem::path log = db.Options().database + "-wal";
+  std::atomic<bool> done{false};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; w++)
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < 5'000; i++)
+        storage->AddSession(Session({"Racer" + std::to_string(w), std::string(200, 'x')}, {1, 2, 3, 4, 5, 6}, i));
+    });
+  std::uintmax_t largest = 0;
+  std::thread watch([&] {
+    while (!done) {
+      std::error_code ec;
+      largest = std::max(largest, std::filesystem::file_size(log, ec));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  for (auto& w : writers) w.join();
+  done = true;
+  watch.join();
+  // 20,000 sessions write about 80 MB of log; checkpoints keep it to four times their 4 MiB.
+  EXPECT_LT(largest, 20u << 20) << largest;
+  EXPECT_TRUE(storage->GetSession(20'000, 0));
+}
 
 // Every way a password can come in the database setting; none shows in what is logged or raised.
 TEST(DatabaseAddress, NoFormOfPasswordIsEverShown) {
