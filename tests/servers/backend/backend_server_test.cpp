@@ -2,6 +2,12 @@
 #include "servers/backend/backend_server.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "core/content/q_questions_pack.h"
@@ -266,5 +272,61 @@ TEST_P(BackendServerTest, AFloodOfRefusedRequestsLogsOnlyAFewLines) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackendServerTest, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          fixtures::StorageKindName);
+
+// Every process of the throwaway cluster behind the URL, stopped or let go on.
+void SignalCluster(const std::string& url, int signal) {
+  std::string dir = url.substr(url.find("host=") + 5);
+  std::ifstream pidFile(dir + "/data/postmaster.pid");
+  pid_t postmaster = 0;
+  pidFile >> postmaster;
+  ASSERT_GT(postmaster, 0);
+  ::kill(postmaster, signal);
+  for (auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    char state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    if (parent == postmaster) ::kill(std::stoi(name), signal);
+  }
+}
+
+TEST(FrozenDatabase, RequestsGet503InTimeAndServiceComesBackWithTheDatabase) {
+  auto options = fixtures::RunningBackend::Quick();
+  options.databaseTimeout = std::chrono::seconds(1);
+  fixtures::RunningBackend backend(StorageKind::Postgres, options);
+  ASSERT_EQ(backend.Problem(), "");
+  const std::string create = R"({"hostname":"A","participants":["A","B"],"variant":1})";
+  std::string url = backend.Database().Options().database;
+  SignalCluster(url, SIGSTOP);
+  struct Thaw {
+    std::string url;
+    ~Thaw() { SignalCluster(url, SIGCONT); }
+  } thaw{url};
+  std::vector<std::unique_ptr<fixtures::HttpClient>> clients;
+  for (int i = 0; i < 3; i++) {
+    clients.push_back(std::make_unique<fixtures::HttpClient>(backend.Port()));
+    clients.back()->Send(fixtures::HttpClient::PostBytes("/api/quiz/addGameSession", create));
+  }
+  for (auto& c : clients) {
+    // The storage's own time-out is 5 s; without one the request would wait as long as the freeze.
+    auto answer = c->Read(15);
+    EXPECT_TRUE(answer && answer->status == 503) << (answer ? answer->body : "no answer");
+  }
+  SignalCluster(url, SIGCONT);
+  bool served = false;
+  for (int i = 0; i < 20 && !served; i++) {
+    fixtures::HttpClient again(backend.Port());
+    auto answer = again.Post("/api/quiz/addGameSession", create, 15);
+    served = answer && answer->status == 200;
+    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_TRUE(served);
+}
 
 }  // namespace
