@@ -24,6 +24,7 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
+  pid_t Pid() const { return pid_; }
   void Signal(int signal) {
     if (pid_ > 0) ::kill(pid_, signal);
   }
