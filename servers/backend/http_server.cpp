@@ -137,55 +137,60 @@ struct HttpServer::Impl {
   asio::awaitable<void> Serve(std::shared_ptr<Connection> c) {
     beast::flat_buffer buffer(limits.maxHeaderBytes + 4096);
     bool linger = false;
-    for (std::size_t served = 0; !stopping;) {
-      c->idle = true;
-      // The first request's header time runs from the connection.
-      c->stream.expires_after(served == 0 ? limits.headerTime : limits.keepAliveTime);
-      if (buffer.size() == 0) {
-        auto [ec, n] = co_await c->stream.async_read_some(buffer.prepare(1024), kTuple);
-        if (ec) break;
-        buffer.commit(n);
-      }
-      c->idle = false;
-      if (served > 0) c->stream.expires_after(limits.headerTime);
-
-      http::request_parser<http::string_body> parser;
-      parser.header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
-      parser.body_limit(limits.maxBodyBytes);
-      auto [eh, nh] = co_await http::async_read_header(c->stream, buffer, parser, kTuple);
-      int refused = eh ? StatusForReadError(eh) : CheckHeader(parser.get());
-      if (eh && refused == 0) break;
-      if (refused == 0 && !parser.is_done()) {
-        if (EqualsNoCase(parser.get()[http::field::expect], "100-continue")) {
-          http::response<http::empty_body> go{http::status::continue_, 11};
-          auto [ew, nw] = co_await http::async_write(c->stream, go, kTuple);
-          if (ew) break;
+    try {
+      for (std::size_t served = 0; !stopping;) {
+        c->idle = true;
+        // The first request's header time runs from the connection.
+        c->stream.expires_after(served == 0 ? limits.headerTime : limits.keepAliveTime);
+        if (buffer.size() == 0) {
+          auto [ec, n] = co_await c->stream.async_read_some(buffer.prepare(1024), kTuple);
+          if (ec) break;
+          buffer.commit(n);
         }
-        c->stream.expires_after(limits.bodyTime);
-        auto [eb, nb] = co_await http::async_read(c->stream, buffer, parser, kTuple);
-        refused = eb ? StatusForReadError(eb) : 0;
-        if (eb && refused == 0) break;
-      }
-      if (refused != 0) {
-        servers::Log(host::LogLevel::Warning, "backend: refused " + std::to_string(refused),
-                     "backend: a request refused with " + std::to_string(refused));
-        // Named, not a temporary inside co_await: GCC 12 may destroy those twice.
-        HttpResponse answer = refusal(refused, http::obsolete_reason(static_cast<http::status>(refused)));
-        co_await Answer(*c, std::move(answer), 11, false);
-        linger = true;
-        break;
-      }
+        c->idle = false;
+        if (served > 0) c->stream.expires_after(limits.headerTime);
 
-      auto request = parser.release();
-      served++;
-      c->stream.expires_never();  // the handler's own time is bounded where it waits
-      HttpRequest asked{std::string(request.method_string()), std::string(request.target()), std::move(request.body())};
-      HttpResponse response = co_await Handle(std::move(asked));
-      bool keep = request.keep_alive() && served < limits.maxRequestsPerConnection && !stopping;
-      bool answered = co_await Answer(*c, std::move(response), request.version(), keep);
-      if (!answered || !keep) break;
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
+        parser.body_limit(limits.maxBodyBytes);
+        auto [eh, nh] = co_await http::async_read_header(c->stream, buffer, parser, kTuple);
+        int refused = eh ? StatusForReadError(eh) : CheckHeader(parser.get());
+        if (eh && refused == 0) break;
+        if (refused == 0 && !parser.is_done()) {
+          if (EqualsNoCase(parser.get()[http::field::expect], "100-continue")) {
+            http::response<http::empty_body> go{http::status::continue_, 11};
+            auto [ew, nw] = co_await http::async_write(c->stream, go, kTuple);
+            if (ew) break;
+          }
+          c->stream.expires_after(limits.bodyTime);
+          auto [eb, nb] = co_await http::async_read(c->stream, buffer, parser, kTuple);
+          refused = eb ? StatusForReadError(eb) : 0;
+          if (eb && refused == 0) break;
+        }
+        if (refused != 0) {
+          servers::Log(host::LogLevel::Warning, "backend: refused " + std::to_string(refused),
+                       "backend: a request refused with " + std::to_string(refused));
+          // Named, not a temporary inside co_await: GCC 12 may destroy those twice.
+          HttpResponse answer = refusal(refused, http::obsolete_reason(static_cast<http::status>(refused)));
+          co_await Answer(*c, std::move(answer), 11, false);
+          linger = true;
+          break;
+        }
+
+        auto request = parser.release();
+        served++;
+        c->stream.expires_never();  // the handler's own time is bounded where it waits
+        HttpRequest asked{std::string(request.method_string()), std::string(request.target()), std::move(request.body())};
+        HttpResponse response = co_await Handle(std::move(asked));
+        bool keep = request.keep_alive() && served < limits.maxRequestsPerConnection && !stopping;
+        bool answered = co_await Answer(*c, std::move(response), request.version(), keep);
+        if (!answered || !keep) break;
+      }
+      if (linger) co_await Linger(*c);
+    } catch (const std::exception& e) {
+      // Ends this connection only; what it holds is given back below.
+      servers::Log(host::LogLevel::Error, "backend: connection failed", std::string("backend: ") + e.what());
     }
-    if (linger) co_await Linger(*c);
     error_code ignored;
     c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
     c->stream.close();
@@ -309,10 +314,20 @@ void HttpServer::Every(std::chrono::milliseconds period, std::function<void()> w
 void HttpServer::Run() {
   auto& d = *impl_;
   asio::co_spawn(d.io, d.Accept(), asio::detached);
+  // A failure that escapes a connection's coroutine ends that connection, not the server.
+  auto serve = [&d] {
+    for (;;) {
+      try {
+        d.io.run();
+        return;
+      } catch (const std::exception& e) {
+        servers::Log(host::LogLevel::Error, "backend: connection failed", std::string("backend: ") + e.what());
+      }
+    }
+  };
   std::vector<std::thread> others;
-  for (int i = 1; i < d.threads; i++)
-    others.emplace_back([&d] { d.io.run(); });
-  d.io.run();
+  for (int i = 1; i < d.threads; i++) others.emplace_back(serve);
+  serve();
   for (auto& t : others) t.join();
 }
 

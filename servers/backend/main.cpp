@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     brainory::backend::BackendServer server(setup.server, storage, questions);
     int port = server.Bind();
     signals.OnStop([&server](int) {
-      servers::LogInfo("backend: stopping");
       server.Stop();
+      servers::LogInfo("backend: stopping");
     });
     servers::LogInfo("backend: " + std::to_string(questions->Size()) + " race questions from " +
                      setup.questionPack.string() + "; " + storage->Describe());
