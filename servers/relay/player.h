@@ -48,6 +48,8 @@ class Player : public Member, public std::enable_shared_from_this<Player> {
   bool Joined() const { return state_ == State::Joined; }
   // Called once Close has run.
   std::function<void(Player&)> onClosed;
+  // The relay stops: the transport reads no more, sends what is queued, then closes.
+  virtual void Drain() = 0;
 
  protected:
   // The transport's part. Send queues a record for the client and is false when the client

@@ -38,8 +38,7 @@ class TcpPlayer final : public Player {
     Read();
   }
 
-  // The relay stops: nothing more is read; what is queued still goes out, then the connection ends.
-  void Drain() {
+  void Drain() override {
     draining_ = true;
     error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_receive, ignored);
@@ -133,7 +132,7 @@ class Shard {
     asio::post(io_, [this] {
       draining_ = true;
       sweep_.cancel();
-      std::vector<std::shared_ptr<TcpPlayer>> all;
+      std::vector<std::shared_ptr<Player>> all;
       for (auto& [raw, p] : players_) all.push_back(p);
       for (auto& p : all) p->Drain();
     });
@@ -149,7 +148,7 @@ class Shard {
     sweep_.async_wait([this](const error_code& ec) {
       if (ec || draining_) return;
       auto now = Clock::now();
-      std::vector<std::shared_ptr<TcpPlayer>> overdue;
+      std::vector<std::shared_ptr<Player>> overdue;
       for (auto& [raw, p] : players_)
         if (p->OverdueAt(now)) overdue.push_back(p);
       for (auto& p : overdue) p->Close(p->Joined() ? "nothing heard for too long" : "no \"join\" in time", p->Joined());
@@ -173,7 +172,7 @@ class Shard {
   // Declared first, destroyed last: the players' sockets belong to it.
   asio::io_context io_{1};
   asio::steady_timer sweep_{io_};
-  std::unordered_map<Player*, std::shared_ptr<TcpPlayer>> players_;
+  std::unordered_map<Player*, std::shared_ptr<Player>> players_;
   std::size_t peak_ = 0;
   bool draining_ = false;
   std::thread thread_;
