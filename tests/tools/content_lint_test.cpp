@@ -203,6 +203,8 @@ TEST(ContentLint, ExplanationsNameAnswersInAnyForm) {
       {"Нефть Ирака.", "Иран", false},
       {"Страна граничит с Австралией.", "Австрия", false},
       {"Её открыли в 1961 году.", "1962", false},
+      {"У этанола формула C₂H₆O.", "H₂O", false},
+      {"Формула воды — H₂O.", "H₂O", true},
   };
   for (auto& c : cases) EXPECT_EQ(ExplanationNamesAnswer(c.explanation, c.answer), c.names) << c.explanation;
 
