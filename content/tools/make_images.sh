@@ -23,20 +23,24 @@ tar xzf "$work"/openmoji-17.0.0.tgz -C "$work/openmoji"
 flagdir="$work/flags/package/flags/4x3"
 emojidir="$work/openmoji/package/color/svg"
 
-# Country flags by ISO 3166-1 alpha-2 code (the flag-icons file name).
+# Country flags by ISO 3166-1 alpha-2 code (the flag-icons file name): the 193 member states
+# of the United Nations.
 flags=(
   # Europe
   ru ua by pl de fr it es pt gb ie nl be lu at ch se no fi dk is ee lv lt cz sk
-  hu ro bg rs hr si gr cy mt al md mk ba me mc
+  hu ro bg rs hr si gr cy mt al md mk ba me mc ad li sm
   # Asia
   jp cn kr in pk bd id th vn la kh my sg ph mn kz uz kg tj tm ir iq sa ae tr jo
-  lb np lk bt mm ge am az qa kw
+  lb np lk bt mm ge am az qa kw af bh bn kp il mv om sy tl ye
   # Americas
   us ca mx br ar cl co ve pe ec bo py uy cu jm pa cr gt hn sv ni do
+  ag bs bb bz dm gd gy ht kn lc vc sr tt
   # Africa
   eg za ng ke et gh ma dz tn sn ml gn ci cm tz ug rw so ne td bw mg
+  ao bj bf bi cv cf km cg cd dj gq er sz ga gm gw ls lr ly mw mr mu mz na st sc
+  sl ss sd tg zm zw
   # Oceania
-  au nz fj pw
+  au nz fj pw ki mh fm nr pg ws sb to tv vu
 )
 
 # Image key -> OpenMoji code point file (hex sequence as OpenMoji names it).
