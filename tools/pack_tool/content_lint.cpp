@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -146,7 +147,7 @@ std::vector<Finding> Lint(const ContentSet& content) {
           "in " + std::to_string(middle) + " of its " + std::to_string(numeric) +
               " questions whose options are numbers the right value is neither the smallest nor the largest (" +
               std::to_string(100 * middle / numeric) + " %, at most " +
-              std::to_string(static_cast<int>(kMaxMiddleRankShare * 100)) +
+              std::to_string(std::lround(kMaxMiddleRankShare * 100)) +
               " %): a player who drops both ends guesses better than chance");
     if (!item->img.empty() && !resolves(item->img)) add("picture", where, "no picture " + item->img);
     if (content.questions->CountQuestionsByTax(*item) == 0) {

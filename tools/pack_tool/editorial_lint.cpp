@@ -365,10 +365,10 @@ std::vector<std::u32string> Terms(std::string_view s) {
   auto cps = text::ToCodePoints(s);
   std::vector<std::u32string> terms;
   std::size_t i = 0;
+  // Subscript digits keep a formula one term: H₂O, C₂H₆O.
+  auto inWord = [](char32_t c) { return text::IsLetter(c) || (c >= U'₀' && c <= U'₉'); };
   while (i < cps.size()) {
     if (text::IsLetter(cps[i])) {
-      // Subscript digits keep a formula one term: H₂O, C₂H₆O.
-      auto inWord = [&](char32_t c) { return text::IsLetter(c) || (c >= U'₀' && c <= U'₉'); };
       std::u32string word;
       while (i < cps.size() && inWord(cps[i])) word.push_back(cps[i++]);
       terms.push_back(Fold(word));
