@@ -58,11 +58,15 @@ program_path() {  # PROGRAM: where the packages put it
 }
 
 step "lintian"
-# Errors and warnings fail; infos are shown (each has its reason in the packaging's notes), but
-# not the hardening ones: the programs must carry every flag.
-lintian_out=$(lintian --display-info --tag-display-limit 0 "${debs[@]}" 2>&1 | grep -v "^running with root privileges")
-echo "$lintian_out" | grep -E "^[EWI]: "
-grep -E "^[EW]: " <<<"$lintian_out" >/dev/null && fail "lintian reports errors or warnings"
+# Errors and warnings fail, and so does lintian failing to judge; infos are shown, but none of
+# hardening may appear: the programs must carry every flag. The infos expected:
+# package-supports-alternative-init-but-no-init.d-script (the units need systemd: credentials,
+# a state directory, the sandbox) and spelling-error-in-binary (a log text kept as the game
+# writes it, and a fragment of a text the compiler stores in pieces).
+lintian_out=$(lintian --fail-on error,warning --display-info --tag-display-limit 0 "${debs[@]}" 2>&1)
+lintian_status=$?
+grep -v "^running with root privileges" <<<"$lintian_out"
+[ "$lintian_status" = 0 ] || fail "lintian reports errors or warnings, or could not run (exit $lintian_status)"
 grep -E "^I: .*hardening-" <<<"$lintian_out" >/dev/null && fail "lintian reports missing hardening"
 
 step "hardening"
