@@ -122,7 +122,10 @@ class Shard {
   void Adopt(tcp::socket socket) {
     if (draining_) return;
     auto player = std::make_shared<TcpPlayer>(relay_, std::move(socket));
-    player->onClosed = [this](Player& p) { players_.erase(&p); };
+    player->onClosed = [this](Player& p) {
+      players_.erase(&p);
+      ended_++;
+    };
     players_.emplace(player.get(), player);
     player->Start();
   }
@@ -159,13 +162,12 @@ class Shard {
   }
 
   // Freed players leave their memory with the allocator, which keeps it from the system unless
-  // asked: after many connections have ended, it is given back.
+  // asked: once many connections have ended, it is given back (at most once a sweep).
   void GiveBackMemory() {
-    peak_ = std::max(peak_, players_.size());
-    if (peak_ < 512 || players_.size() > peak_ / 2) return;
+    if (ended_ == 0 || (ended_ < 256 && !players_.empty())) return;
+    ended_ = 0;
     players_.rehash(0);
     malloc_trim(0);
-    peak_ = players_.size();
   }
 
   RelayContext& relay_;
@@ -173,7 +175,7 @@ class Shard {
   asio::io_context io_{1};
   asio::steady_timer sweep_{io_};
   std::unordered_map<Player*, std::shared_ptr<Player>> players_;
-  std::size_t peak_ = 0;
+  std::size_t ended_ = 0;
   bool draining_ = false;
   std::thread thread_;
 };

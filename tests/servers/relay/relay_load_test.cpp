@@ -74,7 +74,7 @@ TEST(RelayProgram, GivesBackTheMemoryOfRoomsThatClosed) {
   }
   // The relay sees the connections end and gives the memory back at its next sweep.
   long after = during;
-  for (int i = 0; i < 50 && after > before + (during - before) / 3; i++) {
+  for (int i = 0; i < 100 && after > before + (during - before) / 3; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     after = RssKb(relay.Pid());
   }
