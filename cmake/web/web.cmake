@@ -41,6 +41,9 @@ endforeach()
 set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/sdl2_script_functions.json")
 
+set(BRAINORY_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
+file(MAKE_DIRECTORY ${BRAINORY_PAGE_DIR})
+
 add_subdirectory(host)
 add_subdirectory(web)
 add_subdirectory(tests/web)

@@ -17,12 +17,14 @@ const types = {
   '.json': 'application/json',
 };
 
-// Serves folder; resolves to { server, url, close() } once listening.
-export async function servePages(folder, { host = '127.0.0.1', port = 0, log = () => {} } = {}) {
+// Serves folder; resolves to { server, url, close() } once listening. route(req, res), when
+// given, answers first: it returns true for a request it took.
+export async function servePages(folder, { host = '127.0.0.1', port = 0, log = () => {}, route = null } = {}) {
   const root = normalize(folder);
   const zipped = new Map();  // path -> gzip bytes, made once
   const server = createServer(async (req, res) => {
     try {
+      if (route && (await route(req, res))) return;
       const path = decodeURIComponent(new URL(req.url, 'http://page').pathname);
       const file = normalize(join(root, path === '/' ? '/index.html' : path));
       // Nothing outside the folder, whatever the request's dots say.
@@ -59,7 +61,11 @@ export async function servePages(folder, { host = '127.0.0.1', port = 0, log = (
   return {
     server,
     url: `http://${host}:${bound}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
 

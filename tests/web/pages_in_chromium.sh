@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The showcase page in headless Chromium (browser_test.mjs), on the pages build_pages.sh made.
+# The pages build_pages.sh made, played in headless Chromium (browser_test.mjs).
 # Exit 77 (skipped) when there are none because emscripten cannot be installed here.
 set -uo pipefail
 root="$1"
