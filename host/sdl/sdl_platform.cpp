@@ -199,12 +199,15 @@ struct SdlPlatform::Impl {
     auto key = std::make_pair(pixelSize, style);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    // An assets folder may carry its own fonts; the packages and build trees use the system's
+    // (fonts-dejavu-core).
     std::filesystem::path shipped = Assets::Root() / "fonts" / file;
     std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file;
     TTF_Font* font = TTF_OpenFont(shipped.string().c_str(), pixelSize);
     if (!font) font = TTF_OpenFont(system.string().c_str(), pixelSize);
     if (!font) {
-      if (fonts.empty() || !fonts.count({12, -1})) Log::Error(std::string("Text: no font: ") + TTF_GetError());
+      if (fonts.empty() || !fonts.count({12, -1}))
+        Log::Error("Text: no font " + system.string() + " (fonts-dejavu-core): " + TTF_GetError());
       fonts[{12, -1}] = nullptr;
       fonts[key] = nullptr;
       return nullptr;
