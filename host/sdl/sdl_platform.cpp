@@ -691,6 +691,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
                  "--offscreen, or set SDL_VIDEODRIVER to choose a video driver");
       return;
     }
+    // A page's canvas follows the page (FollowPageSize below), not SDL's resizing.
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 kPageWindow ? SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
@@ -719,7 +720,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
           return 0;
         },
         "audio-open", &m);
-    // Without threads (the browser) the device opens here; a page's opens at once.
+    // Without threads (a browser page) the device opens here; a page's opens at once anyway.
     if (!m.audioOpener) {
       m.OpenAudio();
       m.audioDone = true;
