@@ -18,7 +18,7 @@ if(BRAINORY_NODE AND NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 # emscripten's optimiser needs Debian's acorn, which a Node.js from elsewhere does not look for:
-# here for the configure checks, and through the linker launcher (below) for the build.
+# in the environment for the configure checks, and through the linker launcher for the build.
 set(BRAINORY_NODE_PATH /usr/share/nodejs)
 set(ENV{NODE_PATH} ${BRAINORY_NODE_PATH})
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${BRAINORY_NODE_PATH})

@@ -1,4 +1,5 @@
-# The browser build: the host with its SDL backend, and its showcase as a page in page/.
+# The browser build: the host with its SDL backend, and the pages in page/ (the showcase, and
+# the tests' own).
 # C++ exceptions are caught in the browser too (the frame loop logs a hook that throws).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
