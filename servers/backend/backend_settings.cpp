@@ -1,6 +1,7 @@
 #include "servers/backend/backend_settings.h"
 
 #include "host/scene/assets.h"
+#include "servers/common/server_log.h"
 #include "servers/common/server_settings.h"
 
 namespace brainory::backend {
@@ -92,6 +93,11 @@ BackendSetup SetupFromSettings(const vornix::Settings& s) {
     pack = ((assets.empty() ? host::Assets::Root() : std::filesystem::path(assets)) / "z1.compiled").string();
   }
   setup.questionPack = pack;
+  // Settings files written for the thread-per-connection server may still carry its read time.
+  if (s.Has("backend_read_timeout_seconds"))
+    servers::Log(host::LogLevel::Warning, {},
+                 "backend: backend_read_timeout_seconds is no longer read; backend_header_seconds, backend_body_seconds "
+                 "and backend_keep_alive_seconds bound a connection's times");
   return setup;
 }
 
