@@ -1,6 +1,6 @@
 #include "core/game/random_question_selection.h"
 
-#include "core/content/tools.h"
+#include "core/game/level_difficulty.h"
 #include "core/game/question_filter.h"
 
 namespace vornix::game {
@@ -18,8 +18,8 @@ std::vector<std::shared_ptr<Question>> RandomQuestionSelection::GetQuestions(con
                                                                                     const TaxonomyItem& taxonomy,
                                                                                     int variant, int levelIndex,
                                                                                     int playDifficult) {
-  auto chosen = Tools::TakeRandomRange(GetAllQuestionsByFilter(questionsPack, taxonomy, variant, levelIndex, playDifficult),
-                                       taxonomy.qcount);
+  auto chosen = DrawForLevel(GetAllQuestionsByFilter(questionsPack, taxonomy, variant, levelIndex, playDifficult),
+                             levelIndex, taxonomy.qcount);
   for (auto& q : chosen) q->ShuffleAnswers();
   return chosen;
 }
