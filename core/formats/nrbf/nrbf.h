@@ -33,6 +33,14 @@ struct ReadOptions {
   bool requireAllMembers = false;
 };
 
+// How many streams this thread has read each way: in one pass, or through the graph (after the
+// one pass gave up, or for a root it cannot reset). Lets a test see which way a file went.
+struct ReadPaths {
+  std::uint64_t onePass = 0;
+  std::uint64_t graph = 0;
+};
+const ReadPaths& ThisThreadReadPaths();
+
 namespace detail {
 
 std::vector<std::uint8_t> SerializeRoot(const TypeInfo& type, const void* root);

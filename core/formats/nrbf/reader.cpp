@@ -425,6 +425,10 @@ std::size_t ReadWithGraph(const TypeInfo& type, void* root, std::span<const std:
   return graph.end;
 }
 
+namespace {
+thread_local ReadPaths readPaths;
+}
+
 std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options,
                             bool wholeInput) {
   // Streams in the writer's order, every file and message of ours, read in one pass; any other
@@ -432,7 +436,10 @@ std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const st
   if (CanReadDirect(type)) {
     try {
       std::size_t end = ReadDirect(type, root, bytes, options);
-      if (!wholeInput || end == bytes.size()) return end;
+      if (!wholeInput || end == bytes.size()) {
+        readPaths.onePass++;
+        return end;
+      }
     } catch (const formats::FormatError&) {
     }
     if (type.kind == Kind::Pointer) {
@@ -441,7 +448,14 @@ std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const st
       type.reset(root);
     }
   }
+  readPaths.graph++;
   return ReadWithGraph(type, root, bytes, options, wholeInput);
 }
 
 }  // namespace vornix::nrbf::detail
+
+namespace vornix::nrbf {
+
+const ReadPaths& ThisThreadReadPaths() { return detail::readPaths; }
+
+}  // namespace vornix::nrbf
