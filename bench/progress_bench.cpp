@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "bench/nrbf_walk.h"
-#include "bench/played_history.h"
+#include "tests/support/played_history.h"
 #include "core/content/save_load.h"
 #include "core/formats/nrbf/nrbf.h"
 #include "host/base/log.h"
@@ -34,13 +34,13 @@ const History& HistoryOf(int games) {
   static std::map<int, History> made;
   auto& h = made[games];
   if (h.user) return h;
-  static const bench_history::Packs packs = [] {
+  static const fixtures::Packs packs = [] {
     host::Log::SetConsoleEnabled(false);
     host::Assets::SetRoot(fixtures::AssetsDir());
     vornix::SaveLoad::Configure({host::Assets::Root(), fs::temp_directory_path() / "brainory-progress-bench", false, {}, ""});
-    return bench_history::LoadPacks();
+    return fixtures::LoadPacks();
   }();
-  h.user = bench_history::PlayedHistory(packs, games);
+  h.user = fixtures::PlayedHistory(packs, games);
   h.bytes = vornix::nrbf::Serialize(*h.user);
   return h;
 }

@@ -7,6 +7,8 @@
 #include "core/content/save_load.h"
 #include "core/game/save_user_data_script.h"
 #include "tests/support/content_fixtures.h"
+#include "tests/support/paths.h"
+#include "tests/support/played_history.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +166,30 @@ TEST_F(Progress, GamesListTheirOwnMembersFirstAndEarlierFilesStillRead) {
   EXPECT_EQ(loaded->games[0]->taxonomy->name, "Столицы");
   EXPECT_EQ(loaded->games[0]->Stars, 3);
   EXPECT_TRUE(loaded->games[0]->IsPlayWithBot);
+}
+
+TEST_F(Progress, ProgressOfSeveralSessionsIsReadInOnePass) {
+  // Games played on the shipped packs, ten a start, each chosen answer one of its question's
+  // own answers and written before them: read in one pass, sharing the same objects.
+  SaveLoad::Configure({fixtures::AssetsDir(), dir / "persistent", false, {}, {}});
+  auto history = fixtures::PlayedHistory(fixtures::LoadPacks(), 25);
+  ASSERT_TRUE(SaveLoad::SaveUserData(*history));
+  auto paths = nrbf::ThisThreadReadPaths();
+  auto loaded = std::make_shared<UserData>();
+  ASSERT_EQ(SaveLoad::LoadUserData(loaded).status, UserDataLoadStatus::Loaded);
+  EXPECT_EQ(nrbf::ThisThreadReadPaths().onePass, paths.onePass + 1);
+  EXPECT_EQ(nrbf::ThisThreadReadPaths().graph, paths.graph);
+  ASSERT_EQ(loaded->PlayedGames(), 25);
+  int chosen = 0;
+  for (auto& game : loaded->games)
+    for (auto& round : game->rounds) {
+      if (!round->questionAnswer) continue;
+      auto& answers = round->question->answers;
+      EXPECT_NE(std::find(answers.begin(), answers.end(), round->questionAnswer), answers.end());
+      chosen++;
+    }
+  EXPECT_GT(chosen, 0);
+  EXPECT_EQ(nrbf::Serialize(*loaded), nrbf::Serialize(*history));
 }
 
 TEST_F(Progress, ClearProgressForgetsLevelsOnly) {

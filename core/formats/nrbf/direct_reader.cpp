@@ -1,10 +1,13 @@
 // The direct reader: one pass over the stream that binds each value into its field as it is
 // decoded. A reference to an object not yet written leaves a claim on its id; when the object
-// arrives, the claims on it say what to make of it. It gives up (throws) on anything the graph
-// reader would refuse, and on every shape it does not handle itself, so that whatever it
-// returns is what the graph reader would have returned:
-//  - a reference back to an object already written is followed only for strings; so the
-//    records it makes cannot hold a cycle, since every other edge points forward;
+// arrives, the claims on it say what to make of it. A reference back to a string or a record
+// already written takes it at once (a record is shared, as the graph reader shares it). It
+// gives up (throws) on anything the graph reader would refuse, and on every shape it does not
+// handle itself, so that whatever it returns is what the graph reader would have returned:
+//  - references forward can never close a cycle, nor can one back to a record that refers to
+//    nothing; after a reference back to any other record, the records made are walked once
+//    at the end for cycles and depth, and on giving up those references are cleared first,
+//    so that what was made is freed whole and without deep recursion;
 //  - depth is counted along the deepest chain of claims, so it never passes a stream whose
 //    graph would nest deeper than the graph reader allows;
 //  - it charges the same budget for the same bindings.
@@ -23,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/formats/nrbf/convert.h"
@@ -54,6 +58,94 @@ class FieldList final : public FieldSink {
     if (!(flags & formats::NotSerialized)) spots.push_back({name, &type, field});
   }
 };
+
+// A record that a record's fields lead to: behind a pointer (shared), or held in place.
+struct Child {
+  const TypeInfo* record;
+  void* object;
+  bool shared;
+};
+
+class ChildList final : public FieldSink {
+ public:
+  explicit ChildList(std::vector<Child>& out) : out_(out) {}
+  void Field(std::string_view, const TypeInfo& type, void* field, unsigned flags) override {
+    if (!(flags & formats::NotSerialized)) Add(type, field);
+  }
+  void Add(const TypeInfo& type, void* value) {
+    switch (type.kind) {
+      case Kind::Pointer:
+        if (void* p = type.pointerGet(value)) out_.push_back({type.element, p, true});
+        return;
+      case Kind::Record: out_.push_back({&type, value, false}); return;
+      case Kind::List: {
+        Kind k = type.element->kind;
+        if (k != Kind::Pointer && k != Kind::Record && k != Kind::List) return;
+        for (std::size_t i = 0, n = type.listSize(value); i < n; i++) Add(*type.element, type.listAt(value, i));
+        return;
+      }
+      default: return;
+    }
+  }
+
+ private:
+  std::vector<Child>& out_;
+};
+
+// Whether the records reachable from the root hold no cycle and no chain longer than the graph
+// reader nests: the longest chain bounds every depth it could bind at. Each shared record is
+// walked once; the walk keeps its own stack.
+bool SoundChains(const TypeInfo& rootType, void* root) {
+  struct Frame {
+    std::vector<Child> children;
+    std::size_t next = 0;
+    int below = 0;  // the longest chain under the record so far
+    const void* shared = nullptr;
+  };
+  std::unordered_map<const void*, int> heights;  // -1 while the record's own fields are walked
+  std::vector<Frame> stack;
+  std::size_t depth = 0;  // frames in use; their vectors are kept for reuse
+  auto enter = [&](const Child& c) {
+    if (stack.size() == depth) stack.emplace_back();
+    Frame& f = stack[depth++];
+    f.children.clear();
+    f.next = 0;
+    f.below = 0;
+    f.shared = c.shared ? c.object : nullptr;
+    ChildList list(f.children);
+    c.record->visit(c.object, list);
+  };
+  if (rootType.kind == Kind::Pointer) {
+    void* object = rootType.pointerGet(root);
+    if (!object) return true;
+    heights.emplace(object, -1);
+    enter({rootType.element, object, true});
+  } else {
+    enter({&rootType, root, false});
+  }
+  while (depth > 0) {
+    Frame& f = stack[depth - 1];
+    if (f.next < f.children.size()) {
+      Child c = f.children[f.next++];
+      if (c.shared) {
+        auto [it, fresh] = heights.try_emplace(c.object, -1);
+        if (!fresh) {
+          if (it->second < 0) return false;  // met again on its own chain: a cycle
+          f.below = std::max(f.below, it->second);
+          continue;
+        }
+      }
+      if (depth >= static_cast<std::size_t>(kMaxRecordDepth)) return false;
+      enter(c);
+      continue;
+    }
+    int height = f.below + 1;
+    if (height > kMaxRecordDepth) return false;
+    if (f.shared) heights[f.shared] = height;
+    if (--depth > 0) stack[depth - 1].below = std::max(stack[depth - 1].below, height);
+  }
+  return true;
+}
 
 class DirectReader {
  public:
@@ -90,12 +182,20 @@ class DirectReader {
       TopLevelObject(type);
     }
     if (pending_ != 0) GiveUp();  // a reference to an object that never came
+    if (!backLinks_.empty() && !SoundChains(rootType, root)) GiveUp();
     return in_.pos();
+  }
+
+  // Clears the fields that refer back to records which refer onwards, so that a partly read
+  // root is freed whole, however its references were laid.
+  void DropBackLinks() {
+    for (const auto& link : backLinks_) types_[link.type]->pointerReset(link.field);
+    backLinks_.clear();
   }
 
  private:
   // --- what is known of each object id ---
-  enum class State : std::uint8_t { Unseen, Claimed, String, MendedString, Object };
+  enum class State : std::uint8_t { Unseen, Claimed, String, MendedString, Object, Record };
   // Four bytes an id: the state in the top bits and an index below, so the direct reader
   // takes inputs under 512 MiB. Zero is an unseen id: the table grows by plain zeroing.
   static constexpr int kIndexBits = 29;
@@ -104,7 +204,7 @@ class DirectReader {
    public:
     State state() const { return static_cast<State>(word_ >> kIndexBits); }
     // Claimed: the first claim; String: where its length prefix is in the input; MendedString:
-    // its text in mended_; Object: its class, or kNone for an array.
+    // its text in mended_; Object: its class, or kNone for an array; Record: in records_.
     std::uint32_t index() const { return (word_ & kIndexMask) == kIndexMask ? kNone : word_ & kIndexMask; }
     void Set(State state, std::uint32_t index) {
       word_ = static_cast<std::uint32_t>(state) << kIndexBits | (index == kNone ? kIndexMask : index);
@@ -145,6 +245,18 @@ class DirectReader {
     Role role;
   };
   static_assert(kMaxRecordDepth < 256);
+
+  // A record behind a pointer, which a later reference may share: its first holder and type are
+  // those of the claim it arrived for.
+  struct SharedRecord {
+    std::uint32_t claim;
+    std::uint32_t cls : 31;
+    std::uint32_t leaf : 1;  // refers to no other object: a reference back to it cannot close a cycle
+  };
+  struct BackLink {
+    void* field;
+    std::uint16_t type;
+  };
 
   Claim MakeClaim(const TypeInfo* type, void* field, int depth, Role role) {
     return Claim{field, kNone, TypeNumber(type), static_cast<std::uint8_t>(depth), role};
@@ -316,6 +428,7 @@ class DirectReader {
   // The class of a ClassWithId: an object of a class written before.
   std::uint32_t ClassOf(std::int32_t id) {
     Slot& slot = SlotOf(id);
+    if (slot.state() == State::Record) return records_[slot.index()].cls;
     if (slot.state() != State::Object || slot.index() == kNone) GiveUp();
     return slot.index();
   }
@@ -466,8 +579,19 @@ class DirectReader {
   [[gnu::always_inline]] void Link(std::uint8_t t, const TypeInfo* type, std::uint16_t typeNumber, void* field, int depth) {
     if (Code(t) != RecordType::MemberReference) return Value(t, type, field, depth);
     Slot& slot = SlotOf(in_.I32());
-    if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an object
+    if (slot.state() == State::Record) return BackReference(slot, typeNumber, field, depth);
+    if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an array
     AddClaim(slot, Claim{field, kNone, typeNumber, static_cast<std::uint8_t>(depth), Role::Field});
+  }
+
+  // The record read before, shared with the field, which must be of the same pointer type.
+  void BackReference(const Slot& slot, std::uint16_t typeNumber, void* field, int depth) {
+    const SharedRecord& r = records_[slot.index()];
+    const Claim& first = claims_[r.claim];
+    if (first.type != typeNumber || depth + 1 > kMaxRecordDepth) GiveUp();
+    types_[typeNumber]->pointerCopy(field, first.field);
+    backReferences_++;
+    if (!r.leaf) backLinks_.push_back({field, typeNumber});
   }
 
   // A value written as a record: in a member slot or as an array element (not a null run).
@@ -491,10 +615,14 @@ class DirectReader {
     Slot& slot = SlotOf(id);
     if (slot.state() == State::String || slot.state() == State::MendedString) return StoreText(type, field, TextOf(slot));
     if (!type) {
-      if (slot.state() != State::Object) AddClaim(slot, MakeClaim(nullptr, nullptr, 0, Role::Ignore));
+      if (slot.state() != State::Object && slot.state() != State::Record) AddClaim(slot, MakeClaim(nullptr, nullptr, 0, Role::Ignore));
       return;
     }
     if (type->kind != Kind::Pointer && type->kind != Kind::String && type->kind != Kind::List) GiveUp();
+    if (slot.state() == State::Record) {
+      if (type->kind != Kind::Pointer) GiveUp();
+      return BackReference(slot, TypeNumber(type), field, depth);
+    }
     AddClaim(slot, MakeClaim(type, field, depth, Role::Field));
   }
 
@@ -674,14 +802,14 @@ class DirectReader {
       case RecordType::ClassWithId: {
         std::int32_t id = in_.I32();
         std::uint32_t c = Code(t) == RecordType::ClassWithId ? ClassOf(in_.I32()) : ReadClass(Code(t));
-        ClaimedClass(c, Arrive(id, State::Object, c));
+        ClaimedClass(id, c, Arrive(id, State::Object, c));
         return;
       }
       default: Array(t, true);
     }
   }
 
-  void ClaimedClass(std::uint32_t c, std::uint32_t claims) {
+  void ClaimedClass(std::int32_t id, std::uint32_t c, std::uint32_t claims) {
     std::uint32_t first = FirstBinding(claims);
     if (first == kNone) return SkipMembers(c);
     Claim k = claims_[first];
@@ -704,8 +832,15 @@ class DirectReader {
         void* object = type.pointerMake(k.field);
         for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next)
           if (claims_[other].role == Role::Field) type.pointerCopy(claims_[other].field, k.field);
+        auto shared = static_cast<std::uint32_t>(records_.size());
+        if (shared >= kIndexMask) GiveUp();
+        records_.push_back({first, c, 0});
+        SlotOf(id).Set(State::Record, shared);
         PlanRecord(c, record, object);
-        return Members(c, object, depth + 1);
+        std::size_t claimsBefore = claims_.size(), backBefore = backReferences_;
+        Members(c, object, depth + 1);
+        records_[shared].leaf = claims_.size() == claimsBefore && backReferences_ == backBefore;
+        return;
       }
       case Kind::Record:  // the root, held by value
         PlanRecord(c, type, k.field);
@@ -931,6 +1066,9 @@ class DirectReader {
   std::vector<Member> names_;  // scratch: one class's member names, sorted
   std::vector<Step> steps_;
   int nesting_ = 0;
+  std::vector<SharedRecord> records_;
+  std::size_t backReferences_ = 0;
+  std::vector<BackLink> backLinks_;  // references back to records that refer onwards
 };
 
 }  // namespace
@@ -938,7 +1076,13 @@ class DirectReader {
 bool CanReadDirect(const TypeInfo& type) { return type.kind == Kind::Pointer || type.reset != nullptr; }
 
 std::size_t ReadDirect(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options) {
-  return DirectReader(bytes, options).Run(type, root);
+  DirectReader reader(bytes, options);
+  try {
+    return reader.Run(type, root);
+  } catch (...) {
+    reader.DropBackLinks();
+    throw;
+  }
 }
 
 }  // namespace vornix::nrbf::detail

@@ -50,18 +50,24 @@ Pack SharedPack() {
     p.questions.push_back(q);
   }
   p.favourites = {p.questions[2], p.questions[0]};
+  // Written right after the pack, before the list that holds it refers back to it.
+  p.featured = p.questions[1];
   return p;
 }
 
+// Two games of one question, each with its chosen answer: the answer is written before the
+// question's answers refer back to it, as a round's chosen answer is.
 Progress TwoGames() {
   auto q = std::make_shared<Question>();
   q->text = "общий";
+  for (int j = 0; j < 3; j++) q->answers.push_back(MakeAnswer(j, "ответ " + std::to_string(j)));
   Progress p;
   p.Score = 7;
   for (int i = 0; i < 2; i++) {
     auto s = std::make_shared<Save>();
     s->guid = "g" + std::to_string(i);
     s->question = q;
+    s->chosen = q->answers[static_cast<std::size_t>(i) + 1];
     s->Score = i;
     p.games.push_back(s);
   }
@@ -259,15 +265,95 @@ TEST(NrbfDirect, BothReadersReadDerivedRecordsInEitherOrder) {
   EXPECT_EQ(back.games[1]->Score, 1);
 }
 
-TEST(NrbfDirect, OtherOrdersAreReadThroughTheGraph) {
-  // The featured question is written right after the pack, before the list that holds it
-  // refers back to it: a reference backwards to a record.
-  Pack p = SharedPack();
-  p.featured = p.questions[1];
-  Bytes bytes = Serialize(p);
-  Pack partly;
-  EXPECT_THROW(ReadDirect(kTypeInfo<Pack>, &partly, bytes, {}), FormatError);
-  Pack back = vornix::nrbf::Deserialize<Pack>(bytes);
-  EXPECT_EQ(back.featured, back.questions[1]);
+TEST(NrbfDirect, ReferencesBackToRecordsShareThem) {
+  for (bool direct : {true, false}) {
+    Bytes bytes = Serialize(SharedPack());
+    Pack p;
+    if (direct) {
+      ReadDirect(kTypeInfo<Pack>, &p, bytes, {});
+    } else {
+      ReadWithGraph(kTypeInfo<Pack>, &p, bytes, {}, false);
+    }
+    EXPECT_EQ(p.featured, p.questions[1]) << direct;
+    EXPECT_EQ(Serialize(p), bytes) << direct;
+
+    bytes = Serialize(TwoGames());
+    Progress games;
+    if (direct) {
+      ReadDirect(kTypeInfo<Progress>, &games, bytes, {});
+    } else {
+      ReadWithGraph(kTypeInfo<Progress>, &games, bytes, {}, false);
+    }
+    ASSERT_EQ(games.games.size(), 2u);
+    EXPECT_EQ(games.games[0]->question, games.games[1]->question) << direct;
+    EXPECT_EQ(games.games[1]->chosen, games.games[1]->question->answers[2]) << direct;
+    EXPECT_EQ(Serialize(games), bytes) << direct;
+  }
+}
+
+namespace {
+
+struct Chain {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Chain";
+  std::vector<std::shared_ptr<Node>> nodes;
+  template <class V>
+  void Visit(V& v) {
+    v("nodes", nodes);
+  }
+};
+
+}  // namespace
+
+// Shapes the one pass leaves to the graph reader, which reads or refuses them; either way
+// what the one pass made on the way is freed (the sanitizer run checks for leaks).
+TEST(NrbfDirect, CyclesAndLongChainsThroughBackReferencesFallBack) {
+  // Two nodes pointing at each other: the second refers back to the first.
+  auto a = std::make_shared<Node>(), b = std::make_shared<Node>();
+  a->next = b;
+  b->next = a;
+  Bytes cycle = Serialize(a);
+  b->next.reset();
+  auto partly = std::make_shared<Node>();
+  EXPECT_THROW(ReadDirect(kTypeInfo<std::shared_ptr<Node>>, &partly, cycle, {}), FormatError);
+  partly.reset();
+  try {
+    vornix::nrbf::Deserialize<std::shared_ptr<Node>>(cycle);
+    ADD_FAILURE() << "a cycle was read";
+  } catch (const FormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("refers back to itself"), std::string::npos) << e.what();
+  }
+
+  // Each node refers back to the one before it: a chain longer than records may nest, which
+  // the graph reader takes since it binds the nodes in list order.
+  Chain chain;
+  for (int i = 0; i < 400; i++) {
+    chain.nodes.push_back(std::make_shared<Node>());
+    chain.nodes.back()->value = i;
+    if (i > 0) chain.nodes.back()->next = chain.nodes[static_cast<std::size_t>(i) - 1];
+  }
+  Bytes bytes = Serialize(chain);
+  auto unlink = [](Chain& c) {
+    for (auto& n : c.nodes) n->next.reset();
+  };
+  unlink(chain);
+  Chain first;
+  EXPECT_THROW(ReadDirect(kTypeInfo<Chain>, &first, bytes, {}), FormatError);
+  first = {};
+  auto paths = vornix::nrbf::ThisThreadReadPaths();
+  Chain back = vornix::nrbf::Deserialize<Chain>(bytes);
+  EXPECT_EQ(vornix::nrbf::ThisThreadReadPaths().graph, paths.graph + 1);
+  ASSERT_EQ(back.nodes.size(), 400u);
+  EXPECT_EQ(back.nodes[399]->next, back.nodes[398]);
   EXPECT_EQ(Serialize(back), bytes);
+  unlink(back);
+
+  // The same chain of 100 is read in one pass.
+  chain.nodes.resize(100);
+  for (std::size_t i = 1; i < 100; i++) chain.nodes[i]->next = chain.nodes[i - 1];
+  bytes = Serialize(chain);
+  Chain shorter;
+  ReadDirect(kTypeInfo<Chain>, &shorter, bytes, {});
+  EXPECT_EQ(shorter.nodes[99]->next, shorter.nodes[98]);
+  unlink(shorter);
+  unlink(chain);
 }

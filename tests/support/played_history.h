@@ -9,7 +9,7 @@
 #include "core/content/q_taxonomy_pack.h"
 #include "core/game/user_data.h"
 
-namespace bench_history {
+namespace fixtures {
 
 struct Packs {
   std::shared_ptr<vornix::QQuestionsPack> questions;
@@ -21,4 +21,4 @@ Packs LoadPacks();
 
 std::shared_ptr<vornix::game::UserData> PlayedHistory(const Packs& packs, int games, std::uint32_t seed = 7);
 
-}  // namespace bench_history
+}  // namespace fixtures

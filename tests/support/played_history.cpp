@@ -1,4 +1,4 @@
-#include "bench/played_history.h"
+#include "tests/support/played_history.h"
 
 #include <random>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 #include "core/game/quiz_game.h"
 #include "host/base/frame_clock.h"
 
-namespace bench_history {
+namespace fixtures {
 
 using namespace vornix;
 using namespace vornix::game;
@@ -104,4 +104,4 @@ std::shared_ptr<UserData> PlayedHistory(const Packs& packs, int games, std::uint
   return user;
 }
 
-}  // namespace bench_history
+}  // namespace fixtures
