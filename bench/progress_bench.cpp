@@ -25,7 +25,7 @@ using vornix::game::UserData;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 struct History {
-  std::shared_ptr<UserData> user;
+  std::shared_ptr<UserData> user;  // as a start reads it from its file, laid out in memory as then
   std::vector<std::uint8_t> bytes;
 };
 
@@ -40,8 +40,8 @@ const History& HistoryOf(int games) {
     vornix::SaveLoad::Configure({host::Assets::Root(), fs::temp_directory_path() / "brainory-progress-bench", false, {}, ""});
     return fixtures::LoadPacks();
   }();
-  h.user = fixtures::PlayedHistory(packs, games);
-  h.bytes = vornix::nrbf::Serialize(*h.user);
+  h.bytes = vornix::nrbf::Serialize(*fixtures::PlayedHistory(packs, games));
+  h.user = vornix::nrbf::Deserialize<std::shared_ptr<UserData>>(h.bytes);
   return h;
 }
 
@@ -75,19 +75,37 @@ void BM_ProgressLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgressLoad)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Writes over more memory than the caches hold, as a game's frames do between two saves.
+void EvictCaches() {
+  static std::vector<std::uint8_t> scratch(64 << 20);
+  for (std::size_t i = 0; i < scratch.size(); i += 64) scratch[i]++;
+  benchmark::ClobberMemory();
+}
+
+// Each iteration writes the history twice: first from cold caches, as at a game over (the
+// time reported), then again at once.
 void BM_ProgressWrite(benchmark::State& state) {
   const auto& history = HistoryOf(static_cast<int>(state.range(0)));
-  double write = 0;
+  double cold = 0, warm = 0;
   for (auto _ : state) {
+    EvictCaches();
     auto start = Clock::now();
     auto bytes = vornix::nrbf::Serialize(*history.user);
-    write += Seconds(start);
+    double took = Seconds(start);
+    state.SetIterationTime(took);
+    cold += took;
+    benchmark::DoNotOptimize(bytes.data());
+    start = Clock::now();
+    bytes = vornix::nrbf::Serialize(*history.user);
+    warm += Seconds(start);
     benchmark::DoNotOptimize(bytes.data());
   }
   double mib = static_cast<double>(history.bytes.size()) / kMiB;
+  auto n = static_cast<double>(state.iterations());
   state.counters["MiB"] = mib;
-  state.counters["ms_per_MiB"] = write / static_cast<double>(state.iterations()) * 1000 / mib;
+  state.counters["ms_per_MiB"] = cold / n * 1000 / mib;
+  state.counters["warm_ms_per_MiB"] = warm / n * 1000 / mib;
 }
-BENCHMARK(BM_ProgressWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressWrite)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
