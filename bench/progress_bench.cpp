@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 using vornix::game::UserData;
 
 constexpr double kMiB = 1024.0 * 1024.0;
+// As the start reads the progress file: equal answers shared.
+constexpr vornix::nrbf::ReadOptions kAsAtStart{.shareEqualRecords = true};
 
 struct History {
   std::shared_ptr<UserData> user;  // as a start reads it from its file, laid out in memory as then
@@ -41,11 +43,18 @@ const History& HistoryOf(int games) {
     return fixtures::LoadPacks();
   }();
   h.bytes = vornix::nrbf::Serialize(*fixtures::PlayedHistory(packs, games));
-  h.user = vornix::nrbf::Deserialize<std::shared_ptr<UserData>>(h.bytes);
+  h.user = vornix::nrbf::Deserialize<std::shared_ptr<UserData>>(h.bytes, kAsAtStart);
   return h;
 }
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Writes over more memory than the caches hold, as a game's frames do between two saves.
+void EvictCaches() {
+  static std::vector<std::uint8_t> scratch(64 << 20);
+  for (std::size_t i = 0; i < scratch.size(); i += 64) scratch[i]++;
+  benchmark::ClobberMemory();
+}
 
 void BM_ProgressLoad(benchmark::State& state) {
   const auto& bytes = HistoryOf(static_cast<int>(state.range(0))).bytes;
@@ -53,7 +62,7 @@ void BM_ProgressLoad(benchmark::State& state) {
   auto paths = vornix::nrbf::ThisThreadReadPaths();
   for (auto _ : state) {
     auto start = Clock::now();
-    auto user = vornix::nrbf::Deserialize<std::shared_ptr<UserData>>(bytes);
+    auto user = vornix::nrbf::Deserialize<std::shared_ptr<UserData>>(bytes, kAsAtStart);
     double took = Seconds(start);
     state.SetIterationTime(took);
     load += took;
@@ -62,6 +71,7 @@ void BM_ProgressLoad(benchmark::State& state) {
     walk += Seconds(start);
     state.PauseTiming();
     user.reset();
+    EvictCaches();
     state.ResumeTiming();
   }
   double mib = static_cast<double>(bytes.size()) / kMiB;
@@ -74,13 +84,6 @@ void BM_ProgressLoad(benchmark::State& state) {
   state.counters["one_pass"] = static_cast<double>(vornix::nrbf::ThisThreadReadPaths().onePass - paths.onePass) / n;
 }
 BENCHMARK(BM_ProgressLoad)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Writes over more memory than the caches hold, as a game's frames do between two saves.
-void EvictCaches() {
-  static std::vector<std::uint8_t> scratch(64 << 20);
-  for (std::size_t i = 0; i < scratch.size(); i += 64) scratch[i]++;
-  benchmark::ClobberMemory();
-}
 
 // Each iteration writes the history twice: first from cold caches, as at a game over (the
 // time reported), then again at once.

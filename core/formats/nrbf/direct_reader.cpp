@@ -10,7 +10,9 @@
 //    so that what was made is freed whole and without deep recursion;
 //  - depth is counted along the deepest chain of claims, so it never passes a stream whose
 //    graph would nest deeper than the graph reader allows;
-//  - it charges the same budget for the same bindings.
+//  - it charges the same budget for the same bindings;
+//  - asked to share equal records, it shares each one that holds no references as it arrives,
+//    where the graph reader does so after binding: the same objects end up shared.
 // Which member goes to which field is learned from a class's first object (the field's offset
 // in the record), so a record's Visit must list the same fields for every object of it.
 #include "core/formats/nrbf/direct_reader.h"
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "core/formats/nrbf/convert.h"
+#include "core/formats/nrbf/equal_records.h"
 #include "core/formats/nrbf/input.h"
 
 namespace vornix::nrbf::detail {
@@ -200,6 +203,7 @@ class DirectReader {
   // takes inputs under 512 MiB. Zero is an unseen id: the table grows by plain zeroing.
   static constexpr int kIndexBits = 29;
   static constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+  static constexpr std::uint32_t kHolderAhead = 16;
   class Slot {
    public:
     State state() const { return static_cast<State>(word_ >> kIndexBits); }
@@ -311,6 +315,7 @@ class DirectReader {
     std::uint32_t firstStep = kNone;             // a record's steps, one per member
     std::array<std::int32_t, kGuidMembers> at{};  // list: _items, _size; enum: value__; Guid: _a.._k
     bool plainList = false;  // _items, then _size and _version as Int32: the runtime's own layout
+    bool fillsAll = true;    // a member for every field of the planned record
   };
 
   [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void GiveUp() { Fail("the stream is not in the writer's order", in_.pos()); }
@@ -357,6 +362,9 @@ class DirectReader {
     if (slot.state() == State::Claimed) {
       claims = slot.index();
       pending_--;
+      // Objects arrive in about the order they were claimed: the fields that the ones some
+      // places on will fill are asked for now, since in a long history they lie far back.
+      if (claims + kHolderAhead < claims_.size()) __builtin_prefetch(claims_[claims + kHolderAhead].field, 1);
     } else if (slot.state() != State::Unseen) {
       GiveUp();
     }
@@ -455,6 +463,7 @@ class DirectReader {
       std::int32_t m = FindMember(c, f.name);
       if (m < 0) {
         if (options_.requireAllMembers) GiveUp();
+        c.fillsAll = false;
         continue;
       }
       auto begin = reinterpret_cast<std::uintptr_t>(object), at = reinterpret_cast<std::uintptr_t>(f.field);
@@ -829,7 +838,17 @@ class DirectReader {
         if (depth + 1 > kMaxRecordDepth) GiveUp();
         if (classes_[c].planned != &record && !SameClass(record, classes_[c].name, classes_[c].library)) GiveUp();
         Charge(RecordCharge(record));
-        void* object = type.pointerMake(k.field);
+        bool share = options_.shareEqualRecords && equal_.Shareable(record);
+        std::shared_ptr<void>* spare = share && record.reset ? &SpareOf(record) : nullptr;
+        void* object = nullptr;
+        bool reused = spare && *spare;
+        if (reused) {
+          type.pointerAssign(k.field, *spare);
+          spare->reset();
+          object = type.pointerGet(k.field);
+        } else {
+          object = type.pointerMake(k.field);
+        }
         for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next)
           if (claims_[other].role == Role::Field) type.pointerCopy(claims_[other].field, k.field);
         auto shared = static_cast<std::uint32_t>(records_.size());
@@ -837,9 +856,16 @@ class DirectReader {
         records_.push_back({first, c, 0});
         SlotOf(id).Set(State::Record, shared);
         PlanRecord(c, record, object);
+        // A record taken again starts from the defaults unless every field of it is read anew.
+        if (reused && (!classes_[c].fillsAll || equal_.HoldsValueRecords(record))) record.reset(object);
         std::size_t claimsBefore = claims_.size(), backBefore = backReferences_;
         Members(c, object, depth + 1);
-        records_[shared].leaf = claims_.size() == claimsBefore && backReferences_ == backBefore;
+        bool leaf = claims_.size() == claimsBefore && backReferences_ == backBefore;
+        records_[shared].leaf = leaf;
+        if (share) {
+          if (!leaf) GiveUp();  // its members are not all read yet: the graph reader shares it
+          ShareEqual(record, object, shared, first, spare);
+        }
         return;
       }
       case Kind::Record:  // the root, held by value
@@ -848,6 +874,30 @@ class DirectReader {
       case Kind::List: return List(c, k);
       default: GiveUp();
     }
+  }
+
+  // A record that holds no references, given to its holders as the earlier one of equal value
+  // if there is one; this one is then kept as the spare that the next record of its type is
+  // read into, so that a long history of copies is not made and freed one by one.
+  void ShareEqual(const TypeInfo& record, const void* object, std::uint32_t shared, std::uint32_t first,
+                  std::shared_ptr<void>* spare) {
+    const TypeInfo& pointer = *TypeOf(claims_[first]);
+    std::uint32_t same = equal_.Find(record, object, static_cast<std::uint32_t>(equals_.size()));
+    if (same == EqualRecords::kNew) {
+      equals_.push_back({pointer.pointerShare(claims_[first].field), shared});
+      return;
+    }
+    if (spare) *spare = pointer.pointerShare(claims_[first].field);
+    const auto& [earlier, earlierRecord] = equals_[same];
+    for (std::uint32_t k = first; k != kNone; k = claims_[k].next)
+      if (claims_[k].role == Role::Field) pointer.pointerAssign(claims_[k].field, earlier);
+    records_[shared].claim = records_[earlierRecord].claim;
+  }
+
+  std::shared_ptr<void>& SpareOf(const TypeInfo& record) {
+    for (auto& [type, spare] : spares_)
+      if (type == &record) return spare;
+    return spares_.emplace_back(&record, nullptr).second;
   }
 
   // A List<T>: its size now, its items when their array arrives.
@@ -1067,6 +1117,10 @@ class DirectReader {
   std::vector<Step> steps_;
   int nesting_ = 0;
   std::vector<SharedRecord> records_;
+  EqualRecords equal_;
+  // The first record of each value, kept at hand (the holders it came in lie anywhere).
+  std::vector<std::pair<std::shared_ptr<void>, std::uint32_t>> equals_;
+  std::vector<std::pair<const TypeInfo*, std::shared_ptr<void>>> spares_;  // by record type
   std::size_t backReferences_ = 0;
   std::vector<BackLink> backLinks_;  // references back to records that refer onwards
 };

@@ -31,6 +31,10 @@ struct ReadOptions {
   // Refuse a stream that lacks a member the record declares; otherwise the field keeps the
   // value the record's constructor gave it (files written before the field existed).
   bool requireAllMembers = false;
+  // Records that hold no references (no pointers, no lists) and have equal members are read
+  // as one object: for a history whose records are never changed once read, where each copy
+  // of the same record would otherwise cost its own memory.
+  bool shareEqualRecords = false;
 };
 
 // How many streams this thread has read each way: in one pass, or through the graph (after the

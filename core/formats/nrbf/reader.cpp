@@ -12,6 +12,7 @@
 
 #include "core/formats/nrbf/convert.h"
 #include "core/formats/nrbf/direct_reader.h"
+#include "core/formats/nrbf/equal_records.h"
 #include "core/formats/nrbf/graph.h"
 #include "core/formats/nrbf/nrbf.h"
 
@@ -422,6 +423,7 @@ std::size_t ReadWithGraph(const TypeInfo& type, void* root, std::span<const std:
   if (wholeInput && graph.end != bytes.size())
     Fail(std::to_string(bytes.size() - graph.end) + " bytes follow the end of the stream", graph.end);
   Binder(graph, options).Root(type, root);
+  if (options.shareEqualRecords) ShareEqualRecords(type, root);
   return graph.end;
 }
 

@@ -178,7 +178,8 @@ TEST(NrbfDirect, ReadsTheWritersStreamsInOnePass) {
     int direct = 0;
     s.check(s.bytes, {}, s.name, direct);
     s.check(s.bytes, ReadOptions{.requireAllMembers = true}, s.name, direct);
-    EXPECT_EQ(direct, 2) << s.name << " fell back to the graph";
+    s.check(s.bytes, ReadOptions{.shareEqualRecords = true}, s.name, direct);
+    EXPECT_EQ(direct, 3) << s.name << " fell back to the graph";
   }
 }
 
@@ -196,7 +197,7 @@ TEST(NrbfDirect, AgreesWithTheGraphReaderOnChangedStreams) {
         case 2: b.erase(b.begin() + static_cast<std::ptrdiff_t>(random() % b.size())); break;
         default: b.insert(b.begin() + static_cast<std::ptrdiff_t>(random() % b.size()), static_cast<std::uint8_t>(random()));
       }
-      ReadOptions options{.requireAllMembers = round % 5 == 0};
+      ReadOptions options{.requireAllMembers = round % 5 == 0, .shareEqualRecords = round % 3 == 1};
       s.check(b, options, std::string(s.name) + " round " + std::to_string(round), direct);
       if (HasFatalFailure()) return;
     }
@@ -356,4 +357,150 @@ TEST(NrbfDirect, CyclesAndLongChainsThroughBackReferencesFallBack) {
   EXPECT_EQ(shorter.nodes[99]->next, shorter.nodes[98]);
   unlink(shorter);
   unlink(chain);
+}
+
+namespace {
+
+// A record that holds no references, with a value of every kind such a record can hold.
+struct Mark {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Mark";
+  std::int32_t n = 0;
+  double weight = 0;
+  std::string text;
+  host::DateTime at;
+  std::optional<std::int32_t> maybe;
+  host::Guid guid;
+  Mood mood = Mood::Calm;
+  Point spot;
+  template <class V>
+  void Visit(V& v) {
+    v("n", n);
+    v("weight", weight);
+    v("text", text);
+    v("at", at);
+    v("maybe", maybe);
+    v("guid", guid);
+    v("mood", mood);
+    v("spot", spot);
+  }
+};
+
+struct Marks {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Marks";
+  std::vector<std::shared_ptr<Mark>> marks;
+  std::vector<std::shared_ptr<Question>> questions;  // hold lists: never shared by value
+  template <class V>
+  void Visit(V& v) {
+    v("marks", marks);
+    v("questions", questions);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, EqualRecordsWithoutReferencesAreSharedWhenAsked) {
+  host::Guid guid = host::Guid::NewGuid();
+  auto base = [&] {
+    auto m = std::make_shared<Mark>();
+    m->n = 3;
+    m->weight = 0.0;
+    m->text = "метка";
+    m->at = host::DateTime(638000000000000000, host::DateTimeKind::Utc);
+    m->maybe = 0;
+    m->guid = guid;
+    m->mood = Mood::Blue;
+    m->spot = {1, 2};
+    return m;
+  };
+  // Each differs from the first in one value, as the stream holds it.
+  std::vector<std::pair<const char*, void (*)(Mark&)>> changes = {
+      {"same", [](Mark&) {}},
+      {"number", [](Mark& m) { m.n = 4; }},
+      {"negative zero", [](Mark& m) { m.weight = -0.0; }},
+      {"text", [](Mark& m) { m.text = "метки"; }},
+      {"date-time kind", [](Mark& m) { m.at = host::DateTime(m.at.Ticks(), host::DateTimeKind::Local); }},
+      {"no value", [](Mark& m) { m.maybe.reset(); }},
+      {"guid", [](Mark& m) { m.guid = host::Guid(); }},
+      {"enumeration", [](Mark& m) { m.mood = Mood::Happy; }},
+      {"value record", [](Mark& m) { m.spot.y = 3; }},
+  };
+  Marks marks;
+  marks.marks.push_back(base());
+  for (auto& [name, change] : changes) {
+    marks.marks.push_back(base());
+    change(*marks.marks.back());
+  }
+  for (int i = 0; i < 2; i++) {
+    marks.questions.push_back(std::make_shared<Question>());
+    marks.questions.back()->answers = {MakeAnswer(1, "да")};
+  }
+  Bytes bytes = Serialize(marks);
+  for (bool direct : {true, false}) {
+    Marks back;
+    ReadOptions share{.shareEqualRecords = true};
+    if (direct) {
+      ReadDirect(kTypeInfo<Marks>, &back, bytes, share);
+    } else {
+      ReadWithGraph(kTypeInfo<Marks>, &back, bytes, share, false);
+    }
+    for (std::size_t i = 0; i < changes.size(); i++)
+      EXPECT_EQ(back.marks[i + 1] == back.marks[0], i == 0) << changes[i].first << (direct ? " in one pass" : " through the graph");
+    EXPECT_NE(back.questions[0], back.questions[1]) << direct;
+    EXPECT_EQ(back.questions[0]->answers[0], back.questions[1]->answers[0]) << direct;
+    EXPECT_EQ(back.marks[0]->text, "метка");
+  }
+  Marks apart = vornix::nrbf::Deserialize<Marks>(bytes);
+  EXPECT_NE(apart.marks[1], apart.marks[0]) << "shared only when asked";
+}
+
+namespace {
+
+struct KeyedAnswers {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Answers";
+  std::vector<std::shared_ptr<Answer>> keyed;
+  std::vector<std::shared_ptr<ShuffledAnswer>> plain;  // the same class, written without imgKey
+  template <class V>
+  void Visit(V& v) {
+    v("keyed", keyed);
+    v("plain", plain);
+  }
+};
+
+struct Answers {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Answers";
+  std::vector<std::shared_ptr<Answer>> keyed;
+  std::vector<std::shared_ptr<Answer>> plain;
+  template <class V>
+  void Visit(V& v) {
+    v("keyed", keyed);
+    v("plain", plain);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, AnAnswerReadWhereAnEqualOneWasKeepsNothingOfIt) {
+  // The second keyed answer equals the first, and the plain one is read into its place; its
+  // class has no imgKey, which must stay empty.
+  KeyedAnswers written;
+  for (int i = 0; i < 2; i++) {
+    written.keyed.push_back(MakeAnswer(1, "x"));
+    written.keyed.back()->imgKey = "картинка";
+  }
+  written.plain.push_back(std::make_shared<ShuffledAnswer>());
+  Bytes bytes = Serialize(written);
+  for (bool direct : {true, false}) {
+    Answers back;
+    ReadOptions share{.shareEqualRecords = true};
+    if (direct) {
+      ReadDirect(kTypeInfo<Answers>, &back, bytes, share);
+    } else {
+      ReadWithGraph(kTypeInfo<Answers>, &back, bytes, share, false);
+    }
+    EXPECT_EQ(back.keyed[0], back.keyed[1]) << direct;
+    ASSERT_EQ(back.plain.size(), 1u);
+    EXPECT_EQ(back.plain[0]->text, "в другом порядке") << direct;
+    EXPECT_EQ(back.plain[0]->imgKey, "") << direct;
+    EXPECT_EQ(back.keyed[0]->imgKey, "картинка") << direct;
+  }
 }
