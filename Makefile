@@ -5,7 +5,7 @@ ARGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: run servers demo test setup configure build package check-clean-install bench asan tsan fuzz clean
+.PHONY: run servers demo test setup configure build package check-clean-install bench asan tsan fuzz web web-run clean
 
 # The game in its window. SERVERS=1 starts the race relay and the backend beside it, on
 # loopback, and stops them when the game ends.
@@ -71,5 +71,17 @@ fuzz: setup
 	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
+# The browser build in build-web/, its pages in build-web/page. scripts/setup-web installs
+# emscripten and builds the libraries into a cache outside the tree, once.
+web:
+	@prefix="$$(scripts/setup-web --prefix)" && \
+	cmake --preset web -DBRAINORY_WEB_PREFIX="$$prefix" > build-web-configure.log || (cat build-web-configure.log; exit 1)
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the pages on localhost (WEB_PORT, else a free port) and prints their address.
+WEB_PORT ?= 0
+web-run: web
+	node tests/web/page_server.mjs build-web/page $(WEB_PORT)
+
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-web

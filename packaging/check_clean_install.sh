@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the packages of a folder on a clean Debian (a minimal debootstrap of the release this
 # machine runs) with apt, as a player and a host would, starts the installed game offscreen and
 # both servers, then removes and purges the packages. Needs root, debootstrap and the network;
@@ -28,7 +29,7 @@ mkdir -p "$root/tmp/packages"
 cp "$packages"/*.deb "$root/tmp/packages/"
 
 step "apt install"
-inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games LANG=C.UTF-8 \
   DEBIAN_FRONTEND=noninteractive /bin/sh -ec "$1"; }
 inside 'apt-get update -q >/dev/null
 apt-get install -y -q --no-install-recommends /tmp/packages/*.deb >/tmp/install.log || { tail -30 /tmp/install.log; exit 1; }
@@ -44,7 +45,8 @@ kill $relay $backend
 cat /tmp/relay.log /tmp/backend.log
 grep -q "relay listening on" /tmp/relay.log
 grep -q "race questions from /usr/share/brainory/z1.compiled" /tmp/backend.log
-id brainory' || exit 1
+id brainory
+[ "$(stat -c %a /etc/brainory/backend.json)" = 600 ] || { echo "backend.json may hold a password and is readable by others"; exit 1; }' || exit 1
 [ -z "$shot" ] || cp "$root/tmp/installed.png" "$shot"
 
 step "remove and purge"

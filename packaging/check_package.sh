@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from a build tree, unpacks them into a scratch root and checks what
-# a clean machine gets: the dependencies, the menu entry and its icon, the metadata, the service
+# a clean machine gets: lintian's verdict, the programs' hardening, the dependencies, the
+# copyright, changelog and man pages, the menu entry and its icon, the metadata, the service
 # units and their user, and the installed game, relay and backend running on the installed data.
 #   check_package.sh BUILD_DIR SCREENSHOT_DIR GAME_IN_THE_BUILD_TREE
 set -uo pipefail
@@ -11,7 +13,8 @@ app=com.vornix.brainory
 # shellcheck source=output_checks.sh
 . "$(dirname "$0")/output_checks.sh"
 
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli systemd-analyze systemd-sysusers; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf lintian man desktop-file-validate appstreamcli \
+  systemd-analyze systemd-sysusers; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is missing (scripts/setup installs it)"
     exit 77
@@ -44,7 +47,38 @@ data_deb=$(ls "$work"/packages/brainory-data_*_all.deb)
 servers_deb=$(ls "$work"/packages/brainory-servers_*.deb)
 ls -s "$work"/packages/*.deb
 root=$work/root
-for deb in "$game_deb" "$data_deb" "$servers_deb"; do dpkg-deb -x "$deb" "$root" || fail "cannot unpack $deb"; done
+debs=("$game_deb" "$data_deb" "$servers_deb")
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root" || fail "cannot unpack $deb"; done
+program_path() {  # PROGRAM: where the packages put it
+  local dir
+  for dir in usr/games usr/bin; do
+    [ -x "$root/$dir/$1" ] && { echo "$root/$dir/$1"; return 0; }
+  done
+  return 1
+}
+
+step "lintian"
+# Errors and warnings fail, and so does lintian failing to judge; infos are shown, but none of
+# hardening may appear: the programs must carry every flag. The infos expected:
+# package-supports-alternative-init-but-no-init.d-script (the units need systemd: credentials,
+# a state directory, the sandbox) and spelling-error-in-binary (a log text kept as the game
+# writes it, and a fragment of a text the compiler stores in pieces).
+lintian_out=$(lintian --fail-on error,warning --display-info --tag-display-limit 0 "${debs[@]}" 2>&1)
+lintian_status=$?
+grep -v "^running with root privileges" <<<"$lintian_out"
+[ "$lintian_status" = 0 ] || fail "lintian reports errors or warnings, or could not run (exit $lintian_status)"
+grep -E "^I: .*hardening-" <<<"$lintian_out" >/dev/null && fail "lintian reports missing hardening"
+
+step "hardening"
+# Each program as dpkg-buildflags builds it: PIE, relro and bind-now, the stack protector and
+# fortified calls.
+for program in brainory brainory-pack brainory-relay brainory-backend; do
+  bin=$(program_path "$program") || { fail "$program is not installed"; continue; }
+  header=$(readelf -hldW --dyn-syms "$bin")
+  for mark in "Type: +DYN " "FLAGS_1\).*PIE" "\(FLAGS\).*BIND_NOW" "GNU_RELRO" "__stack_chk_fail" "__[a-z]+_chk@"; do
+    grep -Eq -- "$mark" <<<"$header" || fail "$program lacks $mark"
+  done
+done
 
 step "dependencies"
 package_names() {  # DEB: the names in its Depends, one a line, alternatives included
@@ -57,15 +91,21 @@ check_links() {  # DEB PROGRAM...
   echo "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
   depends=$(package_names "$deb")
   for program in "$@"; do
-    local bin=$root/usr/bin/$program
-    [ -x "$bin" ] || { fail "$program is not installed"; continue; }
+    local bin links owners sonames=() paths=()
+    bin=$(program_path "$program") || { fail "$program is not installed"; continue; }
+    links=$(ldd "$bin")
     for soname in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      local path owner
-      path=$(ldd "$bin" | awk -v so="$soname" '$1 == so { print $3 }')
-      owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null)
+      sonames+=("$soname")
+      paths+=("$(awk -v so="$soname" '$1 == so { print $3 }' <<<"$links")")
+    done
+    # One query for all (dpkg is slow to start); a library may be registered under /usr or not.
+    owners=$(dpkg -S "${paths[@]}" "${paths[@]/#//usr}" 2>/dev/null)
+    for i in "${!sonames[@]}"; do
+      local owner
+      owner=$(awk -F': ' -v p="${paths[$i]}" '$2 == p || $2 == "/usr" p { print $1; exit }' <<<"$owners")
       owner=${owner%%:*}
-      [ -n "$owner" ] || { fail "$program: no package holds $soname"; continue; }
-      grep -Fxq "$owner" <<<"$depends" || fail "$program links $soname of $owner, which $(basename "$deb") does not depend on"
+      [ -n "$owner" ] || { fail "$program: no package holds ${sonames[$i]}"; continue; }
+      grep -Fxq "$owner" <<<"$depends" || fail "$program links ${sonames[$i]} of $owner, which $(basename "$deb") does not depend on"
     done
   done
 }
@@ -76,20 +116,51 @@ archive=$(for deb in "$game_deb" "$servers_deb"; do package_names "$deb"; done |
 # shellcheck disable=SC2086
 apt-cache show --no-all-versions $archive >/dev/null 2>&1 || fail "not every dependency is in the archive: $archive"
 
+# The game sets its text in the system's DejaVu fonts: the package that holds them is one the
+# game depends on, and no package carries a copy.
+for font in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
+  owner=$(dpkg -S "/usr/share/fonts/truetype/dejavu/$font" 2>/dev/null)
+  owner=${owner%%:*}
+  [ -n "$owner" ] && grep -Fxq "$owner" <<<"$(package_names "$game_deb")" ||
+    fail "the game's font $font is not in a package it depends on (${owner:-none})"
+done
+copies=$(find "$root" -iname "*.ttf" -o -iname "*.otf")
+[ -z "$copies" ] || fail "the packages copy fonts: $copies"
+
 step "data"
 data=$root/usr/share/brainory
-for file in settings.json packInfo.compiled cat.compiled z1.compiled imgPack1.compiled fonts/DejaVuSans.ttf \
-  fonts/DejaVuSans-Bold.ttf sounds/click.wav; do
+for file in settings.json packInfo.compiled cat.compiled z1.compiled imgPack1.compiled sounds/click.wav; do
   [ -f "$data/$file" ] || fail "the data folder lacks $file"
 done
 for source in packInfo cat z1 imgPack1; do
   [ ! -e "$data/$source" ] || fail "the enciphered source $source is shipped"
 done
 
+step "copyright, changelog, man pages"
+version=$(dpkg-deb -f "$game_deb" Version)
+for deb in "${debs[@]}"; do
+  package=$(dpkg-deb -f "$deb" Package)
+  doc=$root/usr/share/doc/$package
+  [ "$(head -1 "$doc/copyright" 2>/dev/null)" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "$package has no machine-readable copyright"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$package is not version $version"
+  latest=$(zcat "$doc/changelog.gz" 2>/dev/null | dpkg-parsechangelog -l - -S Version 2>/dev/null)
+  [ "$latest" = "$version" ] || fail "$package's changelog ends at ${latest:-nothing}, the package is $version"
+done
+says "brainory $version" "$(program_path brainory)" --version || fail "the game's version is not the packages' $version"
+for page in brainory.6 brainory-pack.6 brainory-relay.1 brainory-backend.1; do
+  file=$root/usr/share/man/man${page##*.}/$page.gz
+  [ -f "$file" ] || { fail "no man page $page"; continue; }
+  # The page describes the installed program, not the build tree it was made in.
+  if zgrep -qF "$build" "$file"; then fail "man page $page names the build tree"; fi
+  says "${page%.*} [" env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" || fail "man page $page has no synopsis of ${page%.*}"
+done
+
 step "menu entry, icon, metadata"
 desktop=$root/usr/share/applications/$app.desktop
 metainfo=$root/usr/share/metainfo/$app.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
+program_path "$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")" >/dev/null || fail "the menu entry starts a program no package holds"
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
 # The metadata, its menu entry and its icons together, as a software centre reads them.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
@@ -112,6 +183,7 @@ mkdir -p "$work/units"
 for unit in "$root"/usr/lib/systemd/system/*.service; do
   # The units name the installed paths; here those live under the scratch root.
   sed -e "s#/usr/bin/#$root/usr/bin/#g" -e "s#/etc/brainory/#$root/etc/brainory/#g" "$unit" >"$work/units/$(basename "$unit")"
+  grep -q "^Documentation=man:" "$unit" || fail "$(basename "$unit") names no man page"
 done
 [ -f "$work/units/brainory-relay.service" ] && [ -f "$work/units/brainory-backend.service" ] || fail "units missing"
 verify=$(systemd-analyze verify --man=no "$work"/units/*.service 2>&1) || fail "systemd-analyze verify"
@@ -123,7 +195,6 @@ done < <(grep -h '^User=' "$work"/units/*.service | sort -u)
 mkdir -p "$work/control"
 dpkg-deb -e "$servers_deb" "$work/control"
 while read -r conffile; do [ -f "$root$conffile" ] || fail "conffile $conffile is not in the package"; done <"$work/control/conffiles"
-[ "$(stat -c %a "$root/etc/brainory/backend.json")" = 600 ] || fail "backend.json may hold a password and is readable by others"
 
 step "the installed game"
 run() {  # HOME COMMAND...: a clean environment and a first start
@@ -141,11 +212,12 @@ serve() {  # LOG HOME COMMAND...: a server in the background, the program itself
   ) &
   pids+=($!)
 }
-says "--settings TEXT=$data/settings.json" run "$work/home" "$root/usr/bin/brainory" --help ||
+game=$(program_path brainory)
+says "--settings TEXT=$data/settings.json" run "$work/home" "$game" --help ||
   fail "the installed game does not read the installed settings"
 # Past the loading page to the main page; the same frames from the build tree draw the same picture.
 frames=(--offscreen --frames=90)
-if run "$work/home" "$root/usr/bin/brainory" "${frames[@]}" --screenshot="$work/installed.png" >"$work/game.log" 2>&1; then
+if run "$work/home" "$game" "${frames[@]}" --screenshot="$work/installed.png" >"$work/game.log" 2>&1; then
   grep -i "\[error\]" "$work/game.log" && fail "the installed game logged errors"
   [ -d "$work/home/.local/share/brainory" ] || fail "the installed game made no data folder"
   run "$work/home-tree" "$tree_game" "${frames[@]}" --screenshot="$work/tree.png" >/dev/null 2>&1

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the package checks. A reader that exits at its first match (grep -q, head) kills a
 # writer that has more to say with SIGPIPE, and under pipefail that fails a correct check: these
 # read a command's whole output first, then match it.

@@ -1,6 +1,6 @@
 #include "core/game/questions_select_strategy_default.h"
 
-#include "core/content/tools.h"
+#include "core/game/level_difficulty.h"
 #include "core/game/q_ex_question.h"
 
 namespace vornix::game {
@@ -18,8 +18,8 @@ std::vector<std::shared_ptr<Question>> QuestionsSelectStrategyDefault::GetQuesti
                                                                                     const TaxonomyItem& taxonomy,
                                                                                     int variant, int levelIndex,
                                                                                     int playDifficult) {
-  auto chosen = Tools::TakeRandomRange(GetAllQuestionsByFilter(questionsPack, taxonomy, variant, levelIndex, playDifficult),
-                                       taxonomy.qcount);
+  auto chosen = DrawForLevel(GetAllQuestionsByFilter(questionsPack, taxonomy, variant, levelIndex, playDifficult),
+                             levelIndex, taxonomy.qcount);
   for (auto& q : chosen) q->ShuffleAnswers();
   return chosen;
 }

@@ -4,7 +4,8 @@
 namespace vornix::game {
 
 // Every level of a category draws qcount questions at random from the category's questions
-// that suit the variant; level and difficulty play no part.
+// that suit the variant, easy ones more often at the first levels and hard ones at the last
+// (level_difficulty.h).
 class QuestionsSelectStrategyDefault : public IQuestionsSelectStrategy {
  public:
   std::vector<std::shared_ptr<Question>> GetAllQuestionsByFilter(const QQuestionsPack& questionsPack,

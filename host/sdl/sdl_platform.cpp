@@ -16,6 +16,7 @@
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
 #include "host/scene/input.h"
+#include "host/sdl/browser.h"
 
 namespace host::sdl {
 
@@ -185,7 +186,7 @@ struct SdlPlatform::Impl {
 
   // Main thread, each frame: hands the device to the scene once the worker opened it.
   void InstallAudioWhenReady() {
-    if (audioInstalled || !audioDone || !audioOpener) return;
+    if (audioInstalled || !audioDone) return;
     JoinAudioOpener();
     if (!audio) return;
     audioInstalled = true;
@@ -198,12 +199,15 @@ struct SdlPlatform::Impl {
     auto key = std::make_pair(pixelSize, style);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    // An assets folder may carry its own fonts; the packages and build trees use the system's
+    // (fonts-dejavu-core).
     std::filesystem::path shipped = Assets::Root() / "fonts" / file;
     std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file;
     TTF_Font* font = TTF_OpenFont(shipped.string().c_str(), pixelSize);
     if (!font) font = TTF_OpenFont(system.string().c_str(), pixelSize);
     if (!font) {
-      if (fonts.empty() || !fonts.count({12, -1})) Log::Error(std::string("Text: no font: ") + TTF_GetError());
+      if (fonts.empty() || !fonts.count({12, -1}))
+        Log::Error("Text: no font " + system.string() + " (fonts-dejavu-core): " + TTF_GetError());
       fonts[{12, -1}] = nullptr;
       fonts[key] = nullptr;
       return nullptr;
@@ -687,8 +691,9 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
                  "--offscreen, or set SDL_VIDEODRIVER to choose a video driver");
       return;
     }
+    // A page's canvas follows the page (FollowPageSize below), not SDL's resizing.
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                kPageWindow ? SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
       Log::Error(std::string("SDL window: ") + SDL_GetError());
       return;
@@ -696,6 +701,8 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     m.renderer = SDL_CreateRenderer(m.window, -1, flags);
     if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    // After the renderer: making a WebGL one remakes the window, which drops its page listeners.
+    if (kPageWindow) FollowPageSize(m.window, w, h);
   }
   if (!m.renderer) {
     Log::Error(std::string("SDL renderer: ") + SDL_GetError());
@@ -704,7 +711,7 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   SDL_GetRendererOutputSize(m.renderer, &m.width, &m.height);
   Screen::SetSize(m.width, m.height);
-  if (options.audio)
+  if (options.audio) {
     m.audioOpener = SDL_CreateThread(
         [](void* data) {
           auto* impl = static_cast<Impl*>(data);
@@ -713,6 +720,12 @@ SdlPlatform::SdlPlatform(const Options& options) : impl_(std::make_unique<Impl>(
           return 0;
         },
         "audio-open", &m);
+    // Without threads (a browser page) the device opens here; a page's opens at once anyway.
+    if (!m.audioOpener) {
+      m.OpenAudio();
+      m.audioDone = true;
+    }
+  }
   m.ok = true;
 }
 
@@ -886,26 +899,6 @@ bool SdlPlatform::WaitForAudio(double seconds) {
   while (m.audioOpener && !m.audioDone && SDL_GetPerformanceCounter() < end) SDL_Delay(1);
   m.InstallAudioWhenReady();
   return m.audioInstalled;
-}
-
-long RunLoop(Engine& engine, SdlPlatform& platform, long maxFrames) {
-  long frames = 0;
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool fixed = platform.Offscreen();
-  while (!Application::QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(freq));
-    last = now;
-    engine.Frame(frames == 0 || fixed ? 1.0 / 60 : dt);
-    frames++;
-    if (fixed) continue;
-    // Without vsync (software renderers, virtual displays) keep to about 60 frames a second.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-  }
-  engine.Quit();
-  return frames;
 }
 
 }  // namespace host::sdl

@@ -8,6 +8,7 @@
 #include "host/scene/audio.h"
 #include "host/scene/camera.h"
 #include "host/scene/controls.h"
+#include "host/scene/input.h"
 #include "host/scene/pictures.h"
 #include "host/scene/time.h"
 
@@ -40,6 +41,16 @@ class RingFill : public Component {
 
  private:
   float elapsed_ = 0;
+};
+
+// Enter presses the button, so the keyboard has something to do here too.
+class PressOnEnter : public Component {
+ public:
+  void Update() override {
+    Component::Update();
+    if (Input::GetKeyDown(KeyCode::Return))
+      if (auto* b = GetComponent<Button>()) b->Click();
+  }
 };
 
 std::shared_ptr<Sprite> Picture() {
@@ -121,6 +132,7 @@ void Build(std::function<void(const std::string&)> onStatus) {
   GameObject* buttonObj = Node("Button", root, {0, -560}, {620, 150});
   buttonObj->AddComponent<Image>()->color = {0.20f, 0.55f, 0.95f, 1};
   auto* button = buttonObj->AddComponent<Button>();
+  buttonObj->AddComponent<PressOnEnter>();
   Label(Node("Label", buttonObj, {}, {600, 140}), "Нажми меня", 56, Color::White(), FontStyle::Bold);
   auto* sound = buttonObj->AddComponent<AudioSource>();
   auto click = AudioClip::Load("click");

@@ -1,6 +1,7 @@
 #pragma once
-// The showcase scene: a title in Russian, a picture, a button that changes a text, a spinning
-// picture and a ring that fills over five seconds. It stands in for the game's scenes.
+// The showcase scene: a title in Russian, a picture, a button that changes a text (clicked,
+// touched or pressed with Enter), a spinning picture and a ring that fills over five seconds.
+// It stands in for the game's scenes.
 #include <functional>
 #include <string>
 

@@ -19,6 +19,12 @@ endforeach()
 file(INSTALL DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/sysusers.d TYPE FILE
   RENAME brainory.conf FILES ${BRAINORY_SERVICES_SOURCE}/brainory.sysusers)
 file(INSTALL DESTINATION ${SETTINGS_DIR} TYPE FILE FILES ${BRAINORY_SERVICES_SOURCE}/relay.json)
-# It may come to hold the database password.
-file(INSTALL DESTINATION ${SETTINGS_DIR} TYPE FILE PERMISSIONS OWNER_READ OWNER_WRITE
+# It may come to hold the database password: root's alone. A staged install (DESTDIR, as a
+# package is made) ships it readable like every conffile, and the package's postinst restricts it.
+if("$ENV{DESTDIR}" STREQUAL "")
+  set(backend_settings_mode OWNER_READ OWNER_WRITE)
+else()
+  set(backend_settings_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
+file(INSTALL DESTINATION ${SETTINGS_DIR} TYPE FILE PERMISSIONS ${backend_settings_mode}
   FILES ${BRAINORY_SERVICES_SOURCE}/backend.json)

@@ -93,7 +93,8 @@ class PostgresCluster {
       if (FILE* out = std::freopen(log.c_str(), "a", stdout)) {
         ::dup2(::fileno(out), STDERR_FILENO);
       }
-      ::chdir(dir_.c_str());
+      // PostgreSQL's tools run from a folder the cluster's user may enter.
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
       ::execvp(argv[0], argv.data());
       ::_exit(127);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "host/base/log.h"
@@ -151,6 +153,12 @@ TEST(ContentLint, EditorsChecksEachCatchTheirFault) {
        "Latin letters inside the Russian word «Pоссии»", false},
       {"no explanation", {Question(3, "Столица Мали?", "Бамако|Дакар|Ниамей|Конакри", "cap", "", "", "")},
        "explanation", "no explanation", false},
+      {"an explanation that answers another question of the category",
+       {Question(3, "Столица Боливии?", "Сукре|Ла-Пас|Потоси|Оруро", "cap", "", "", "Сукре основали испанцы, как и Лиму, столицу Перу.")},
+       "gives-away", "names «Лима», the answer of question 1", false},
+      {"the right value in the middle of numeric options",
+       {Question(3, "Сколько столиц у Боливии?", "Две|Одна|Три|Четыре", "cap")}, "numeric-rank",
+       "in 1 of its 1 questions whose options are numbers", false},
       {"a difficulty outside 1-3",
        {Question(3, "Столица Мали?", "Бамако|Дакар|Ниамей|Конакри", "cap", "", "", "Пояснение.", 5)}, "difficulty",
        "difficulty 5", false},
@@ -170,6 +178,90 @@ TEST(ContentLint, EditorsChecksEachCatchTheirFault) {
     EXPECT_NE(findings[0].message.find(c.fragment), std::string::npos) << c.name << "\n" << text;
     EXPECT_EQ(Fails(findings, false), !c.warning) << c.name;
     EXPECT_TRUE(Fails(findings, true)) << c.name;
+  }
+}
+
+TEST(ContentLint, ExplanationsNameAnswersInAnyForm) {
+  struct Case {
+    const char* explanation;
+    const char* answer;
+    bool names;
+  } cases[] = {
+      {"Варшава стоит на Висле.", "На Висле", true},  // the preposition need not be there
+      {"Алюминий уступает только кислороду и кремнию.", "Кислород", true},
+      {"Антонимы — слова с противоположным значением.", "Антоним", true},
+      {"Гагарин облетел Землю на «Востоке».", "«Восток»", true},
+      {"Полёт длился 108 минут.", "108 минут", true},
+      {"Полёт длился 108 секунд.", "108 минут", false},
+      {"В метре 100 сантиметров.", "100", true},
+      {"На Луне побывали 12 человек.", "2", false},
+      {"Сложим числа: 1 + 2.", "2", false},  // one digit names nothing
+      {"Вода составляет около 60 % массы тела.", "Около 60 %", true},
+      {"Сердце бьётся 60 раз в минуту.", "Около 60 %", false},
+      {"Эту кислоту выделили из муравьёв.", "Кислород", false},
+      {"Белая полоса у древка.", "Беларуси", false},
+      {"Нефть Ирака.", "Иран", false},
+      {"Страна граничит с Австралией.", "Австрия", false},
+      {"Её открыли в 1961 году.", "1962", false},
+      {"У этанола формула C₂H₆O.", "H₂O", false},
+      {"Формула воды — H₂O.", "H₂O", true},
+  };
+  for (auto& c : cases) EXPECT_EQ(ExplanationNamesAnswer(c.explanation, c.answer), c.names) << c.explanation;
+
+  // Naming what the question itself shows, or naming an answer with nothing of its question,
+  // gives nothing away.
+  fixtures::TempFolder dir;
+  WriteContent(dir, {Category("Столицы", "cap", "text")},
+               {{Question(1, "Столица Перу?", "Лима|Куско|Арекипа|Трухильо", "cap"),
+                 Question(2, "Какой город основал Писарро?", "Лима|Куско|Кито|Богота", "cap", "", "", "Лиму Писарро основал в 1535 году."),
+                 Question(3, "Столица Чили?", "Сантьяго|Вальпараисо|Консепсьон|Икике", "cap", "", "", "Сантьяго южнее, чем Лима.")}});
+  host::LogCapture quiet;
+  auto findings = Lint(LoadContentFolder(dir.path()));
+  EXPECT_TRUE(findings.empty()) << FormatFindings(findings);
+}
+
+TEST(ContentLint, NumericOptionsAndTheRightValuesPlace) {
+  struct ValueCase {
+    const char* option;
+    std::optional<double> value;
+  } values[] = {{"1812", 1812},        {"Около 4 °C", 4},      {"10 000", 10000},      {"−1", -1},
+                {"0,25", 0.25},        {"Два", 2},             {"3,8 миллиона км", 3.8e9}, {"108 минут", 6480},
+                {"24 часа", 86400},    {"Около 400 г", 0.4},   {"Раз в 4 года", 4 * 3.156e7}, {"60 %", 60},
+                {"«Луна-9»", {}},      {"К2", {}},             {"1805–1812", {}},      {"42 км 195 м", {}},
+                {"Никогда", {}},       {"XVII век", {}}};
+  for (auto& c : values) {
+    auto v = NumericValue(c.option);
+    ASSERT_EQ(v.has_value(), c.value.has_value()) << c.option;
+    if (v) {
+      EXPECT_NEAR(*v, *c.value, 1e-9 * std::abs(*c.value)) << c.option;
+    }
+  }
+
+  // A category fails when more than 60 % of its numeric questions hide the right value in the
+  // middle; units of one kind compare by their size (24 часа is more than 108 минут).
+  auto numeric = [](int id, const std::string& answers) { return Question(id, "Сколько в задаче " + std::to_string(id) + "?", answers, "num"); };
+  const std::string second = "2|1|3|4", third = "3|1|2|4", smallest = "1|2|3|4", largest = "4|1|2|3";
+  struct CategoryCase {
+    std::vector<std::string> answers;
+    bool fails;
+    const char* stats;
+  } categories[] = {
+      {{second, third, smallest}, true, "Числа: 3: 1 | 1 | 1 | 0 (middle 66 %)"},
+      {{second, second, third, smallest, largest}, false, "Числа: 5: 1 | 2 | 1 | 1 (middle 60 %)"},
+      {{"108 минут|90 минут|24 часа|3 часа"}, true, "Числа: 1: 0 | 1 | 0 | 0 (middle 100 %)"},
+      {{largest, "Два|Один|Три|Четыре"}, false, "Числа: 2: 0 | 1 | 0 | 1 (middle 50 %)"},
+      {{"Четыре|Одна|Две|Три", "«Луна-9»|«Луна-2»|«Луна-3»|«Луна-1»"}, false, "Числа: 1: 0 | 0 | 0 | 1 (middle 0 %)"},
+  };
+  for (auto& c : categories) {
+    fixtures::TempFolder dir;
+    std::vector<std::string> questions;
+    for (std::size_t i = 0; i < c.answers.size(); i++) questions.push_back(numeric(static_cast<int>(i + 1), c.answers[i]));
+    WriteContent(dir, {Category("Числа", "num", "text", 20, false, "", 1)}, {questions});
+    host::LogCapture quiet;
+    auto content = LoadContentFolder(dir.path());
+    auto findings = Lint(content);
+    EXPECT_EQ(Kinds(findings).count("numeric-rank"), c.fails ? 1u : 0u) << c.answers[0] << "\n" << FormatFindings(findings);
+    EXPECT_NE(Stats(content).find(c.stats), std::string::npos) << Stats(content);
   }
 }
 

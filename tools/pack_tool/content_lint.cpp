@@ -1,6 +1,8 @@
 #include "tools/pack_tool/content_lint.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,6 +28,14 @@ std::string CategoryWhere(const vornix::TaxonomyItem& item) {
 }
 
 bool IsRussianLetter(char32_t c) { return (c >= U'а' && c <= U'я') || (c >= U'А' && c <= U'Я') || c == U'ё' || c == U'Ё'; }
+
+// How many numeric questions have the right value smallest, second, third and largest.
+std::array<int, 4> RankCounts(const std::vector<std::shared_ptr<vornix::Question>>& questions) {
+  std::array<int, 4> counts{};
+  for (auto& q : questions)
+    if (auto rank = RightValueRank(*q)) counts[*rank]++;
+  return counts;
+}
 
 const char* VariantName(int variant) {
   switch (variant) {
@@ -126,8 +136,19 @@ std::vector<Finding> Lint(const ContentSet& content) {
 
   vornix::game::QuestionsSelectStrategyDefault selection;
   std::set<int> boardChecked;
+  std::vector<std::vector<std::shared_ptr<vornix::Question>>> categoryQuestions;
   for (auto& item : content.taxonomy->items) {
     auto where = CategoryWhere(*item);
+    categoryQuestions.push_back(content.questions->QuestionsByTax(*item));
+    auto ranks = RankCounts(categoryQuestions.back());
+    int numeric = ranks[0] + ranks[1] + ranks[2] + ranks[3], middle = ranks[1] + ranks[2];
+    if (numeric > 0 && middle > kMaxMiddleRankShare * numeric)
+      add("numeric-rank", where,
+          "in " + std::to_string(middle) + " of its " + std::to_string(numeric) +
+              " questions whose options are numbers the right value is neither the smallest nor the largest (" +
+              std::to_string(100 * middle / numeric) + " %, at most " +
+              std::to_string(std::lround(kMaxMiddleRankShare * 100)) +
+              " %): a player who drops both ends guesses better than chance");
     if (!item->img.empty() && !resolves(item->img)) add("picture", where, "no picture " + item->img);
     if (content.questions->CountQuestionsByTax(*item) == 0) {
       add("category", where, "selects no question");
@@ -155,6 +176,8 @@ std::vector<Finding> Lint(const ContentSet& content) {
       }
     }
   }
+  CheckExplanationsGiveAway(categoryQuestions, [&](const vornix::Question& q) { return QuestionWhere(content, q); },
+                            findings);
   return findings;
 }
 
@@ -200,6 +223,16 @@ std::string Stats(const ContentSet& content) {
     for (auto& q : content.questions->QuestionsByTax(*item)) spread[q->difficult >= 1 && q->difficult <= 3 ? q->difficult : 0]++;
     out << (item->sub ? "    " : "  ") << item->name << ": " << spread[1] << " | " << spread[2] << " | " << spread[3];
     if (spread[0]) out << " (" << spread[0] << " outside 1-3)";
+    out << "\n";
+  }
+  out << "numeric questions per category, the right value's place (smallest | 2nd | 3rd | largest):\n";
+  for (auto& item : content.taxonomy->items) {
+    auto ranks = RankCounts(content.questions->QuestionsByTax(*item));
+    int numeric = ranks[0] + ranks[1] + ranks[2] + ranks[3];
+    out << (item->sub ? "    " : "  ") << item->name << ": " << numeric;
+    if (numeric)
+      out << ": " << ranks[0] << " | " << ranks[1] << " | " << ranks[2] << " | " << ranks[3] << " (middle "
+          << 100 * (ranks[1] + ranks[2]) / numeric << " %)";
     out << "\n";
   }
   int odd = 0, oddRight = 0;

@@ -10,7 +10,8 @@ namespace packtool {
 struct Finding {
   std::string kind;   // "answers", "duplicate-id", "duplicate-question", "picture", "category", "pool",
                       // "letters", "taxonomy", and the editor's: "names-answer", "odd-option",
-                      // "answer-forms", "typography", "explanation", "difficulty"
+                      // "answer-forms", "typography", "explanation", "difficulty", "numeric-rank",
+                      // "gives-away"
   std::string where;  // "question 1042 (text_capitals.xml)", "category 3 «Флаги стран»"
   std::string message;
   bool warning = false;  // a matter of judgement; the content still builds
@@ -28,7 +29,8 @@ std::vector<Finding> Lint(const ContentSet& content);
 std::string FormatFindings(const std::vector<Finding>& findings);
 // Whether the findings should fail the check: any error, or any warning too when strict.
 bool Fails(const std::vector<Finding>& findings, bool strict);
-// Categories, questions per category and input, their difficulty, pictures.
+// Categories, questions per category and input, their difficulty, the right value's place
+// among numeric options, pictures.
 std::string Stats(const ContentSet& content);
 
 }  // namespace packtool

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -328,6 +329,268 @@ void CheckAnswerForms(const std::vector<std::shared_ptr<vornix::Question>>& ques
         out.push_back({"answer-forms", where(*b.question),
                        "the right answer «" + b.text + "» is another form of «" + a.text + "» (" + where(*a.question) +
                            "): give one name one spelling across the set"});
+    }
+  }
+}
+
+}  // namespace packtool
+
+namespace packtool {
+namespace {
+
+bool IsDigitAt(const std::u32string& cps, std::size_t i) { return i < cps.size() && cps[i] >= '0' && cps[i] <= '9'; }
+
+// The end of the number that begins at i: digits, groups of three after a space (10 000) and
+// a decimal part (36,6).
+std::size_t NumberEnd(const std::u32string& cps, std::size_t i) {
+  auto digit = [&](std::size_t k) { return IsDigitAt(cps, k); };
+  auto groupSpace = [&](std::size_t k) {
+    return k < cps.size() && (cps[k] == U' ' || cps[k] == U'\u00A0' || cps[k] == U'\u202F');
+  };
+  while (i < cps.size()) {
+    if (digit(i))
+      i++;
+    else if (groupSpace(i) && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4))
+      i++;
+    else if ((cps[i] == ',' || cps[i] == '.') && digit(i + 1))
+      i++;
+    else
+      break;
+  }
+  return i;
+}
+
+// Words and numbers, folded: «10 000» and «36,6» stay one number each, «60 %» is «60%».
+std::vector<std::u32string> Terms(std::string_view s) {
+  auto cps = text::ToCodePoints(s);
+  std::vector<std::u32string> terms;
+  std::size_t i = 0;
+  // Subscript digits keep a formula one term: H₂O, C₂H₆O.
+  auto inWord = [](char32_t c) { return text::IsLetter(c) || (c >= U'₀' && c <= U'₉'); };
+  while (i < cps.size()) {
+    if (text::IsLetter(cps[i])) {
+      std::u32string word;
+      while (i < cps.size() && inWord(cps[i])) word.push_back(cps[i++]);
+      terms.push_back(Fold(word));
+    } else if (IsDigitAt(cps, i)) {
+      std::size_t end = NumberEnd(cps, i);
+      std::u32string number;
+      for (; i < end; i++)
+        if (IsDigitAt(cps, i) || cps[i] == ',' || cps[i] == '.') number.push_back(cps[i] == '.' ? ',' : cps[i]);
+      std::size_t j = i < cps.size() && text::IsWhiteSpace(cps[i]) ? i + 1 : i;
+      if (j < cps.size() && cps[j] == '%') {
+        number.push_back('%');
+        i = j + 1;
+      }
+      terms.push_back(number);
+    } else {
+      i++;
+    }
+  }
+  return terms;
+}
+
+bool IsNumberTerm(const std::u32string& t) { return !t.empty() && t[0] >= '0' && t[0] <= '9'; }
+
+// Case and number endings of Russian nouns and adjectives.
+const std::vector<std::u32string>& Endings() {
+  static const std::vector<std::u32string> endings = [] {
+    std::vector<std::u32string> e = {U"а",  U"я",  U"о",  U"е",  U"ы",  U"и",   U"у",   U"ю",  U"й",  U"ь",  U"ой",
+                                     U"ей", U"ою", U"ею", U"ам", U"ям", U"ами", U"ями", U"ах", U"ях", U"ом", U"ем",
+                                     U"ого", U"его", U"ому", U"ему", U"ым", U"им", U"ых", U"их", U"ую", U"юю", U"ая",
+                                     U"яя", U"ое", U"ее", U"ые", U"ие", U"ий", U"ый", U"ью", U"ии", U"ию", U"ия",
+                                     U"ье", U"ья"};
+    std::sort(e.begin(), e.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
+    return e;
+  }();
+  return endings;
+}
+
+// Whether word is a form of answerWord: the answer word, or it less an ending, followed by an
+// ending or nothing. «кислороду» is a form of «Кислород», «антонимы» of «Антоним»; «кислота»
+// is not a form of «Кислород», nor «Ирак» of «Иран».
+bool IsFormOf(const std::u32string& word, const std::u32string& answerWord) {
+  if (IsNumberTerm(word) || IsNumberTerm(answerWord)) return word == answerWord;
+  auto endsWell = [&](std::size_t stem) {
+    if (word.size() < stem || word.compare(0, stem, answerWord, 0, stem) != 0) return false;
+    auto rest = word.substr(stem);
+    return rest.empty() || std::find(Endings().begin(), Endings().end(), rest) != Endings().end();
+  };
+  if (endsWell(answerWord.size())) return true;
+  for (auto& e : Endings())
+    if (answerWord.size() >= e.size() + 3 && answerWord.compare(answerWord.size() - e.size(), e.size(), e) == 0 &&
+        endsWell(answerWord.size() - e.size()))
+      return true;
+  return false;
+}
+
+// The words of an answer a player must be told: no prepositions or conjunctions.
+std::vector<std::u32string> AnswerTerms(const std::string& answer) {
+  std::vector<std::u32string> terms;
+  for (auto& t : Terms(answer))
+    if (!FunctionWords().count(t)) terms.push_back(t);
+  return terms;
+}
+
+bool NamesTerms(const std::vector<std::u32string>& explanation, const std::vector<std::u32string>& answer) {
+  if (answer.empty()) return false;
+  // One digit is in too many explanations to give anything away.
+  if (answer.size() == 1 && IsNumberTerm(answer[0]) && answer[0].size() == 1) return false;
+  return std::all_of(answer.begin(), answer.end(), [&](auto& a) {
+    return std::any_of(explanation.begin(), explanation.end(), [&](auto& w) { return IsFormOf(w, a); });
+  });
+}
+
+// Words of a question text that say nothing about its subject.
+const std::set<std::u32string>& ContextStopWords() {
+  static const std::set<std::u32string> words = {
+      U"какой",  U"какая",  U"какое",  U"какие",  U"каких",    U"каким",    U"какую",    U"каком",   U"какого",
+      U"какому", U"сколько", U"который", U"которая", U"которое", U"которые", U"которых", U"называется",
+      U"называют", U"называли", U"называет", U"зовут",  U"этот",   U"этой",     U"этого",    U"самый",   U"самая",
+      U"самое",  U"самые",  U"самого", U"самой",  U"самым",    U"году",     U"года",     U"годах",   U"было",
+      U"были",   U"была",   U"стал",   U"стала",  U"стало",    U"стали",    U"более",    U"менее",   U"всего",
+      U"всех",   U"кроме",  U"среди",  U"между",  U"после",    U"перед",    U"когда",    U"почему",  U"тоже",
+      U"также",  U"пока",   U"очень",  U"может",  U"можно",  U"есть",     U"чтобы",    U"свой",     U"своей",   U"своих"};
+  return words;
+}
+
+struct WordNumber {
+  std::u32string_view word;
+  double value;
+};
+constexpr WordNumber kWordNumbers[] = {
+    {U"ноль", 0},         {U"один", 1},         {U"одна", 1},        {U"два", 2},          {U"две", 2},
+    {U"три", 3},          {U"четыре", 4},       {U"пять", 5},        {U"шесть", 6},        {U"семь", 7},
+    {U"восемь", 8},       {U"девять", 9},       {U"десять", 10},     {U"одиннадцать", 11}, {U"двенадцать", 12},
+    {U"тринадцать", 13},  {U"четырнадцать", 14}, {U"пятнадцать", 15}, {U"шестнадцать", 16}, {U"семнадцать", 17},
+    {U"восемнадцать", 18}, {U"девятнадцать", 19}, {U"двадцать", 20},  {U"тридцать", 30},    {U"сорок", 40},
+    {U"пятьдесят", 50},   {U"сто", 100}};
+
+// A word after the number that scales it: the word itself (exact) or its beginning (prefix).
+struct Scale {
+  std::u32string_view word;
+  bool prefix;
+  double factor;
+};
+constexpr Scale kScales[] = {
+    {U"тыс", true, 1e3},         {U"млн", false, 1e6},        {U"миллион", true, 1e6},  {U"млрд", false, 1e9},
+    {U"миллиард", true, 1e9},    {U"мм", false, 1e-3},        {U"см", false, 1e-2},     {U"м", false, 1},
+    {U"км", false, 1e3},         {U"миллиметр", true, 1e-3},  {U"сантиметр", true, 1e-2}, {U"метр", true, 1},
+    {U"километр", true, 1e3},    {U"г", false, 1e-3},         {U"грамм", true, 1e-3},   {U"кг", false, 1},
+    {U"килограмм", true, 1},     {U"т", false, 1e3},          {U"тонн", true, 1e3},     {U"секунд", true, 1},
+    {U"минут", true, 60},        {U"час", true, 3600},        {U"сут", true, 86400},    {U"день", false, 86400},
+    {U"дня", false, 86400},      {U"дней", false, 86400},     {U"недел", true, 604800}, {U"месяц", true, 2.63e6},
+    {U"год", true, 3.156e7},     {U"лет", false, 3.156e7}};
+
+}  // namespace
+
+std::optional<double> NumericValue(const std::string& option) {
+  auto trimmed = text::Trim(option);
+  if (trimmed.empty() || text::StartsWith(trimmed, "«")) return std::nullopt;
+  auto folded = Fold(text::ToCodePoints(trimmed));
+  for (auto& w : kWordNumbers)
+    if (folded == w.word) return w.value;
+
+  auto cps = text::ToCodePoints(trimmed);
+  std::optional<std::size_t> start, end;
+  for (std::size_t i = 0; i < cps.size(); i++) {
+    if (!IsDigitAt(cps, i)) continue;
+    if (start) return std::nullopt;  // a second number: a range or a compound value
+    // A digit joined to a letter or a hyphen after a word is part of a name: К2, «Луна-9».
+    if (i > 0 && (text::IsLetter(cps[i - 1]) || (cps[i - 1] == '-' && i > 1 && text::IsLetter(cps[i - 2]))))
+      return std::nullopt;
+    start = i;
+    end = NumberEnd(cps, i);
+    if (*end < cps.size() && (text::IsLetter(cps[*end]) || cps[*end] == '-')) return std::nullopt;
+    i = *end;
+  }
+  if (!start) return std::nullopt;
+  std::string digits;
+  for (std::size_t i = *start; i < *end; i++) {
+    if (IsDigitAt(cps, i)) digits.push_back(static_cast<char>(cps[i]));
+    if (cps[i] == ',' || cps[i] == '.') digits.push_back('.');
+  }
+  double value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (*start > 0 && (cps[*start - 1] == U'−' || cps[*start - 1] == '-')) value = -value;
+
+  std::u32string rest(cps.begin() + static_cast<std::ptrdiff_t>(*end), cps.end());
+  for (auto& w : Words(Utf8(rest))) {
+    for (auto& s : kScales) {
+      if (s.prefix ? w.compare(0, s.word.size(), s.word) == 0 : w == s.word) {
+        value *= s.factor;
+        break;
+      }
+    }
+  }
+  return value;
+}
+
+std::optional<int> RightValueRank(const vornix::Question& q) {
+  if (q.answers.size() != 4) return std::nullopt;
+  std::vector<double> values;
+  std::optional<double> right;
+  for (auto& a : q.answers) {
+    auto v = NumericValue(a->text);
+    if (!v) return std::nullopt;
+    if (a->isRightAnswer) right = v;
+    values.push_back(*v);
+  }
+  std::sort(values.begin(), values.end());
+  if (!right || std::adjacent_find(values.begin(), values.end()) != values.end()) return std::nullopt;
+  return static_cast<int>(std::find(values.begin(), values.end(), *right) - values.begin());
+}
+
+bool ExplanationNamesAnswer(const std::string& explanation, const std::string& answer) {
+  return NamesTerms(Terms(explanation), AnswerTerms(answer));
+}
+
+void CheckExplanationsGiveAway(const std::vector<std::vector<std::shared_ptr<vornix::Question>>>& categories,
+                               const std::function<std::string(const vornix::Question&)>& where,
+                               std::vector<Finding>& out) {
+  struct Seen {
+    std::vector<std::u32string> explanation, answer, context;
+    std::vector<std::u32string> told;  // what the question itself shows: its text and right answer
+  };
+  std::map<const vornix::Question*, Seen> seen;
+  auto of = [&](const vornix::Question& q) -> Seen& {
+    auto [it, fresh] = seen.try_emplace(&q);
+    if (fresh) {
+      it->second.explanation = Terms(q.desc);
+      auto right = q.RightAnswer();
+      if (right && !right->text.empty()) it->second.answer = AnswerTerms(right->text);
+      it->second.told = Terms(q.text);
+      it->second.told.insert(it->second.told.end(), it->second.answer.begin(), it->second.answer.end());
+      for (auto& w : Words(q.text)) {
+        bool answerWord = std::any_of(it->second.answer.begin(), it->second.answer.end(), [&](auto& a) {
+          return IsFormOf(w, a) || IsFormOf(a, w) || SharesStem(Utf8(w), Utf8(a));
+        });
+        if (w.size() >= 4 && !ContextStopWords().count(w) && !answerWord) it->second.context.push_back(w);
+      }
+    }
+    return it->second;
+  };
+
+  std::set<std::pair<const vornix::Question*, const vornix::Question*>> reported;
+  for (auto& questions : categories) {
+    for (auto& q : questions) {
+      auto& mine = of(*q);
+      if (mine.explanation.empty()) continue;
+      for (auto& other : questions) {
+        if (other == q) continue;
+        auto& theirs = of(*other);
+        // Naming what the question itself showed («Где флаг Франции?», its own answer) tells
+        // the player nothing new.
+        if (!NamesTerms(mine.explanation, theirs.answer) || NamesTerms(mine.told, theirs.answer)) continue;
+        auto context = std::find_if(theirs.context.begin(), theirs.context.end(), [&](auto& c) {
+          return std::any_of(mine.explanation.begin(), mine.explanation.end(),
+                             [&](auto& w) { return !IsNumberTerm(w) && SharesStem(Utf8(w), Utf8(c)); });
+        });
+        if (context == theirs.context.end() || !reported.insert({q.get(), other.get()}).second) continue;
+        out.push_back({"gives-away", where(*q),
+                       "the explanation names «" + other->RightAnswer()->text + "», the answer of " + where(*other) +
+                           " «" + other->text + "», beside «" + Utf8(*context) + "» of its text: reword it"});
+      }
     }
   }
 }
