@@ -269,13 +269,21 @@ class Writer {
   }
 
   // --- output ---
-  // The output grows in large steps and is written through a pointer: one check of the room
-  // left per value, not per byte. Its size is cut to what was written at the end.
+  // The output is written through a pointer: one check of the room left per value, not per
+  // byte. Its storage doubles, but only a step ahead of what is written is made ready (and so
+  // touched), which for a long history's save is many pages fewer. Its size is cut to what was
+  // written at the end.
   std::uint8_t* Room(std::size_t n) {
-    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 4096));
+    if (out_.size() - used_ < n) Grow(n);
     std::uint8_t* at = out_.data() + used_;
     used_ += n;
     return at;
+  }
+  void Grow(std::size_t n) {
+    constexpr std::size_t kStep = 64 * 1024;
+    std::size_t want = used_ + n + kStep;
+    if (want > out_.capacity()) out_.reserve(std::max(want, out_.capacity() * 2));
+    out_.resize(want);
   }
   std::vector<std::uint8_t> Finish() {
     out_.resize(used_);
