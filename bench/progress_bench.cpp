@@ -86,15 +86,19 @@ void BM_ProgressLoad(benchmark::State& state) {
 BENCHMARK(BM_ProgressLoad)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Each iteration writes the history twice: first from cold caches, as at a game over (the
-// time reported), then again at once.
+// time reported), then again at once. Per MiB of what is written.
 void BM_ProgressWrite(benchmark::State& state) {
   const auto& history = HistoryOf(static_cast<int>(state.range(0)));
   double cold = 0, warm = 0;
+  // What the history as read writes: less than the file it was read from, its equal answers
+  // being shared now.
+  std::size_t size = 0;
   for (auto _ : state) {
     EvictCaches();
     auto start = Clock::now();
     auto bytes = vornix::nrbf::Serialize(*history.user);
     double took = Seconds(start);
+    size = bytes.size();
     state.SetIterationTime(took);
     cold += took;
     benchmark::DoNotOptimize(bytes.data());
@@ -103,7 +107,7 @@ void BM_ProgressWrite(benchmark::State& state) {
     warm += Seconds(start);
     benchmark::DoNotOptimize(bytes.data());
   }
-  double mib = static_cast<double>(history.bytes.size()) / kMiB;
+  double mib = static_cast<double>(size) / kMiB;
   auto n = static_cast<double>(state.iterations());
   state.counters["MiB"] = mib;
   state.counters["ms_per_MiB"] = cold / n * 1000 / mib;
