@@ -14,6 +14,9 @@
 // One difference stays: the runtime writes every empty list of one element type with one
 // shared empty array; this writer gives each empty list its own. Readers take both.
 #include <bit>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -282,8 +285,27 @@ class Writer {
   void Grow(std::size_t n) {
     constexpr std::size_t kStep = 64 * 1024;
     std::size_t want = used_ + n + kStep;
-    if (want > out_.capacity()) out_.reserve(std::max(want, out_.capacity() * 2));
+    if (want > out_.capacity()) {
+      std::vector<std::uint8_t> bigger;
+      bigger.reserve(std::max(want, out_.capacity() * 2));
+      LargePages(bigger.data(), bigger.capacity());
+      bigger.resize(want);
+      if (used_) std::memcpy(bigger.data(), out_.data(), used_);
+      out_.swap(bigger);
+      return;
+    }
     out_.resize(want);
+  }
+  // A save of a long history is tens of MiB, each page of it new: asked for in large pages,
+  // it costs a fault for every 2 MiB instead of every 4 KiB.
+  static void LargePages(void* p, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = 2u << 20;
+    if (size < 2 * kLarge) return;
+    auto begin = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+    auto end = (reinterpret_cast<std::uintptr_t>(p) + size) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
   }
   std::vector<std::uint8_t> Finish() {
     out_.resize(used_);
