@@ -71,12 +71,12 @@ std::shared_ptr<BrainoryGameSave_v1> PlayOne(const Packs& packs, const Choice& c
                                                choice.variant, false, false);
 }
 
-// The session's games as the next start finds them: copies read from their bytes, shared as
-// they were shared when written.
-void ReadBack(UserData& user, std::size_t from) {
-  UserData session;
-  session.games.assign(user.games.begin() + static_cast<std::ptrdiff_t>(from), user.games.end());
-  auto back = nrbf::Deserialize<UserData>(nrbf::Serialize(session));
+// Games [from, to) as a later start finds them: copies read from their bytes, shared as they
+// were shared when written, and with the options given.
+void ReadBack(UserData& user, std::size_t from, std::size_t to, const nrbf::ReadOptions& options = {}) {
+  UserData some;
+  some.games.assign(user.games.begin() + static_cast<std::ptrdiff_t>(from), user.games.begin() + static_cast<std::ptrdiff_t>(to));
+  auto back = nrbf::Deserialize<UserData>(nrbf::Serialize(some), options);
   std::copy(back.games.begin(), back.games.end(), user.games.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
@@ -96,11 +96,14 @@ std::shared_ptr<UserData> PlayedHistory(const Packs& packs, int games, std::uint
     levels.AddCompletedGameForOpenLevel(*record);
     user->Score += record->Score;
     user->games.push_back(record);
-    if (user->games.size() - sessionStart == kSession || g + 1 == games) {
-      ReadBack(*user, sessionStart);
+    if (user->games.size() - sessionStart == kSession && g + 1 < games) {
+      ReadBack(*user, sessionStart, user->games.size());
       sessionStart = user->games.size();
     }
   }
+  // The games before the last session as the last start read them, each answer that came again
+  // one object; the last session's games still hold the pack's records, as at its game over.
+  ReadBack(*user, 0, sessionStart, {.shareEqualRecords = true});
   return user;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Progress as the game writes it: games played through the engine on the shipped packs' own
-// records, saved as the game screen saves them, in sessions of ten games; the games of each
-// earlier session are read back from their bytes, as the next start reads them.
+// Progress as the game writes it at a game over: games played through the engine on the
+// shipped packs' own records, saved as the game screen saves them, in sessions of ten games;
+// the games of the earlier sessions are copies read back from their bytes, as the last start
+// read them.
 #include <cstdint>
 #include <memory>
 
