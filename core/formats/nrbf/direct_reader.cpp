@@ -34,6 +34,7 @@
 #include "core/formats/nrbf/convert.h"
 #include "core/formats/nrbf/equal_records.h"
 #include "core/formats/nrbf/input.h"
+#include "core/formats/nrbf/record_walk.h"
 
 namespace vornix::nrbf::detail {
 namespace {
@@ -69,31 +70,16 @@ struct Child {
   bool shared;
 };
 
-class ChildList final : public FieldSink {
- public:
-  explicit ChildList(std::vector<Child>& out) : out_(out) {}
-  void Field(std::string_view, const TypeInfo& type, void* field, unsigned flags) override {
-    if (!(flags & formats::NotSerialized)) Add(type, field);
+void AddChildren(const TypeInfo& record, void* object, std::vector<Child>& out) {
+  StoredMembers sink;
+  record.visit(object, sink);
+  for (const auto& m : sink.members) {
+    ForEachRecordIn(*m.type, m.field, [&out](const TypeInfo& t, void* v) {
+      if (t.kind == Kind::Record) return out.push_back({&t, v, false});
+      if (void* p = t.pointerGet(v)) out.push_back({t.element, p, true});
+    });
   }
-  void Add(const TypeInfo& type, void* value) {
-    switch (type.kind) {
-      case Kind::Pointer:
-        if (void* p = type.pointerGet(value)) out_.push_back({type.element, p, true});
-        return;
-      case Kind::Record: out_.push_back({&type, value, false}); return;
-      case Kind::List: {
-        Kind k = type.element->kind;
-        if (k != Kind::Pointer && k != Kind::Record && k != Kind::List) return;
-        for (std::size_t i = 0, n = type.listSize(value); i < n; i++) Add(*type.element, type.listAt(value, i));
-        return;
-      }
-      default: return;
-    }
-  }
-
- private:
-  std::vector<Child>& out_;
-};
+}
 
 // Whether the records reachable from the root hold no cycle and no chain longer than the graph
 // reader nests: the longest chain bounds every depth it could bind at. Each shared record is
@@ -115,8 +101,7 @@ bool SoundChains(const TypeInfo& rootType, void* root) {
     f.next = 0;
     f.below = 0;
     f.shared = c.shared ? c.object : nullptr;
-    ChildList list(f.children);
-    c.record->visit(c.object, list);
+    AddChildren(*c.record, c.object, f.children);
   };
   if (rootType.kind == Kind::Pointer) {
     void* object = rootType.pointerGet(root);

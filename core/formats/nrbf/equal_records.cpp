@@ -4,36 +4,25 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/formats/nrbf/hash.h"
+#include "core/formats/nrbf/record_walk.h"
 #include "host/base/date_time.h"
 #include "host/base/guid.h"
 
 namespace vornix::nrbf::detail {
 namespace {
 
-// Where a record's stored members lie. Members that are not stored keep their defaults in
-// every record read, so they never tell two apart.
-class Places final : public FieldSink {
- public:
-  struct Place {
-    const TypeInfo* type;
-    const void* field;
-  };
-  std::vector<Place> places;
-  void Field(std::string_view, const TypeInfo& type, void* field, unsigned flags) override {
-    if (!(flags & formats::NotSerialized)) places.push_back({&type, field});
-  }
-};
-
 // Adds the values of a record found at `base` in the shareable one; false when it holds a
-// reference or a member outside itself.
+// reference or a member outside itself. Members that are not stored keep their defaults in
+// every record read, so they never tell two apart.
 template <class Value>
 bool Flatten(const TypeInfo& record, const void* object, std::size_t base, std::size_t outer, std::vector<Value>& out, int depth,
              bool& valueRecords) {
   if (depth > 16) return false;  // deeper than records of ours nest: not worth sharing
-  Places sink;
+  StoredMembers sink;
   record.visit(const_cast<void*>(object), sink);
   auto begin = reinterpret_cast<std::uintptr_t>(object);
-  for (const auto& p : sink.places) {
+  for (const auto& p : sink.members) {
     Kind k = p.type->kind;
     if (k == Kind::Pointer || k == Kind::List) return false;
     auto at = reinterpret_cast<std::uintptr_t>(p.field);
@@ -48,24 +37,6 @@ bool Flatten(const TypeInfo& record, const void* object, std::size_t base, std::
     }
   }
   return true;
-}
-
-std::uint64_t HashBytes(std::string_view bytes) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
-  auto mix = [](std::uint64_t x) {
-    x *= 0xbf58476d1ce4e5b9ull;
-    return x ^ (x >> 31);
-  };
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = mix(h ^ w);
-  }
-  std::uint64_t w = 0;
-  std::memcpy(&w, p, n);
-  return mix(h ^ w);
 }
 
 void Put(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
@@ -161,41 +132,31 @@ namespace {
 class Sharer {
  public:
   void Walk(const TypeInfo& type, void* value) {
-    switch (type.kind) {
-      case Kind::Pointer: {
-        void* target = type.pointerGet(value);
-        if (!target) return;
-        const TypeInfo& record = *type.element;
-        if (equal_.Shareable(record)) {
-          auto token = static_cast<std::uint32_t>(holders_.size());
-          std::uint32_t same = equal_.Find(record, target, token);
-          if (same == EqualRecords::kNew) {
-            holders_.push_back(value);
-          } else {
-            type.pointerCopy(value, holders_[same]);
-          }
-          return;
+    ForEachRecordIn(type, value, [this](const TypeInfo& t, void* v) {
+      if (t.kind == Kind::Record) return WalkRecord(t, v);
+      void* target = t.pointerGet(v);
+      if (!target) return;
+      const TypeInfo& record = *t.element;
+      if (equal_.Shareable(record)) {
+        auto token = static_cast<std::uint32_t>(holders_.size());
+        std::uint32_t same = equal_.Find(record, target, token);
+        if (same == EqualRecords::kNew) {
+          holders_.push_back(v);
+        } else {
+          t.pointerCopy(v, holders_[same]);
         }
-        if (walked_.insert(target).second) WalkRecord(record, target);
         return;
       }
-      case Kind::Record: WalkRecord(type, value); return;
-      case Kind::List: {
-        Kind k = type.element->kind;
-        if (k != Kind::Pointer && k != Kind::Record && k != Kind::List) return;
-        for (std::size_t i = 0, n = type.listSize(value); i < n; i++) Walk(*type.element, type.listAt(value, i));
-        return;
-      }
-      default: return;
-    }
+      if (walked_.insert(target).second) WalkRecord(record, target);
+    });
   }
 
  private:
   // Bound records nest no deeper than the reader allows, so this recursion is bounded too.
   void WalkRecord(const TypeInfo& record, void* object) {
-    Places sink;
+    StoredMembers sink;
     record.visit(object, sink);
-    for (const auto& p : sink.places) Walk(*p.type, const_cast<void*>(p.field));
+    for (const auto& m : sink.members) Walk(*m.type, m.field);
   }
 
   EqualRecords equal_;

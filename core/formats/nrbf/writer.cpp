@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/formats/nrbf/hash.h"
 #include "core/formats/nrbf/nrbf.h"
 #include "core/formats/nrbf/wire.h"
 
@@ -86,30 +87,6 @@ struct Identity {
     return tag == o.tag && (tag == IdentityTag::String || tag == IdentityTag::Library ? text == o.text : ptr == o.ptr);
   }
 };
-
-constexpr std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 31;
-  h *= 0xbf58476d1ce4e5b9ull;
-  return h ^ (h >> 29);
-}
-
-// Eight bytes at a time: strings are hashed on every write of a string member.
-std::uint64_t HashText(std::string_view s) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
-  const char* p = s.data();
-  std::size_t n = s.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = Mix(h ^ w);
-  }
-  if (n > 0) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = Mix(h ^ w);
-  }
-  return h;
-}
 
 // Ids already handed out, in open addressing: a lookup is a probe or two and an entry costs no
 // allocation, so the cost of a write grows with the objects it meets and not faster. Entry
@@ -416,7 +393,7 @@ class Writer {
     return GetId({tag, p}, [&](std::int32_t fresh) {
       if (unique) return fresh;
       std::uintptr_t key = AddressKey(p, tag);
-      std::uint64_t hash = Mix(key);
+      std::uint64_t hash = MixBits(key);
       AddressEntry& e = addresses_.Slot(hash, [&](const AddressEntry& x) { return x.key == key; });
       if (e.id == 0) e = {key, fresh, static_cast<std::uint32_t>(hash)};
       return e.id;
@@ -425,7 +402,7 @@ class Writer {
 
   std::pair<std::int32_t, bool> StringId(std::string_view text) {
     return GetId({IdentityTag::String, nullptr, text}, [&](std::int32_t fresh) {
-      std::uint64_t hash = HashText(text);
+      std::uint64_t hash = HashBytes(text);
       TextEntry& e = texts_.Slot(hash, [&](const TextEntry& x) {
         return x.size == text.size() && std::memcmp(x.data, text.data(), text.size()) == 0;
       });

@@ -112,6 +112,16 @@ std::optional<Bytes> ReadAndWrite(bool direct, const Bytes& bytes, const ReadOpt
   return Serialize(record);
 }
 
+// The stream read one way or the other.
+template <class T>
+void ReadInto(bool direct, T& record, const Bytes& bytes, const ReadOptions& options = {}) {
+  if (direct) {
+    ReadDirect(kTypeInfo<T>, &record, bytes, options);
+  } else {
+    ReadWithGraph(kTypeInfo<T>, &record, bytes, options, false);
+  }
+}
+
 // When the one-pass reader accepts a stream, the graph reader accepts it too, with the same
 // records (sharing included: it shows in the written bytes) and the same end.
 template <class T>
@@ -248,11 +258,7 @@ TEST(NrbfDirect, BothReadersReadDerivedRecordsInEitherOrder) {
   Bytes oldBytes = Serialize(old);
   for (bool direct : {true, false}) {
     Progress p;
-    if (direct) {
-      ReadDirect(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true});
-    } else {
-      ReadWithGraph(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true}, false);
-    }
+    ReadInto(direct, p, oldBytes, {.requireAllMembers = true});
     ASSERT_EQ(p.games.size(), 2u) << direct;
     EXPECT_EQ(p.games[1]->guid, "g1") << direct;
     EXPECT_EQ(p.games[1]->Hearts, 2) << direct;
@@ -270,21 +276,13 @@ TEST(NrbfDirect, ReferencesBackToRecordsShareThem) {
   for (bool direct : {true, false}) {
     Bytes bytes = Serialize(SharedPack());
     Pack p;
-    if (direct) {
-      ReadDirect(kTypeInfo<Pack>, &p, bytes, {});
-    } else {
-      ReadWithGraph(kTypeInfo<Pack>, &p, bytes, {}, false);
-    }
+    ReadInto(direct, p, bytes);
     EXPECT_EQ(p.featured, p.questions[1]) << direct;
     EXPECT_EQ(Serialize(p), bytes) << direct;
 
     bytes = Serialize(TwoGames());
     Progress games;
-    if (direct) {
-      ReadDirect(kTypeInfo<Progress>, &games, bytes, {});
-    } else {
-      ReadWithGraph(kTypeInfo<Progress>, &games, bytes, {}, false);
-    }
+    ReadInto(direct, games, bytes);
     ASSERT_EQ(games.games.size(), 2u);
     EXPECT_EQ(games.games[0]->question, games.games[1]->question) << direct;
     EXPECT_EQ(games.games[1]->chosen, games.games[1]->question->answers[2]) << direct;
@@ -438,11 +436,7 @@ TEST(NrbfDirect, EqualRecordsWithoutReferencesAreSharedWhenAsked) {
   for (bool direct : {true, false}) {
     Marks back;
     ReadOptions share{.shareEqualRecords = true};
-    if (direct) {
-      ReadDirect(kTypeInfo<Marks>, &back, bytes, share);
-    } else {
-      ReadWithGraph(kTypeInfo<Marks>, &back, bytes, share, false);
-    }
+    ReadInto(direct, back, bytes, share);
     for (std::size_t i = 0; i < changes.size(); i++)
       EXPECT_EQ(back.marks[i + 1] == back.marks[0], i == 0) << changes[i].first << (direct ? " in one pass" : " through the graph");
     EXPECT_NE(back.questions[0], back.questions[1]) << direct;
@@ -492,11 +486,7 @@ TEST(NrbfDirect, AnAnswerReadWhereAnEqualOneWasKeepsNothingOfIt) {
   for (bool direct : {true, false}) {
     Answers back;
     ReadOptions share{.shareEqualRecords = true};
-    if (direct) {
-      ReadDirect(kTypeInfo<Answers>, &back, bytes, share);
-    } else {
-      ReadWithGraph(kTypeInfo<Answers>, &back, bytes, share, false);
-    }
+    ReadInto(direct, back, bytes, share);
     EXPECT_EQ(back.keyed[0], back.keyed[1]) << direct;
     ASSERT_EQ(back.plain.size(), 1u);
     EXPECT_EQ(back.plain[0]->text, "в другом порядке") << direct;
