@@ -1,17 +1,15 @@
 #include "servers/backend/backend_server.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <thread>
+#include <map>
 
 #include "core/formats/json/json_record.h"
 #include "core/server/game_session.h"
 #include "core/server/quiz_requests.h"
 #include "host/base/date_time.h"
-#include "host/base/log.h"
 #include "host/base/text.h"
-#include "servers/backend/http_setup.h"
+#include "servers/backend/work_pool.h"
+#include "servers/common/server_log.h"
 
 namespace brainory::backend {
 
@@ -35,75 +33,85 @@ host::DateTime FromUnixMs(std::int64_t ms) {
   return host::DateTime(kUnixEpochTicks + ms * host::TimeSpan::TicksPerMillisecond, host::DateTimeKind::Utc);
 }
 
-void SendJson(httplib::Response& res, int status, const std::string& body) {
-  res.status = status;
-  res.set_content(body, "application/json; charset=utf-8");
-}
+HttpResponse Json(int status, std::string body) { return {status, std::move(body)}; }
 
-void SendError(httplib::Response& res, int status, const std::string& message) {
+HttpResponse Error(int status, std::string_view message) {
   sr::Response_Error error;
   error.Result = "error";
-  error.Message = message;
-  SendJson(res, status, vornix::json::Write(error));
-}
-
-const char* StatusText(int status) {
-  switch (status) {
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Error";
-  }
+  error.Message = std::string(message);
+  return Json(status, vornix::json::Write(error));
 }
 
 template <class Param>
-Param ReadBody(const httplib::Request& req) {
+Param ReadBody(const std::string& body) {
   try {
-    return vornix::json::Read<Param>(req.body);
+    return vornix::json::Read<Param>(body);
   } catch (const vornix::formats::FormatError& e) {
     throw Refusal{400, e.what()};
   }
 }
 
+// PostgreSQL cuts a text at a NUL and SQLite keeps it whole: neither stores one.
+void RefuseNul(std::string_view field, const std::string& text) {
+  if (text.find('\0') != std::string::npos) throw Refusal{400, std::string(field) + " holds a NUL character"};
+}
+
 }  // namespace
 
 struct BackendServer::Impl {
+  // The part of a request that waits for the database, run on the pool.
+  using Work = std::function<HttpResponse()>;
+
   BackendOptions options;
   std::shared_ptr<Storage> storage;
   std::shared_ptr<const QuestionBank> questions;
-  httplib::Server http;
-  int port = -1;
-
-  std::mutex sweepMutex;
-  std::condition_variable sweepWake;
-  bool stopping = false;
-  // Stop may come before the library listens, when its own stop would do nothing.
-  std::atomic<bool> stopRequested{false};
-  std::atomic<bool> serving{false};
+  std::map<std::string, std::function<Work(const std::string& body)>, std::less<>> routes;
+  // Declared before the HTTP server: it is closed after the last answer has gone.
+  std::unique_ptr<WorkPool> pool;
+  std::unique_ptr<HttpServer> http;
 
   std::int64_t Now() const { return options.now ? options.now() : SystemNowMs(); }
   std::int64_t MinutesMs(int minutes) const { return std::int64_t{minutes} * 60'000; }
 
-  // Runs a handler: refusals and storage failures become JSON errors; nothing from the body is logged.
-  template <class F>
-  httplib::Server::Handler Endpoint(F handler) {
-    return [this, handler](const httplib::Request& req, httplib::Response& res) {
+  HttpResponse Refused(std::string_view path, const Refusal& r) const {
+    servers::Log(host::LogLevel::Warning, "backend: refused " + std::to_string(r.status),
+                 "backend: " + std::string(path) + " refused with " + std::to_string(r.status));
+    return Error(r.status, r.message);
+  }
+
+  // On the loop: the body is read and checked here, the rest waits for the pool.
+  void Handle(HttpRequest request, HttpServer::Reply reply) {
+    std::string path = request.target.substr(0, request.target.find('?'));
+    auto route = routes.find(path);
+    if (request.method != "POST" || route == routes.end()) return reply(Refused(path, {404, "no such path"}));
+    Work work;
+    try {
+      work = route->second(request.body);
+    } catch (const Refusal& r) {
+      return reply(Refused(path, r));
+    }
+    auto deadline = WorkPool::Clock::now() + options.databaseTimeout;
+    bool taken = pool->Submit(deadline, [this, work, reply, path](bool late) {
+      if (late) return reply(Busy(path));
       try {
-        handler(req, res);
+        reply(work());
       } catch (const Refusal& r) {
-        host::Log::Warning("backend: " + req.path + " refused with " + std::to_string(r.status));
-        SendError(res, r.status, r.message);
+        reply(Refused(path, r));
       } catch (const StorageError& e) {
-        host::Log::Error("backend: " + req.path + ": " + e.what());
-        SendError(res, 503, "the storage is unavailable");
+        servers::Log(host::LogLevel::Error, "backend: storage failed", "backend: " + path + ": " + e.what());
+        reply(Error(503, "the storage is unavailable"));
+      } catch (const std::exception& e) {
+        servers::Log(host::LogLevel::Error, "backend: failed", "backend: " + path + " failed: " + e.what());
+        reply(Error(500, "internal error"));
       }
-    };
+    });
+    if (!taken) reply(Busy(path));
+  }
+
+  HttpResponse Busy(const std::string& path) const {
+    servers::Log(host::LogLevel::Warning, "backend: database busy",
+                 "backend: " + path + ": the database did not take the request in time");
+    return Error(503, "the storage is busy");
   }
 
   sr::GameSessionWithQuestions Answer(const StoredSession& s) const {
@@ -124,60 +132,88 @@ struct BackendServer::Impl {
     return out;
   }
 
-  void AddGameSession(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_AddGameSession>(req);
+  Work AddGameSession(const std::string& body) {
+    auto p = ReadBody<sr::Param_AddGameSession>(body);
     if (p.participants.empty()) throw Refusal{400, "participants lists no player"};
     if (p.variant != 1) throw Refusal{400, "unknown variant " + std::to_string(p.variant)};
-    StoredSession s;
-    s.hostname = p.hostname;
-    s.participants = p.participants;
-    s.variant = p.variant;
-    s.questionIds = questions->Draw(QuestionBank::kSessionQuestions);
-    s.createdMs = Now();
-    s.id = storage->AddSession(s);
-    SendJson(res, 200, vornix::json::Write(Answer(s)));
+    RefuseNul("hostname", p.hostname);
+    for (auto& name : p.participants) RefuseNul("participants", name);
+    return [this, p = std::move(p)] {
+      StoredSession s;
+      s.hostname = p.hostname;
+      s.participants = p.participants;
+      s.variant = p.variant;
+      s.questionIds = questions->Draw(QuestionBank::kSessionQuestions);
+      s.createdMs = Now();
+      s.id = storage->AddSession(s);
+      return Json(200, vornix::json::Write(Answer(s)));
+    };
   }
 
-  void GetGameSession(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_GetGameSession>(req);
-    auto s = storage->GetSession(p.id, Now() - MinutesMs(options.sessionExpiryMinutes));
-    if (!s) throw Refusal{404, "no game session " + std::to_string(p.id)};
-    SendJson(res, 200, vornix::json::Write(Answer(*s)));
+  Work GetGameSession(const std::string& body) {
+    auto p = ReadBody<sr::Param_GetGameSession>(body);
+    RefuseNul("username", p.username);
+    return [this, id = p.id] {
+      auto s = storage->GetSession(id, Now() - MinutesMs(options.sessionExpiryMinutes));
+      if (!s) throw Refusal{404, "no game session " + std::to_string(id)};
+      return Json(200, vornix::json::Write(Answer(*s)));
+    };
   }
 
-  void ReportOnline(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_ReportOnline>(req);
+  Work ReportOnline(const std::string& body) {
+    auto p = ReadBody<sr::Param_ReportOnline>(body);
     if (host::text::IsNullOrWhiteSpace(p.player_name)) throw Refusal{400, "player_name is empty"};
-    std::int64_t now = Now();
-    sr::Response_Quiz__OnlineCount out;
-    out.Result = "ok";
-    out.online = storage->ReportOnline(p.player_name, now, now - MinutesMs(options.onlineMinutes));
-    SendJson(res, 200, vornix::json::Write(out));
+    RefuseNul("player_name", p.player_name);
+    return [this, name = p.player_name] {
+      std::int64_t now = Now();
+      sr::Response_Quiz__OnlineCount out;
+      out.Result = "ok";
+      out.online = storage->ReportOnline(name, now, now - MinutesMs(options.onlineMinutes));
+      return Json(200, vornix::json::Write(out));
+    };
   }
 
-  void Feedback(const httplib::Request& req, httplib::Response& res) {
-    auto p = ReadBody<sr::Param_Feedback>(req);
+  Work Feedback(const std::string& body) {
+    auto p = ReadBody<sr::Param_Feedback>(body);
     if (host::text::IsNullOrWhiteSpace(p.message)) throw Refusal{400, "message is empty"};
-    storage->AddLetter({p.source, p.topic, p.message, p.email, Now()});
-    SendJson(res, 200, R"({"Result":"ok"})");
+    RefuseNul("source", p.source);
+    RefuseNul("message", p.message);
+    RefuseNul("email", p.email);
+    return [this, p = std::move(p)] {
+      storage->AddLetter({p.source, p.topic, p.message, p.email, Now()});
+      return Json(200, R"({"Result":"ok"})");
+    };
   }
 
-  void SweepLoop() {
-    std::unique_lock lock(sweepMutex);
-    while (!stopping) {
-      lock.unlock();
+  void Sweep() {
+    pool->Submit(WorkPool::Clock::now() + std::chrono::minutes(1), [this](bool) {
       try {
         std::int64_t now = Now();
         int gone = storage->Expire(now - MinutesMs(options.sessionExpiryMinutes), now - MinutesMs(options.onlineMinutes));
-        if (gone > 0) host::Log::Info("backend: " + std::to_string(gone) + " expired game sessions removed");
+        if (gone > 0) servers::LogInfo("backend: " + std::to_string(gone) + " expired game sessions removed");
       } catch (const StorageError& e) {
-        host::Log::Error(std::string("backend: sweeping expired rows failed: ") + e.what());
+        servers::Log(host::LogLevel::Error, "backend: sweep failed",
+                     std::string("backend: sweeping expired rows failed: ") + e.what());
       }
-      lock.lock();
-      sweepWake.wait_for(lock, std::chrono::minutes(1), [this] { return stopping; });
-    }
+    });
   }
 };
+
+namespace {
+
+const char* StatusText(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
+    default: return "Error";
+  }
+}
+
+}  // namespace
 
 BackendServer::BackendServer(BackendOptions options, std::shared_ptr<Storage> storage,
                              std::shared_ptr<const QuestionBank> questions)
@@ -186,73 +222,35 @@ BackendServer::BackendServer(BackendOptions options, std::shared_ptr<Storage> st
   d.options = std::move(options);
   d.storage = std::move(storage);
   d.questions = std::move(questions);
-  auto& http = d.http;
-  ApplyServerOptions(http, d.options);
-
   Impl* self = impl_.get();
-  http.Post("/api/quiz/addGameSession", d.Endpoint([self](auto& q, auto& r) { self->AddGameSession(q, r); }));
-  http.Post("/api/quiz/getGameSession", d.Endpoint([self](auto& q, auto& r) { self->GetGameSession(q, r); }));
-  http.Post("/api/quiz/reportOnline", d.Endpoint([self](auto& q, auto& r) { self->ReportOnline(q, r); }));
-  http.Post("/api/letters/feedback", d.Endpoint([self](auto& q, auto& r) { self->Feedback(q, r); }));
-  // Statuses the library sets itself (unknown path 404, too large 413, bad request 400) get the
-  // same JSON error as the handlers' own.
-  http.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        SendError(res, res.status, StatusText(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-    std::string what = "unknown failure";
-    try {
-      std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    host::Log::Error("backend: " + req.path + " failed: " + what);
-    SendError(res, 500, "internal error");
-  });
+  d.routes = {
+      {"/api/quiz/addGameSession", [self](auto& body) { return self->AddGameSession(body); }},
+      {"/api/quiz/getGameSession", [self](auto& body) { return self->GetGameSession(body); }},
+      {"/api/quiz/reportOnline", [self](auto& body) { return self->ReportOnline(body); }},
+      {"/api/letters/feedback", [self](auto& body) { return self->Feedback(body); }},
+  };
+  d.pool = std::make_unique<WorkPool>(d.options.databaseThreads, d.options.databaseQueue);
+  d.http = std::make_unique<HttpServer>(
+      d.options.address, d.options.port, d.options.limits, d.options.threads,
+      [self](HttpRequest request, HttpServer::Reply reply) { self->Handle(std::move(request), std::move(reply)); },
+      [](int status, std::string_view) { return Error(status, StatusText(status)); });
 }
 
 BackendServer::~BackendServer() { Stop(); }
 
-int BackendServer::Bind() {
-  auto& d = *impl_;
-  if (d.options.port == 0) {
-    d.port = d.http.bind_to_any_port(d.options.address);
-  } else {
-    d.port = d.http.bind_to_port(d.options.address, d.options.port) ? d.options.port : -1;
-  }
-  if (d.port <= 0)
-    throw std::runtime_error("cannot listen on " + d.options.address + ":" + std::to_string(d.options.port));
-  return d.port;
-}
+int BackendServer::Bind() { return impl_->http->Bind(); }
 
 void BackendServer::Run() {
   auto& d = *impl_;
-  {
-    std::lock_guard lock(d.sweepMutex);
-    d.stopping = false;
-  }
-  std::thread sweeper([&d] { d.SweepLoop(); });
-  d.serving = true;
-  if (!d.stopRequested) d.http.listen_after_bind();
-  d.serving = false;
-  {
-    std::lock_guard lock(d.sweepMutex);
-    d.stopping = true;
-  }
-  d.sweepWake.notify_all();
-  sweeper.join();
+  d.Sweep();
+  d.http->Every(std::chrono::minutes(1), [&d] { d.Sweep(); });
+  d.http->Every(std::chrono::seconds(1), [] { servers::FlushLog(); });
+  d.http->Run();
+  servers::FlushLog();
 }
 
 void BackendServer::Stop() {
-  if (!impl_) return;
-  auto& d = *impl_;
-  d.stopRequested = true;
-  while (d.serving && !d.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  d.http.stop();
+  if (impl_) impl_->http->Stop();
 }
 
 }  // namespace brainory::backend

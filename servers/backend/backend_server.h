@@ -5,14 +5,17 @@
 //   POST /api/quiz/getGameSession   Param_GetGameSession  -> GameSessionWithQuestions, 404 unknown
 //   POST /api/quiz/reportOnline     {"player_name": ...}  -> Response_Quiz__OnlineCount
 //   POST /api/letters/feedback      Param_Feedback        -> {"Result":"ok"}
-// Malformed or wrongly typed JSON gets 400, a body over the limit 413, both with a JSON
-// Response_Error, and change nothing. A pool of worker threads serves the connections; a client
-// that stops sending loses its worker after the read time-out.
+// Malformed or wrongly typed JSON, or a text holding a NUL, gets 400, a body over the limit 413,
+// both with a JSON Response_Error, and change nothing. The event loop reads and answers; the
+// database work runs on a bounded pool, and a database that is slow or gone earns 503 within
+// the database time-out instead of a request that hangs.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "servers/backend/http_server.h"
 #include "servers/backend/question_bank.h"
 #include "servers/backend/storage.h"
 
@@ -21,10 +24,12 @@ namespace brainory::backend {
 struct BackendOptions {
   std::string address = "127.0.0.1";
   int port = 3055;  // 0: any free port
-  int threads = 64;
-  int readTimeoutSeconds = 5;
-  int keepAliveSeconds = 5;
-  std::size_t maxBodyBytes = 64 * 1024;
+  int threads = 2;  // of the event loop
+  HttpLimits limits;
+  // Database work: threads (one connection each), how much may wait for them, and how long.
+  int databaseThreads = 16;
+  std::size_t databaseQueue = 1'000;
+  std::chrono::milliseconds databaseTimeout{5'000};
   int sessionExpiryMinutes = 180;
   int onlineMinutes = 5;  // "online" means seen within this many minutes
   // Unix time in milliseconds; tests move it.
@@ -40,9 +45,10 @@ class BackendServer {
 
   // Opens the listening socket; returns its port. Throws when the address cannot be bound.
   int Bind();
-  // Serves until Stop (Bind first). Expired sessions and players are swept once a minute.
+  // Serves until Stop (Bind first), then answers what is in flight and returns. Expired sessions
+  // and players are swept once a minute.
   void Run();
-  // Any thread; Run returns once the workers are done.
+  // Any thread.
   void Stop();
 
  private:

@@ -18,7 +18,7 @@ struct BackendSetup {
 const std::vector<vornix::SettingHelp>& BackendSettings();
 
 // Defaults: loopback, port 3055, an SQLite file in the desktop data folder, the question pack of
-// the shipped assets folder. Throws std::invalid_argument for a malformed number.
+// the shipped assets folder. Throws servers::SettingsError for a value out of its range.
 BackendSetup SetupFromSettings(const vornix::Settings& settings);
 
 }  // namespace brainory::backend

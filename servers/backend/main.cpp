@@ -1,50 +1,65 @@
 // brainory-backend: the game's backend server (game sessions of races, players online, feedback).
 #include <CLI/CLI.hpp>
+#include <sys/resource.h>
 
-#include <csignal>
 #include <iostream>
-#include <thread>
 
-#include "host/base/log.h"
 #include "host/scene/assets.h"
 #include "servers/backend/backend_settings.h"
+#include "servers/common/server_log.h"
+#include "servers/common/server_settings.h"
+#include "servers/common/stop_signals.h"
 
 namespace {
 
-// SIGINT and SIGTERM stop the server from a thread of their own, never inside a signal handler.
-std::thread StopOnSignal(brainory::backend::BackendServer& server) {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  return std::thread([signals, &server] {
-    int got = 0;
-    sigwait(&signals, &got);
-    host::Log::Info("backend: stopping");
-    server.Stop();
-  });
+namespace servers = brainory::servers;
+
+// Every connection is a descriptor: the soft limit (often 1024) is lifted as far as allowed.
+void MakeRoomForConnections(std::size_t connections) {
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0) return;
+  rlim_t wanted = static_cast<rlim_t>(connections) + 64;
+  if (r.rlim_cur < wanted) {
+    r.rlim_cur = std::min(wanted, r.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &r);
+  }
+  if (r.rlim_cur < wanted)
+    servers::Log(host::LogLevel::Warning, {},
+                 "backend: the descriptor limit (" + std::to_string(r.rlim_cur) + ") is below backend_max_connections (" +
+                     std::to_string(connections) + "); connections past it are refused by the system");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  servers::StopSignals signals;
   CLI::App app{"The Brainory backend: game sessions of races with their questions, players online and feedback."};
   vornix::SettingsFlags flags(app, host::Assets::Root() / "settings.json", brainory::backend::BackendSettings(),
                               vornix::GameSettings::Omitted);
   CLI11_PARSE(app, argc, argv);
+  brainory::backend::BackendSetup setup;
   try {
-    auto setup = brainory::backend::SetupFromSettings(flags.Load());
+    setup = brainory::backend::SetupFromSettings(servers::LoadSettings(flags, app.count("--settings") > 0, "backend"));
+  } catch (const std::exception& e) {
+    std::cerr << "brainory-backend: " << e.what() << "\n";
+    return 2;
+  }
+  try {
+    MakeRoomForConnections(setup.server.limits.maxConnections);
     auto questions = brainory::backend::QuestionBank::Load(setup.questionPack);
     std::shared_ptr<brainory::backend::Storage> storage = brainory::backend::OpenStorage(setup.storage);
     brainory::backend::BackendServer server(setup.server, storage, questions);
     int port = server.Bind();
-    auto stopper = StopOnSignal(server);
-    host::Log::Info("backend: " + std::to_string(questions->Size()) + " race questions from " +
-                    setup.questionPack.string() + "; " + storage->Describe());
-    host::Log::Info("backend: listening on http://" + setup.server.address + ":" + std::to_string(port));
+    signals.OnStop([&server](int) {
+      server.Stop();
+      servers::LogInfo("backend: stopping");
+    });
+    servers::LogInfo("backend: " + std::to_string(questions->Size()) + " race questions from " +
+                     setup.questionPack.string() + "; " + storage->Describe());
+    servers::LogInfo("backend: listening on http://" + setup.server.address + ":" + std::to_string(port));
     server.Run();
-    stopper.join();
+    signals.OnStop(nullptr);
+    servers::LogInfo("backend: stopped");
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "brainory-backend: " << e.what() << "\n";

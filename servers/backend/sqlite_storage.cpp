@@ -1,6 +1,8 @@
 // SQLite: one file in write-ahead-log mode. Writes go through one connection under a lock,
 // session reads through a few connections of their own (readers never wait for the writer in
-// WAL mode), and a thread of its own checkpoints the log, so that no request waits for the disk.
+// WAL mode), and a thread of its own checkpoints the log, so that no request waits for the disk:
+// every second, and at once when a commit finds the log long. A log copied back whole starts
+// over at the next commit and is cut back to its size limit then.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 
 #include "servers/backend/storage.h"
 #include "servers/backend/storage_sql.h"
+#include "servers/common/server_log.h"
 
 namespace brainory::backend {
 
@@ -79,7 +82,11 @@ struct Use {
   Statement& s;
 };
 
-sqlite3* OpenConnection(const std::string& path) {
+// Pages in the log that make a checkpoint due (4 MiB of 4 KiB pages), and the log's size limit.
+constexpr int kCheckpointPages = 1000;
+constexpr std::int64_t kLogLimitBytes = 4 << 20;
+
+sqlite3* OpenConnection(const std::string& path, std::chrono::milliseconds timeout) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
@@ -87,7 +94,8 @@ sqlite3* OpenConnection(const std::string& path) {
     sqlite3_close(db);
     throw StorageError("SQLite cannot open " + path + ": " + why);
   }
-  sqlite3_busy_timeout(db, 5000);  // another connection or process on the same file
+  // Waits for another connection or process on the same file, no longer.
+  sqlite3_busy_timeout(db, static_cast<int>(timeout.count()));
   return db;
 }
 
@@ -125,14 +133,16 @@ StoredSession SessionFrom(const Statement& s) {
 
 class SqliteStorage : public Storage {
  public:
-  SqliteStorage(const std::string& path, int readers) : path_(path) {
+  SqliteStorage(const std::string& path, int readers, std::chrono::milliseconds timeout) : path_(path) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
     try {
-      db_ = OpenConnection(path);
+      db_ = OpenConnection(path, timeout);
       Exec(db_, "PRAGMA journal_mode=WAL");
       Exec(db_, "PRAGMA synchronous=NORMAL");  // with WAL: no fsync per commit, still never corrupt
       Exec(db_, "PRAGMA wal_autocheckpoint=0");  // the checkpointer's job
+      Exec(db_, "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes));
+      sqlite3_wal_hook(db_, &SqliteStorage::Committed, this);
       Migrate();
       addSession_ = std::make_unique<Statement>(db_, sql::kAddSession);
       seePlayer_ = std::make_unique<Statement>(db_, sql::kSeePlayer);
@@ -142,12 +152,14 @@ class SqliteStorage : public Storage {
       expirePlayers_ = std::make_unique<Statement>(db_, sql::kExpirePlayers);
       for (int i = 0; i < std::max(1, readers); i++) {
         auto r = std::make_unique<Reader>();
-        r->db = OpenConnection(path);
+        r->db = OpenConnection(path, timeout);
         r->getSession = std::make_unique<Statement>(r->db, sql::kGetSession);
         r->letters = std::make_unique<Statement>(r->db, sql::kLetters);
         readers_.push_back(std::move(r));
       }
-      checkpointDb_ = OpenConnection(path);
+      checkpointDb_ = OpenConnection(path, timeout);
+      // A connection that has never read has not opened the log: its checkpoints do nothing.
+      Exec(checkpointDb_, "SELECT COUNT(*) FROM sqlite_master");
     } catch (...) {
       Close();
       throw;
@@ -241,13 +253,44 @@ class SqliteStorage : public Storage {
     return r;
   }
 
+  // On the writer's commit (under its lock), with the pages now in the log. A log copied back
+  // whole starts over only at a commit that finds no reader on it, which steady traffic seldom
+  // leaves; so the writer itself makes it start over, which costs little once the checkpointer
+  // has copied the bulk, and does so at once when the checkpointer falls far behind.
+  static int Committed(void* self, sqlite3* db, const char*, int pages) {
+    auto* storage = static_cast<SqliteStorage*>(self);
+    if (storage->restartDue_.exchange(false) || pages >= 4 * kCheckpointPages) {
+      int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      if (rc != SQLITE_OK && rc != SQLITE_BUSY) storage->CheckpointFailed(sqlite3_errmsg(db));
+    } else if (pages >= kCheckpointPages) {
+      storage->checkpointDue_ = true;
+      storage->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+  }
+
   void CheckpointLoop() {
     std::unique_lock lock(checkpointMutex_);
     while (!stopping_) {
-      checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
-      // Passive: copies what no reader still needs, never waits for the writer or readers.
-      sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_ || checkpointDue_; });
+      checkpointDue_ = false;
+      lock.unlock();
+      Checkpoint();
+      lock.lock();
     }
+  }
+
+  void Checkpoint() {
+    int log = -1, copied = -1;
+    // Passive: copies what no reader still needs, never waits for the writer or readers.
+    int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    if (rc == SQLITE_OK && log < 0) return CheckpointFailed("the database is not in WAL mode");
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return CheckpointFailed(sqlite3_errmsg(checkpointDb_));
+    if (rc == SQLITE_OK && log >= kCheckpointPages) restartDue_ = true;
+  }
+
+  void CheckpointFailed(const std::string& why) {
+    servers::Log(host::LogLevel::Error, "backend: checkpoint failed", "backend: SQLite cannot checkpoint its log: " + why);
   }
 
   void Migrate() {
@@ -301,13 +344,14 @@ class SqliteStorage : public Storage {
   std::thread checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
+  std::atomic<bool> checkpointDue_{false}, restartDue_{false};
   bool stopping_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Storage> OpenSqliteStorage(const StorageOptions& options) {
-  return std::make_unique<SqliteStorage>(options.database, options.connections);
+  return std::make_unique<SqliteStorage>(options.database, options.connections, options.timeout);
 }
 
 }  // namespace brainory::backend

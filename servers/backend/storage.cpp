@@ -2,36 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "servers/backend/database_address.h"
 #include "servers/backend/storage_sql.h"
 
 namespace brainory::backend {
 
 std::unique_ptr<Storage> OpenSqliteStorage(const StorageOptions& options);
-std::unique_ptr<Storage> OpenPostgresStorage(const StorageOptions& options);
-
-namespace {
-
-bool IsPostgresUrl(const std::string& database) {
-  return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
-}
-
-}  // namespace
+std::unique_ptr<Storage> OpenPostgresStorage(const StorageOptions& options, const DatabaseAddress& address);
 
 std::unique_ptr<Storage> OpenStorage(const StorageOptions& options) {
   if (options.database.empty()) throw StorageError("no database is set");
-  if (IsPostgresUrl(options.database)) return OpenPostgresStorage(options);
+  auto address = ParseDatabaseAddress(options.database);
+  if (address.kind == DatabaseAddress::Kind::Postgres) return OpenPostgresStorage(options, address);
   return OpenSqliteStorage(options);
-}
-
-std::string WithoutPassword(const std::string& database) {
-  if (!IsPostgresUrl(database)) return database;
-  auto scheme = database.find("://") + 3;
-  auto at = database.find('@', scheme);
-  auto slash = database.find('/', scheme);
-  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return database;
-  auto colon = database.find(':', scheme);
-  if (colon == std::string::npos || colon > at) return database;
-  return database.substr(0, colon + 1) + "***" + database.substr(at);
 }
 
 namespace sql {

@@ -2,7 +2,9 @@
 // Where the backend keeps its sessions, the players seen online and the letters: one small
 // interface over SQLite (the default: one file) and PostgreSQL (when one machine is not enough),
 // with the same schema and the same statements, every value bound, never spliced into SQL.
-// Every operation may be called from any worker thread; failures raise StorageError.
+// Every operation may be called from any worker thread; failures raise StorageError, and none
+// takes much longer than the time-out, whatever the database does.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,18 +60,17 @@ class Storage {
 };
 
 struct StorageOptions {
-  // A file path for SQLite, or a postgresql:// (or postgres://) URL.
+  // A file path for SQLite, or a PostgreSQL URL (postgresql://, postgres://) or keyword string.
   std::string database;
   // PostgreSQL only: kept out of the URL so it is never shown; also PGPASSWORD or ~/.pgpass.
   std::string password;
-  int connections = 8;  // PostgreSQL: the pool's size
+  int connections = 8;  // PostgreSQL: the pool's size; SQLite: its readers
+  // For each call: to connect, to wait for a statement's answer, to wait for SQLite's lock.
+  std::chrono::milliseconds timeout{5000};
 };
 
 // Opens (and on a first start creates) the database with the current schema. A database of a
 // newer schema than this program knows is refused.
 std::unique_ptr<Storage> OpenStorage(const StorageOptions& options);
-
-// The URL with any password replaced by "***".
-std::string WithoutPassword(const std::string& database);
 
 }  // namespace brainory::backend

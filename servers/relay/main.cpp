@@ -1,96 +1,110 @@
 // brainory-relay: the race relay. Pairs players into rooms of two and relays their messages.
 #include <CLI/CLI.hpp>
-#include <asio/io_context.hpp>
-#include <asio/signal_set.hpp>
-#include <asio/steady_timer.hpp>
-#include <csignal>
+
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 
 #include "core/services/command_line.h"
 #include "host/base/data_folder.h"
-#include "host/base/log.h"
+#include "servers/common/server_log.h"
+#include "servers/common/server_settings.h"
+#include "servers/common/stop_signals.h"
 #include "servers/relay/relay_server.h"
 
 namespace {
+
+namespace servers = brainory::servers;
 
 // The game's relay_host and relay_port, which it listens on, and the relay's own settings.
 const std::vector<vornix::SettingHelp> kRelaySettings = {
     vornix::RunSetting(vornix::Settings::RelayHost),
     vornix::RunSetting(vornix::Settings::RelayPort),
     {"relay_threads", "threads serving connections, one io_context each (0: one per core)"},
-    {"relay_max_message_bytes", "largest race message a client may send"},
-    {"relay_messages_per_second", "messages a client may send each second (bursts of twice as many pass)"},
-    {"relay_handshake_seconds", "time a new connection has to send \"join\""},
-    {"relay_idle_seconds", "time a joined client may stay silent"},
-    {"relay_max_queued_bytes", "bytes that may wait for a slow reader before it is dropped"},
-    {"relay_stats_seconds", "how often the counters are logged (0: never)"},
+    {"relay_max_message_bytes", "largest race message a client may send (default 8192)"},
+    {"relay_messages_per_second", "messages a client may send each second (default 20; bursts of twice as many pass)"},
+    {"relay_handshake_seconds", "time a new connection has to send \"join\", from its start (default 10)"},
+    {"relay_idle_seconds", "time a joined client may stay silent (default 300)"},
+    {"relay_max_queued_bytes", "bytes that may wait for a slow reader before it is dropped (default 65536)"},
+    {"relay_stats_seconds", "how often the counters are logged (0: never; default 60)"},
 };
 
-double GetDouble(const vornix::Settings& s, std::string_view name, double fallback) {
-  std::string v = s.Get(name);
-  if (v.empty()) return fallback;
-  try {
-    return std::stod(v);
-  } catch (const std::exception&) {
-    throw std::runtime_error("setting " + std::string(name) + " is not a number: " + v);
-  }
+struct Setup {
+  relay::RelayConfig config;
+  int statsSeconds = 60;
+};
+
+Setup Read(const vornix::Settings& s) {
+  Setup setup;
+  auto& c = setup.config;
+  auto& l = c.limits;
+  c.address = s.Get(vornix::Settings::RelayHost, c.address);
+  c.port = static_cast<std::uint16_t>(servers::Whole(s, vornix::Settings::RelayPort, c.port, 0, 65535));
+  c.threads = static_cast<int>(servers::Whole(s, "relay_threads", c.threads, 0, 256));
+  l.maxMessageBytes = static_cast<std::size_t>(
+      servers::Whole(s, "relay_max_message_bytes", static_cast<std::int64_t>(l.maxMessageBytes), 64, 16 << 20));
+  l.messagesPerSecond = servers::Real(s, "relay_messages_per_second", l.messagesPerSecond, 0.01, 1e6);
+  l.handshakeSeconds = servers::Real(s, "relay_handshake_seconds", l.handshakeSeconds, 0.01, 86'400);
+  l.idleSeconds = servers::Real(s, "relay_idle_seconds", l.idleSeconds, 0.01, 7 * 86'400);
+  // Escaping at most doubles a message: the queue must hold one relayed record of the largest.
+  std::int64_t leastQueue = 2 * static_cast<std::int64_t>(l.maxMessageBytes) + 64;
+  l.maxQueuedBytes = static_cast<std::size_t>(servers::Whole(
+      s, "relay_max_queued_bytes", std::max<std::int64_t>(leastQueue, static_cast<std::int64_t>(l.maxQueuedBytes)),
+      leastQueue, std::int64_t{1} << 30));
+  setup.statsSeconds = static_cast<int>(servers::Whole(s, "relay_stats_seconds", setup.statsSeconds, 0, 86'400));
+  return setup;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  servers::StopSignals signals;
   CLI::App app{"brainory-relay: pairs race players into rooms of two and relays their messages"};
   vornix::SettingsFlags settingsFlags(app, host::ShippedDataFolder() / "settings.json", kRelaySettings,
                                      vornix::GameSettings::Omitted);
   CLI11_PARSE(app, argc, argv);
 
-  relay::RelayConfig config;
-  int statsSeconds = 60;
+  Setup setup;
   try {
-    vornix::Settings s = settingsFlags.Load();
-    config.address = s.Get(vornix::Settings::RelayHost, config.address);
-    int port = s.GetInt(vornix::Settings::RelayPort, config.port);
-    if (port < 0 || port > 65535) throw std::runtime_error("relay_port out of range: " + std::to_string(port));
-    config.port = static_cast<std::uint16_t>(port);
-    config.threads = s.GetInt("relay_threads", config.threads);
-    auto& l = config.limits;
-    l.maxMessageBytes = static_cast<std::size_t>(GetDouble(s, "relay_max_message_bytes", static_cast<double>(l.maxMessageBytes)));
-    l.messagesPerSecond = GetDouble(s, "relay_messages_per_second", l.messagesPerSecond);
-    l.handshakeSeconds = GetDouble(s, "relay_handshake_seconds", l.handshakeSeconds);
-    l.idleSeconds = GetDouble(s, "relay_idle_seconds", l.idleSeconds);
-    l.maxQueuedBytes = static_cast<std::size_t>(GetDouble(s, "relay_max_queued_bytes", static_cast<double>(l.maxQueuedBytes)));
-    statsSeconds = s.GetInt("relay_stats_seconds", statsSeconds);
+    setup = Read(servers::LoadSettings(settingsFlags, app.count("--settings") > 0, "relay"));
   } catch (const std::exception& e) {
     std::cerr << "brainory-relay: " << e.what() << "\n";
     return 2;
   }
 
-  relay::RelayServer server(config);
+  relay::RelayServer server(setup.config);
   try {
     server.Start();
   } catch (const std::exception& e) {
-    std::cerr << "brainory-relay: cannot listen on " << config.address << ":" << config.port << ": " << e.what() << "\n";
+    std::cerr << "brainory-relay: cannot listen on " << setup.config.address << ":" << setup.config.port << ": "
+              << e.what() << "\n";
     return 1;
   }
   // Tests and scripts read the port from this line when they asked for port 0.
-  std::cout << "relay listening on " << config.address << ":" << server.Port() << std::endl;
+  std::cout << "relay listening on " << setup.config.address << ":" << server.Port() << std::endl;
 
-  asio::io_context io;
-  asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](const asio::error_code&, int) { io.stop(); });
-  asio::steady_timer stats(io);
-  std::function<void()> tick = [&] {
-    if (statsSeconds <= 0) return;
-    stats.expires_after(std::chrono::seconds(statsSeconds));
-    stats.async_wait([&](const asio::error_code& ec) {
-      if (ec) return;
-      host::Log::Info("relay: " + server.Describe());
-      tick();
-    });
-  };
-  tick();
-  io.run();
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  signals.OnStop([&](int) {
+    std::lock_guard lock(mutex);
+    stop = true;
+    wake.notify_all();
+  });
+  auto nextStats = std::chrono::steady_clock::now() + std::chrono::seconds(setup.statsSeconds);
+  std::unique_lock lock(mutex);
+  while (!wake.wait_for(lock, std::chrono::seconds(1), [&] { return stop; })) {
+    servers::FlushLog();
+    if (setup.statsSeconds > 0 && std::chrono::steady_clock::now() >= nextStats) {
+      servers::LogInfo("relay: " + server.Describe());
+      nextStats += std::chrono::seconds(setup.statsSeconds);
+    }
+  }
+  lock.unlock();
+  signals.OnStop(nullptr);
+  servers::LogInfo("relay: stopping");
   server.Stop();
-  host::Log::Info("relay: stopped; " + server.Describe());
+  servers::FlushLog();
+  servers::LogInfo("relay: stopped; " + server.Describe());
   return 0;
 }

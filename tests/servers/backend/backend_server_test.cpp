@@ -1,13 +1,13 @@
 // The backend over real sockets: what the game's client gets, and what bad clients cannot do.
 #include "servers/backend/backend_server.h"
 
-#include <arpa/inet.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "core/content/q_questions_pack.h"
@@ -15,6 +15,7 @@
 #include "core/server/q_quiz_server.h"
 #include "host/base/log.h"
 #include "tests/server/local_http_server.h"
+#include "tests/servers/backend/http_client.h"
 #include "tests/servers/backend/running_backend.h"
 
 namespace {
@@ -25,38 +26,6 @@ using vornix::server_responses::Param_AddGameSession;
 using vornix::server_responses::Param_GetGameSession;
 
 const std::string kInjection = "Robert'); DROP TABLE game_sessions; --";
-
-// A connected loopback socket for requests written by hand.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    timeval tv{10, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  }
-  ~RawClient() { ::close(fd_); }
-  bool Connected() const { return connected_; }
-  void Send(const std::string& bytes) { (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-  // Everything the server sends until it closes the connection (or 10 s pass).
-  std::string ReadToClose() {
-    std::string all;
-    char buffer[4096];
-    for (;;) {
-      auto n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return all;
-      all.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
 
 class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
  protected:
@@ -77,8 +46,10 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
     p.id = id;
     return fixtures::Await(quiz.GetGameSession(p)).Value();
   }
-  httplib::Result Post(const std::string& path, const std::string& body) {
-    return client.Post(path.c_str(), body, "application/json");
+  // On a connection of its own.
+  std::optional<fixtures::HttpAnswer> Post(const std::string& path, const std::string& body) {
+    fixtures::HttpClient client(backend.Port());
+    return client.Post(path, body);
   }
   static std::map<std::int32_t, std::shared_ptr<vornix::Question>> Pack() {
     auto pack = vornix::SaveLoad::LoadBin<vornix::QQuestionsPack>((fixtures::AssetsDir() / "z1.compiled").string(),
@@ -90,7 +61,6 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
 
   fixtures::RunningBackend backend{GetParam()};
   vornix::QQuizServer quiz;
-  httplib::Client client{"127.0.0.1", backend.Port()};
 };
 
 TEST_P(BackendServerTest, ASecondRacerGetsTheSameQuestionsInTheSameOrder) {
@@ -163,9 +133,11 @@ TEST_P(BackendServerTest, BadRequestsGetAJsonErrorAndChangeNothing) {
     EXPECT_EQ(error.value("Result", ""), "error") << r->body;
     EXPECT_FALSE(error.value("Message", "").empty()) << r->body;
   }
-  auto get = client.Get("/api/quiz/addGameSession");
-  ASSERT_TRUE(get);
-  EXPECT_EQ(get->status, 404);
+  fixtures::HttpClient get(backend.Port());
+  get.Send("GET /api/quiz/addGameSession HTTP/1.1\r\nHost: x\r\n\r\n");
+  auto got = get.Read();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->status, 404);
 
   auto after = Create({"A", "B"});
   ASSERT_NE(after, nullptr);
@@ -174,13 +146,15 @@ TEST_P(BackendServerTest, BadRequestsGetAJsonErrorAndChangeNothing) {
 }
 
 TEST_P(BackendServerTest, ATenMegabyteBodyIsRefusedUnreadAndOthersAreStillServed) {
-  RawClient raw(backend.Port());
+  fixtures::HttpClient raw(backend.Port());
   ASSERT_TRUE(raw.Connected());
   raw.Send("POST /api/quiz/addGameSession HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
            "Content-Length: 10485760\r\n\r\n" + std::string(65536, '['));
-  std::string answer = raw.ReadToClose();
-  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer.substr(0, 80);
-  EXPECT_NE(answer.find(R"("Result":"error")"), std::string::npos);
+  auto answer = raw.Read();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 413);
+  EXPECT_NE(answer->body.find(R"("Result":"error")"), std::string::npos);
+  EXPECT_TRUE(raw.ClosedWithin(5));
 
   std::string huge(10 * 1024 * 1024, ' ');
   huge.front() = '{';
@@ -253,23 +227,106 @@ TEST_P(BackendServerTest, ALetterIsStoredAndNeverLogged) {
     EXPECT_FALSE(log.Contains(secret)) << secret;
 }
 
-TEST_P(BackendServerTest, AHalfSentRequestLosesItsWorkerAfterTheReadTimeOut) {
-  // Every worker held by a client that stopped half-way through its body.
-  std::vector<std::unique_ptr<RawClient>> stalled;
-  for (int i = 0; i < fixtures::RunningBackend::Quick().threads; i++) {
-    stalled.push_back(std::make_unique<RawClient>(backend.Port()));
-    stalled.back()->Send("POST /api/quiz/addGameSession HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"host");
+TEST_P(BackendServerTest, TextsHoldingANulAreRefusedOnBothDatabases) {
+  // PostgreSQL would store the text cut at the NUL, SQLite whole: neither stores it.
+  const std::pair<const char*, std::string> cases[] = {
+      {"/api/quiz/addGameSession", R"({"hostname":"A\u0000B","participants":["A"],"variant":1})"},
+      {"/api/quiz/addGameSession", R"({"hostname":"A","participants":["A","B\u0000"],"variant":1})"},
+      {"/api/quiz/reportOnline", R"({"player_name":"\u0000"})"},
+      {"/api/letters/feedback", R"({"source":"brainory","topic":1,"message":"cut\u0000here","email":""})"},
+      {"/api/letters/feedback", R"({"source":"brainory","topic":1,"message":"hello","email":"a\u0000@b"})"},
+  };
+  auto before = Create({"A", "B"});
+  ASSERT_NE(before, nullptr);
+  for (const auto& [path, body] : cases) {
+    auto r = Post(path, body);
+    ASSERT_TRUE(r) << body;
+    EXPECT_EQ(r->status, 400) << body;
+    EXPECT_NE(r->body.find("NUL"), std::string::npos) << r->body;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  // Answered once the read time-out has freed the workers.
-  EXPECT_NE(Create({"A", "B"}), nullptr);
-  for (auto& s : stalled) {
-    std::string answer = s->ReadToClose();  // the server closes the connection
-    EXPECT_EQ(answer.find("200 OK"), std::string::npos);
+  auto after = Create({"A", "B"});
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->id, before->id + 1);
+  EXPECT_TRUE(backend.Storage().Letters(10).empty());
+  EXPECT_EQ(fixtures::Await(quiz.OnlineCount("C")).Value(), 1);
+}
+
+TEST_P(BackendServerTest, AFloodOfRefusedRequestsLogsOnlyAFewLines) {
+  host::LogCapture log;
+  for (int connection = 0; connection < 4; connection++) {
+    fixtures::HttpClient flood(backend.Port());
+    for (int i = 0; i < 500; i++) {
+      auto r = flood.Post("/api/quiz/addGameSession", "not json");
+      ASSERT_TRUE(r);
+      ASSERT_EQ(r->status, 400);
+    }
   }
+  auto refused = [&] {
+    std::size_t n = 0;
+    for (auto& line : log.Texts(host::LogLevel::Warning)) n += line.find("refused with 400") != std::string::npos;
+    return n;
+  };
+  // The count of the rest comes when the window ends (the limiter's own test).
+  EXPECT_LE(refused(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackendServerTest, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          fixtures::StorageKindName);
+
+// Every process of the throwaway cluster behind the URL, stopped or let go on.
+void SignalCluster(const std::string& url, int signal) {
+  std::string dir = url.substr(url.find("host=") + 5);
+  std::ifstream pidFile(dir + "/data/postmaster.pid");
+  pid_t postmaster = 0;
+  pidFile >> postmaster;
+  ASSERT_GT(postmaster, 0);
+  ::kill(postmaster, signal);
+  for (auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    char state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    if (parent == postmaster) ::kill(std::stoi(name), signal);
+  }
+}
+
+TEST(FrozenDatabase, RequestsGet503InTimeAndServiceComesBackWithTheDatabase) {
+  auto options = fixtures::RunningBackend::Quick();
+  options.databaseTimeout = std::chrono::seconds(1);
+  fixtures::RunningBackend backend(StorageKind::Postgres, options);
+  ASSERT_EQ(backend.Problem(), "");
+  const std::string create = R"({"hostname":"A","participants":["A","B"],"variant":1})";
+  std::string url = backend.Database().Options().database;
+  SignalCluster(url, SIGSTOP);
+  struct Thaw {
+    std::string url;
+    ~Thaw() { SignalCluster(url, SIGCONT); }
+  } thaw{url};
+  std::vector<std::unique_ptr<fixtures::HttpClient>> clients;
+  for (int i = 0; i < 3; i++) {
+    clients.push_back(std::make_unique<fixtures::HttpClient>(backend.Port()));
+    clients.back()->Send(fixtures::HttpClient::PostBytes("/api/quiz/addGameSession", create));
+  }
+  for (auto& c : clients) {
+    // The storage's own time-out is 5 s; without one the request would wait as long as the freeze.
+    auto answer = c->Read(15);
+    EXPECT_TRUE(answer && answer->status == 503) << (answer ? answer->body : "no answer");
+  }
+  SignalCluster(url, SIGCONT);
+  bool served = false;
+  for (int i = 0; i < 20 && !served; i++) {
+    fixtures::HttpClient again(backend.Port());
+    auto answer = again.Post("/api/quiz/addGameSession", create, 15);
+    served = answer && answer->status == 200;
+    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_TRUE(served);
+}
 
 }  // namespace

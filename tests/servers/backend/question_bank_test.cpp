@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "servers/backend/backend_settings.h"
+#include "servers/common/server_settings.h"
 #include "tests/support/content_fixtures.h"
 
 namespace {
@@ -78,10 +79,29 @@ TEST(BackendSettings, DefaultsAndRefusedNumbers) {
   EXPECT_EQ(setup.storage.database, "postgresql://b@db/brainory");
   EXPECT_EQ(setup.questionPack, std::filesystem::path("/srv/assets/z1.compiled"));
 
-  for (const char* bad : {"30x", "-1", "70000", "port"}) {
+  EXPECT_EQ(setup.server.limits.maxConnections, 10'000u);
+  EXPECT_EQ(setup.server.limits.maxBodyBytes, 64u * 1024);
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"backend_port", "30x"},
+      {"backend_port", "-1"},
+      {"backend_port", "70000"},
+      {"backend_port", "port"},
+      {"backend_database_timeout_seconds", "nan"},
+      {"backend_header_seconds", "inf"},
+      {"backend_keep_alive_seconds", "0"},
+      {"backend_max_connections", "0"},
+      {"backend_max_body_bytes", "1e9"},
+  };
+  for (const auto& [name, value] : bad) {
     vornix::Settings s;
-    s.Set("backend_port", bad);
-    EXPECT_THROW(brainory::backend::SetupFromSettings(s), std::invalid_argument) << bad;
+    s.Set(name, value);
+    try {
+      brainory::backend::SetupFromSettings(s);
+      ADD_FAILURE() << name << "=" << value << " was taken";
+    } catch (const brainory::servers::SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -35,10 +35,10 @@ class RunningBackend {
 
   // Short time-outs so that tests wait little for idle and half-sent connections.
   static brainory::backend::BackendOptions Quick() {
+    using namespace std::chrono_literals;
     brainory::backend::BackendOptions o;
-    o.threads = 8;
-    o.readTimeoutSeconds = 1;
-    o.keepAliveSeconds = 1;
+    o.databaseThreads = 4;
+    o.limits.headerTime = o.limits.bodyTime = o.limits.keepAliveTime = 1s;
     return o;
   }
 

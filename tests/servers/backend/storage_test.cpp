@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "servers/backend/database_address.h"
 #include "tests/servers/backend/storage_backends.h"
 
 namespace {
@@ -109,20 +114,85 @@ TEST_P(StorageTest, ADatabaseOfANewerSchemaIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          fixtures::StorageKindName);
 
-TEST(StorageOptions, PasswordsNeverShowAndBadDatabasesFailClearly) {
-  EXPECT_EQ(brainory::backend::WithoutPassword("postgresql://user:s3cret@db.example.org:5432/brainory"),
-            "postgresql://user:***@db.example.org:5432/brainory");
-  EXPECT_EQ(brainory::backend::WithoutPassword("postgresql://user@host/db"), "postgresql://user@host/db");
-  EXPECT_EQ(brainory::backend::WithoutPassword("/var/lib/b.sqlite"), "/var/lib/b.sqlite");
+TEST(SqliteStorage, TheLogStaysShortUnderLoad) {
+  fixtures::TestDatabase db(StorageKind::Sqlite);
+  auto storage = db.Open();
+  std::filesystem::path log = db.Options().database + "-wal";
+  std::atomic<bool> done{false};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; w++)
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < 5'000; i++)
+        storage->AddSession(Session({"Racer" + std::to_string(w), std::string(200, 'x')}, {1, 2, 3, 4, 5, 6}, i));
+    });
+  std::uintmax_t largest = 0;
+  std::thread watch([&] {
+    while (!done) {
+      std::error_code ec;
+      largest = std::max(largest, std::filesystem::file_size(log, ec));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  for (auto& w : writers) w.join();
+  done = true;
+  watch.join();
+  // 20,000 sessions write about 80 MB of log; checkpoints keep it near four times their 4 MiB.
+  EXPECT_LT(largest, 32u << 20) << largest;
+  EXPECT_TRUE(storage->GetSession(20'000, 0));
+}
 
-  brainory::backend::StorageOptions o;
-  o.database = "postgresql://user:s3cret@/nodb?host=/nonexistent-socket-dir";
-  try {
-    brainory::backend::OpenStorage(o);
-    ADD_FAILURE() << "connected to nothing";
-  } catch (const StorageError& e) {
-    EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+// Every way a password can come in the database setting; none shows in what is logged or raised.
+TEST(DatabaseAddress, NoFormOfPasswordIsEverShown) {
+  using brainory::backend::DatabaseAddress;
+  struct Case {
+    std::string database;
+    bool refused;  // libpq cannot read it, or would read part of the password as a host or name
+  };
+  const Case cases[] = {
+      {"postgresql://user:s3cret@db.example.org:5432/brainory", false},
+      {"postgres://user@db.example.org/brainory?password=s3cret", false},
+      {"host=db.example.org user=brainory password=s3cret dbname=brainory", false},
+      {"postgresql://user:s3cr/et@db.example.org/brainory", true},
+      {"postgresql://user:s3c@ret@db.example.org/brainory", true},
+      {"postgresql://user:s3c%zzret@db.example.org/brainory", true},
+      {"host=db.example.org password='s3cret", true},
+  };
+  for (const auto& c : cases) {
+    try {
+      auto a = brainory::backend::ParseDatabaseAddress(c.database);
+      EXPECT_FALSE(c.refused) << a.shown;
+      EXPECT_EQ(a.kind, DatabaseAddress::Kind::Postgres) << a.shown;
+      EXPECT_NE(a.shown.find("db.example.org"), std::string::npos) << a.shown;
+      EXPECT_NE(a.shown.find("password=***"), std::string::npos) << a.shown;
+      for (const char* piece : {"s3c", "ret"}) EXPECT_EQ(a.shown.find(piece), std::string::npos) << a.shown;
+    } catch (const StorageError& e) {
+      EXPECT_TRUE(c.refused) << c.database << ": " << e.what();
+      for (const char* piece : {"s3c", "ret", "zz"}) EXPECT_EQ(std::string(e.what()).find(piece), std::string::npos) << e.what();
+    }
   }
+  EXPECT_EQ(brainory::backend::ParseDatabaseAddress("/var/lib/b=1/backend.sqlite").kind, DatabaseAddress::Kind::Sqlite);
+}
+
+TEST(DatabaseAddress, AFailedConnectionNamesNoPasswordAndMakesNoFile) {
+  fixtures::TempFolder folder;
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  brainory::backend::StorageOptions o;
+  o.timeout = std::chrono::seconds(2);
+  for (std::string database : {"postgresql://user:s3cret@/nodb?host=/nonexistent-socket-dir",
+                               "postgresql://user@/nodb?host=/nonexistent-socket-dir&password=s3cret",
+                               "host=/nonexistent-socket-dir user=brainory password=s3cret dbname=nodb"}) {
+    o.database = database;
+    try {
+      brainory::backend::OpenStorage(o);
+      ADD_FAILURE() << "connected to nothing";
+    } catch (const StorageError& e) {
+      EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+    }
+  }
+  // A keyword string is PostgreSQL's, never the name of an SQLite file.
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  std::filesystem::current_path(cwd);
   o.database = "";
   EXPECT_THROW(brainory::backend::OpenStorage(o), StorageError);
 }

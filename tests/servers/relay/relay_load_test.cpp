@@ -1,7 +1,9 @@
 // The relay as a program, under load that only a process of its own has descriptors for.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/multiplayer/message_game_move.h"
@@ -35,5 +37,52 @@ TEST(RelayProgram, KeepsARaceGoingBesideTenThousandConnectionsThatOnlyConnect) {
     relay_wire::Unescape(data);
     EXPECT_EQ(data, move);
   }
+  EXPECT_TRUE(relay.Running());
+}
+
+namespace {
+
+long RssKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+}  // namespace
+
+TEST(RelayProgram, GivesBackTheMemoryOfRoomsThatClosed) {
+  constexpr int kRooms = 3000;
+  ASSERT_GE(relay_test::RaiseDescriptorLimit(), static_cast<rlim_t>(2 * kRooms + 100)) << "descriptor limit too low";
+  relay_test::RelayProcess relay({"--relay_threads=2"});
+  auto racePairs = [&](int rooms) {
+    std::vector<std::unique_ptr<RawRelayClient>> players;
+    for (int i = 0; i < 2 * rooms; i++) {
+      players.push_back(std::make_unique<RawRelayClient>(relay.Port()));
+      players.back()->Join();
+    }
+    return players;
+  };
+  racePairs(100);  // the relay's own start-up allocations come first
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  long before = RssKb(relay.Pid());
+  long during = 0;
+  {
+    auto players = racePairs(kRooms);
+    for (auto& p : players) p->NextStartingWith("$onroomconnected");
+    during = RssKb(relay.Pid());
+  }
+  // The relay sees the connections end and gives the memory back at its next sweep.
+  long after = during;
+  for (int i = 0; i < 100 && after > before + (during - before) / 3; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    after = RssKb(relay.Pid());
+  }
+  std::cout << "relay RSS: " << before << " KiB before, " << during << " KiB with " << kRooms << " rooms, " << after
+            << " KiB after\n";
+#if !defined(__SANITIZE_ADDRESS__)
+  // The sanitizer keeps freed memory on purpose.
+  EXPECT_LE(after - before, (during - before) / 3);
+#endif
   EXPECT_TRUE(relay.Running());
 }

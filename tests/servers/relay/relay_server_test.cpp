@@ -222,3 +222,27 @@ TEST_F(Relay, DropsAReaderThatFallsBehindInsteadOfBufferingForIt) {
   EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "reads too slowly"));
   ExpectRaceGoesOn(race, 20);
 }
+
+TEST_F(Relay, TheTimeToJoinRunsFromTheConnectionWhateverBytesCome) {
+  server.reset();
+  relay::RelayLimits limits;
+  limits.handshakeSeconds = 1;
+  Start(limits);
+  // "join" a letter at a time, each well within the limit of the one before: the last comes
+  // 1.6 s after the connection and is too late.
+  RawRelayClient slow(Port());
+  for (char letter : std::string("joi")) {
+    ASSERT_TRUE(slow.Send(std::string(1, letter)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(530));
+  }
+  slow.Send("n");
+  auto heard = slow.Next(2);
+  EXPECT_FALSE(heard && heard->rfind("$uid|", 0) == 0) << "joined after " << limits.handshakeSeconds << " s";
+  EXPECT_TRUE(slow.ClosedWithin(2));
+  // In time, a join in pieces is a join.
+  RawRelayClient quick(Port());
+  quick.Send("jo");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  quick.Send("in");
+  EXPECT_EQ(quick.Next().value_or("").rfind("$uid|", 0), 0u);
+}
