@@ -80,7 +80,7 @@ host::Prefab ToastTemplate() {
 
 }  // namespace
 
-void QS_Screen_Second::OnBackButtonClick() {
+void SecondScreen::OnBackButtonClick() {
   auto* nav = Navigator();
   if (nav && nav->ScreenHaveOpenModal(this)) Screen::OnBackButtonClick();
 }
@@ -106,7 +106,7 @@ UiSample BuildUiSample() {
   s.toasts = toasts;
 
   auto* main = MakeScreen<vornix::Screen>(UiSampleNames::kMain, kMainBackground, "Главный экран");
-  auto* second = MakeScreen<QS_Screen_Second>(UiSampleNames::kSecond, kSecondBackground, "Второй экран");
+  auto* second = MakeScreen<SecondScreen>(UiSampleNames::kSecond, kSecondBackground, "Второй экран");
   s.main = main;
   s.second = second;
 

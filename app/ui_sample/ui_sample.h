@@ -32,7 +32,7 @@ struct UiSampleColors {
 };
 
 // The second screen leaves the back key to its back-twice component, except to close a modal.
-class QS_Screen_Second : public vornix::Screen {
+class SecondScreen : public vornix::Screen {
  public:
   void OnBackButtonClick() override;
 };
@@ -41,7 +41,7 @@ struct UiSample {
   host::Ref<vornix::GameManagerBase> manager;
   host::Ref<vornix::ToastManager> toasts;
   host::Ref<vornix::Screen> main;
-  host::Ref<QS_Screen_Second> second;
+  host::Ref<SecondScreen> second;
   host::Ref<vornix::Modal> modal;
   host::Ref<vornix::BackPressedTwice> backTwice;
 };

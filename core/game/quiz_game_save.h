@@ -11,13 +11,13 @@
 
 namespace vornix::game {
 
-class IGameSaveItem {
+class GameSaveItem {
  public:
-  virtual ~IGameSaveItem() = default;
+  virtual ~GameSaveItem() = default;
 };
 
 // The engine's record of a finished game.
-class QuizGameSave : public IGameSaveItem {
+class QuizGameSave : public GameSaveItem {
  public:
   static constexpr std::string_view kTypeName = "Vornix.Game.QuizGameSave";
 

@@ -46,13 +46,11 @@ class GameManager {
   virtual int randomInstanceNumber() const = 0;
 };
 
-// Calls ManagerLoaded once on each of the given objects that implements ManagerLoadedListener, in the
-// order given. An exception from one implementation ends the broadcast and reaches the caller.
+// Calls ManagerLoaded once on each listener, in the order given. An exception from one ends the
+// broadcast and reaches the caller.
 template <class Range>
-void BroadcastManagerLoaded(const Range& components, GameManager* manager) {
-  for (auto* component : components) {
-    if (auto* listener = host::GameObject::As<ManagerLoadedListener>(component)) listener->ManagerLoaded(manager);
-  }
+void BroadcastManagerLoaded(const Range& listeners, GameManager* manager) {
+  for (ManagerLoadedListener* listener : listeners) listener->ManagerLoaded(manager);
 }
 
 }  // namespace vornix

@@ -26,8 +26,8 @@ void GameManagerBase::Initialize() {
   screens_.clear();
   for (auto* s : scene->FindObjectsOfType<Screen>()) screens_.emplace_back(s);
   // Gathered first: a ManagerLoaded may create objects, which are not part of this broadcast.
-  auto components = scene->FindObjectsOfType<host::Component>();
-  BroadcastManagerLoaded(components, this);
+  auto listeners = scene->FindObjectsOfType<ManagerLoadedListener>();
+  BroadcastManagerLoaded(listeners, this);
   randomInstanceNumber_ = host::Random::Range(1, 99999);
   isInitialized = true;
 }

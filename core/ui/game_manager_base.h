@@ -15,12 +15,22 @@ namespace vornix {
 
 class ScreenNavigator;
 
-// The first screen of the manager whose run-time class is exactly T (a subclass does not match).
+// The screens of the list whose run-time class is exactly T (a subclass does not match).
+template <class T>
+std::vector<T*> ScreensOfClass(const std::vector<host::Ref<Screen>>& screens) {
+  std::vector<T*> out;
+  for (auto& ref : screens)
+    if (Screen* s = ref.get(); s && typeid(*s) == typeid(T))
+      for (T* screen : s->Owner()->GetComponents<T>())  // the engine's typed lookup gives s as a T
+        if (screen == s) out.push_back(screen);
+  return out;
+}
+
+// The first screen of the manager whose run-time class is exactly T.
 template <class T>
 T* FindScreen(GameManager& manager) {
-  for (auto& ref : manager.Screens())
-    if (Screen* s = ref.get(); s && typeid(*s) == typeid(T)) return host::GameObject::As<T>(s);
-  return nullptr;
+  auto found = ScreensOfClass<T>(manager.Screens());
+  return found.empty() ? nullptr : found.front();
 }
 
 class GameManagerBase : public host::Component, public GameManager {
@@ -65,10 +75,7 @@ class GameManagerBase : public host::Component, public GameManager {
   }
   template <class T>
   std::vector<T*> GetAllScreens() const {
-    std::vector<T*> out;
-    for (auto& ref : screens_)
-      if (Screen* s = ref.get(); s && typeid(*s) == typeid(T)) out.push_back(host::GameObject::As<T>(s));
-    return out;
+    return ScreensOfClass<T>(screens_);
   }
   // The object of the navigator's active screen.
   host::GameObject* GetCurrentScreen() const override;

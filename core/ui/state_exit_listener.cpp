@@ -10,7 +10,7 @@ void StateExitListener::Awake() {
   host::Ref<StateExitListener> self(this);
   token_ = animator->OnStateExit.Subscribe([self](host::Animator& a, const std::string& state) {
     auto* me = self.get();
-    if (me && (me->stateName.empty() || me->stateName == state)) me->EOnStateExit(a.Owner());
+    if (me && (me->stateName.empty() || me->stateName == state)) me->OnStateExit(a.Owner());
   });
 }
 

@@ -11,7 +11,7 @@ class StateExitListener : public host::Component {
  public:
   // The state listened to; empty: every state.
   std::string stateName;
-  host::Event<host::GameObject*> EOnStateExit;
+  host::Event<host::GameObject*> OnStateExit;
 
   void Awake() override;
   void OnDestroy() override;

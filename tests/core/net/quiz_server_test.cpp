@@ -33,7 +33,7 @@ AddGameSessionParams Racers(std::vector<std::string> names) {
   return p;
 }
 
-class QQuizServerTest : public ::testing::Test {
+class QuizServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::MainThread::BindToCurrentThread();
@@ -43,7 +43,7 @@ class QQuizServerTest : public ::testing::Test {
   QuizServer quiz;
 };
 
-TEST_F(QQuizServerTest, TheSessionRequestsAreTheseBytes) {
+TEST_F(QuizServerTest, TheSessionRequestsAreTheseBytes) {
   Await(quiz.AddGameSessionAndGet(Racers({"A", "B"})));
   GetGameSessionParams get;
   get.username = "B";
@@ -59,7 +59,7 @@ TEST_F(QQuizServerTest, TheSessionRequestsAreTheseBytes) {
   EXPECT_EQ(seen[1].contentType, "application/json");
 }
 
-TEST_F(QQuizServerTest, ASessionIsReadWhateverTheCaseOfItsKeys) {
+TEST_F(QuizServerTest, ASessionIsReadWhateverTheCaseOfItsKeys) {
   http.Respond("/api/quiz/addGameSession", {200, kSession});
   auto session = Await(quiz.AddGameSessionAndGet(Racers({"A", "B"}))).Value();
   ASSERT_NE(session, nullptr);
@@ -77,7 +77,7 @@ TEST_F(QQuizServerTest, ASessionIsReadWhateverTheCaseOfItsKeys) {
   EXPECT_EQ(session->questions[1]->Convert()->answers.size(), 2u);  // no json: text answers only
 }
 
-TEST_F(QQuizServerTest, AnUnplayableOrFailedSessionCompletesAbsentAndIsLoggedOnce) {
+TEST_F(QuizServerTest, AnUnplayableOrFailedSessionCompletesAbsentAndIsLoggedOnce) {
   struct Case {
     const char* name;
     fixtures::Answer answer;
@@ -106,7 +106,7 @@ TEST_F(QQuizServerTest, AnUnplayableOrFailedSessionCompletesAbsentAndIsLoggedOnc
   EXPECT_EQ(Await(quiz.GetGameSession(get)).Value(), nullptr);
 }
 
-TEST_F(QQuizServerTest, OnlineCountIsTheAnswersNumberOrZero) {
+TEST_F(QuizServerTest, OnlineCountIsTheAnswersNumberOrZero) {
   http.Respond("/api/quiz/reportOnline", {200, R"({"Result":"ok","online":5})"});
   EXPECT_EQ(Await(quiz.OnlineCount("C")).Value(), 5);
   EXPECT_EQ(http.Seen().back().body, R"({"player_name":"C"})");
@@ -135,7 +135,7 @@ class SessionWaiter : public host::Component {
   }
 };
 
-TEST_F(QQuizServerTest, ARoutineResumesWithTheSessionInTheFrameLoop) {
+TEST_F(QuizServerTest, ARoutineResumesWithTheSessionInTheFrameLoop) {
   http.Respond("/api/quiz/addGameSession", {200, kSession});
   host::headless::HeadlessHost headless;
   auto* waiter = host::GameObject::Create("Waiter")->AddComponent<SessionWaiter>();

@@ -19,7 +19,7 @@ using vornix::WebExceptionStatus;
 using vornix::server_responses::GetGameSessionParams;
 using vornix::server_responses::OnlineCountResponse;
 
-class QServerTest : public ::testing::Test {
+class ServerClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::MainThread::BindToCurrentThread();
@@ -41,7 +41,7 @@ class QServerTest : public ::testing::Test {
   ServerClient server;
 };
 
-TEST_F(QServerTest, TheBodyChoosesTheContentType) {
+TEST_F(ServerClientTest, TheBodyChoosesTheContentType) {
   struct Case {
     std::string body;
     const char* contentType;
@@ -71,7 +71,7 @@ TEST_F(QServerTest, TheBodyChoosesTheContentType) {
   EXPECT_EQ(seen[5].body, "a=1;b=2");
 }
 
-TEST_F(QServerTest, AnEmptyTextOrAnAbsentRecordSendsAPostWithoutBody) {
+TEST_F(ServerClientTest, AnEmptyTextOrAnAbsentRecordSendsAPostWithoutBody) {
   Await(server.Post("/empty", std::string()));
   Await(server.Post("/absent", std::shared_ptr<GetGameSessionParams>()));
   for (const auto& seen : http.Seen()) {
@@ -81,7 +81,7 @@ TEST_F(QServerTest, AnEmptyTextOrAnAbsentRecordSendsAPostWithoutBody) {
   }
 }
 
-TEST_F(QServerTest, TheAnswerTextArrivesOnTheMainThreadOverOneKeptConnection) {
+TEST_F(ServerClientTest, TheAnswerTextArrivesOnTheMainThreadOverOneKeptConnection) {
   http.Respond("/hello", {200, "Привет", "text/plain; charset=utf-8"});
   auto mainThread = std::this_thread::get_id();
   std::vector<std::string> texts;
@@ -102,14 +102,14 @@ TEST_F(QServerTest, TheAnswerTextArrivesOnTheMainThreadOverOneKeptConnection) {
   EXPECT_EQ(seen[0].remotePort, seen[1].remotePort) << "the second call opened a new connection";
 }
 
-TEST_F(QServerTest, AByteOrderMarkChoosesTheAnswersEncoding) {
+TEST_F(ServerClientTest, AByteOrderMarkChoosesTheAnswersEncoding) {
   http.Respond("/utf16", {200, std::string("\xFF\xFE\x1F\x04\x40\x04", 6), "text/plain"});
   http.Respond("/utf8", {200, "\xEF\xBB\xBFok", "text/plain"});
   EXPECT_EQ(Await(server.Post("/utf16", "")).Value(), "Пр");
   EXPECT_EQ(Await(server.Post("/utf8", "")).Value(), "ok");
 }
 
-TEST_F(QServerTest, AnyStatusOtherThan200FailsWithItsReasonPhrase) {
+TEST_F(ServerClientTest, AnyStatusOtherThan200FailsWithItsReasonPhrase) {
   struct Case {
     int status;
     const char* reason;
@@ -126,7 +126,7 @@ TEST_F(QServerTest, AnyStatusOtherThan200FailsWithItsReasonPhrase) {
   }
 }
 
-TEST_F(QServerTest, NetworkFailuresEndTheCallWithTheirKind) {
+TEST_F(ServerClientTest, NetworkFailuresEndTheCallWithTheirKind) {
   server.BackendUrl = fixtures::ClosedPortUrl();
   auto refused = FailureOf(server.Post("/x", "{}"));
   ASSERT_TRUE(refused);
@@ -138,7 +138,7 @@ TEST_F(QServerTest, NetworkFailuresEndTheCallWithTheirKind) {
   EXPECT_EQ(unresolved->Status, WebExceptionStatus::NameResolutionFailure);
 }
 
-TEST_F(QServerTest, AServerThatNeverAnswersTimesOutAfterSixSeconds) {
+TEST_F(ServerClientTest, AServerThatNeverAnswersTimesOutAfterSixSeconds) {
   fixtures::SilentPort silent;
   server.BackendUrl = silent.Url();
   auto start = std::chrono::steady_clock::now();
@@ -149,7 +149,7 @@ TEST_F(QServerTest, AServerThatNeverAnswersTimesOutAfterSixSeconds) {
   EXPECT_GE(seconds, 5.9);
 }
 
-TEST_F(QServerTest, TypedPostReadsTheAnswerOrLogsAndYieldsNothing) {
+TEST_F(ServerClientTest, TypedPostReadsTheAnswerOrLogsAndYieldsNothing) {
   http.Respond("/count", {200, R"({"result":"ok","ONLINE":12,"other":[1]})"});
   http.Respond("/bad", {200, "<html>not json</html>", "text/html"});
   http.Respond("/typed", {200, R"({"online":"12"})"});

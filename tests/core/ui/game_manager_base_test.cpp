@@ -11,9 +11,9 @@ using vornix::Screen;
 
 namespace {
 
-struct QS_Menu : Screen {};
-struct QS_Game : Screen {};
-struct QS_GameVariant : QS_Game {};
+struct MenuScreen : Screen {};
+struct PlayScreen : Screen {};
+struct PlayVariantScreen : PlayScreen {};
 
 struct Listener : host::Component, vornix::ManagerLoadedListener {
   vornix::GameManager* got = nullptr;
@@ -22,25 +22,25 @@ struct Listener : host::Component, vornix::ManagerLoadedListener {
   void ManagerLoaded(vornix::GameManager* m) override {
     got = m;
     calls++;
-    numberSeen = dynamic_cast<vornix::GameManagerBase*>(m)->randomInstanceNumber();
+    numberSeen = m->randomInstanceNumber();
   }
 };
 
 class GameManager : public UiScene {
  protected:
-  QS_Menu* menu = nullptr;
-  QS_Game* game = nullptr;
-  QS_GameVariant* variant = nullptr;
-  QS_Game* game2 = nullptr;
+  MenuScreen* menu = nullptr;
+  PlayScreen* game = nullptr;
+  PlayVariantScreen* variant = nullptr;
+  PlayScreen* game2 = nullptr;
   Screen* closed = nullptr;
   Listener* onActive = nullptr;
   Listener* onInactive = nullptr;
 
   void BuildScreens() override {
-    menu = ui_test::MakeScreen<QS_Menu>("Screen_Menu");
-    variant = ui_test::MakeScreen<QS_GameVariant>("Screen_Variant");
-    game = ui_test::MakeScreen<QS_Game>("Screen_Game");
-    game2 = ui_test::MakeScreen<QS_Game>("Screen_Game");
+    menu = ui_test::MakeScreen<MenuScreen>("Screen_Menu");
+    variant = ui_test::MakeScreen<PlayVariantScreen>("Screen_Variant");
+    game = ui_test::MakeScreen<PlayScreen>("Screen_Game");
+    game2 = ui_test::MakeScreen<PlayScreen>("Screen_Game");
     closed = ui_test::MakeScreen("Screen_Closed");
     closed->Owner()->SetActive(false);
     onActive = host::GameObject::Create("Deep", game->Owner())->AddComponent<Listener>();
@@ -76,13 +76,13 @@ TEST_F(GameManager, ScreensAreFoundByExactNameAndExactClass) {
   EXPECT_EQ(manager->GetScreen("Screen_Game"), game);  // the first of two with that name
   EXPECT_EQ(manager->GetScreen("screen_game"), nullptr);
   EXPECT_EQ(manager->GetScreen("Screen_Closed"), nullptr);
-  EXPECT_EQ(manager->GetScreen<QS_Game>(), game);
-  EXPECT_EQ(manager->GetScreen<QS_GameVariant>(), variant);
+  EXPECT_EQ(manager->GetScreen<PlayScreen>(), game);
+  EXPECT_EQ(manager->GetScreen<PlayVariantScreen>(), variant);
   EXPECT_EQ(manager->GetScreen<Screen>(), nullptr);  // a base class matches no screen
-  EXPECT_EQ(manager->GetAllScreens<QS_Game>(), (std::vector<QS_Game*>{game, game2}));
+  EXPECT_EQ(manager->GetAllScreens<PlayScreen>(), (std::vector<PlayScreen*>{game, game2}));
   EXPECT_TRUE(manager->GetAllScreens<Screen>().empty());
 
-  manager->Navigator()->PushScreen<QS_GameVariant>(true);
+  manager->Navigator()->PushScreen<PlayVariantScreen>(true);
   EXPECT_EQ(manager->Navigator()->ActiveScreen(), variant);
   EXPECT_EQ(manager->GetCurrentScreen(), variant->Owner());
 }

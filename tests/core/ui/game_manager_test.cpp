@@ -1,4 +1,4 @@
-// The loaded-notification: every component that listens hears it once, in order; a throw ends it.
+// The loaded-notification: every listener hears it once, in order; a throw ends it.
 #include "core/ui/game_manager.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,6 @@ struct Listener : vornix::ManagerLoadedListener {
 struct Throwing : vornix::ManagerLoadedListener {
   void ManagerLoaded(vornix::GameManager*) override { throw std::runtime_error("broken"); }
 };
-struct Plain : host::Component {};
-struct ComponentA : Plain, Listener {};
-struct ComponentB : Plain {};
-struct ComponentC : Plain, Throwing {};
 struct FakeManager : vornix::GameManager {
   std::vector<host::Ref<vornix::Screen>> screens;
   std::vector<host::Ref<vornix::Screen>>& Screens() override { return screens; }
@@ -38,19 +34,18 @@ struct FakeManager : vornix::GameManager {
 
 }  // namespace
 
-TEST(ManagerLoaded, BroadcastReachesImplementersOnceAndStopsAtAThrow) {
-  ComponentA a1, a2;
-  ComponentB b;
-  ComponentC c;
+TEST(ManagerLoaded, BroadcastReachesEachListenerOnceInOrderAndStopsAtAThrow) {
+  Listener a1, a2;
   FakeManager fake;
   vornix::GameManager* manager = &fake;
-  std::vector<Plain*> components{&a1, &b, &a2};
-  vornix::BroadcastManagerLoaded(components, manager);
+  std::vector<vornix::ManagerLoadedListener*> listeners{&a1, &a2};
+  vornix::BroadcastManagerLoaded(listeners, manager);
   EXPECT_EQ(a1.calls, 1);
   EXPECT_EQ(a2.got, manager);
 
-  ComponentA after;
-  std::vector<Plain*> withThrow{&c, &after};
+  Throwing throwing;
+  Listener after;
+  std::vector<vornix::ManagerLoadedListener*> withThrow{&throwing, &after};
   EXPECT_THROW(vornix::BroadcastManagerLoaded(withThrow, manager), std::runtime_error);
   EXPECT_EQ(after.calls, 0);
 }

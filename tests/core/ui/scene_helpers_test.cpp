@@ -129,7 +129,7 @@ TEST_F(Extensions, TheStateListenerReportsLeavingItsStateOnly) {
   auto* listener = o->AddComponent<vornix::StateExitListener>();
   listener->stateName = "show";
   std::vector<GameObject*> exits;
-  listener->EOnStateExit += [&](GameObject* g) { exits.push_back(g); };
+  listener->OnStateExit += [&](GameObject* g) { exits.push_back(g); };
   animator->SetTrigger("hide");
   host.RunFor(0.5);
   EXPECT_TRUE(exits.empty());
