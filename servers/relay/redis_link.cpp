@@ -70,6 +70,18 @@ struct RedisLink::Socket : std::enable_shared_from_this<Socket> {
       self->ArmRead();
     });
   }
+  // Commands issued while one handler runs go out in one write at its end, without waiting for
+  // the socket to say it is writable (it nearly always is); only a full socket is waited on.
+  void WriteSoon() {
+    if (writing || !ac || !wantWrite) return;
+    writing = true;
+    asio::post(fd.get_executor(), [self = shared_from_this()] {
+      self->writing = false;
+      if (!self->ac || !self->wantWrite) return;
+      redisAsyncHandleWrite(self->ac);
+      self->ArmWrite();
+    });
+  }
   void ArmWrite() {
     if (writing || !ac || !wantWrite) return;
     writing = true;
@@ -89,7 +101,11 @@ struct RedisLink::Socket : std::enable_shared_from_this<Socket> {
   static void DelRead(void* data) { Of(data).wantRead = false; }
   static void AddWrite(void* data) {
     Of(data).wantWrite = true;
-    Of(data).ArmWrite();
+    // Until connected, writable means the connection is made.
+    if (Of(data).ac && (Of(data).ac->c.flags & REDIS_CONNECTED))
+      Of(data).WriteSoon();
+    else
+      Of(data).ArmWrite();
   }
   static void DelWrite(void* data) { Of(data).wantWrite = false; }
   static void Cleanup(void* data) {
