@@ -5,7 +5,7 @@ ARGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: run servers demo test setup configure build package check-clean-install bench asan tsan fuzz web web-run clean
+.PHONY: run servers cluster demo test setup configure build package check-clean-install bench asan tsan fuzz web web-run clean
 
 # The game in its window. SERVERS=1 starts the race relay and the backend beside it, on
 # loopback, and stops them when the game ends.
@@ -25,6 +25,11 @@ servers: build
 	@./build/servers/relay/brainory-relay & relay=$$!; \
 	trap 'kill $$relay 2>/dev/null' EXIT INT TERM; \
 	./build/servers/backend/brainory-backend
+
+# Many machines' set-up on this one: PostgreSQL, Redis, three relays, two backends and HAProxy
+# on free loopback ports (deploy/README.md); Ctrl+C stops them all.
+cluster: build
+	@deploy/cluster.sh build
 
 # The quiz engine on the console: a scripted game with its rounds, score and stars.
 demo: build

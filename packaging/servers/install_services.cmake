@@ -12,7 +12,7 @@ set(BINDIR ${CMAKE_INSTALL_PREFIX}/${BRAINORY_BINDIR})
 # A folder of its own for each destination: a package and a plain install may run at once.
 string(MD5 key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
 set(work ${BRAINORY_SERVICES_WORK}/${key})
-foreach(unit brainory-relay.service brainory-backend.service)
+foreach(unit brainory-relay.service brainory-relay@.service brainory-backend.service)
   configure_file(${BRAINORY_SERVICES_SOURCE}/${unit}.in ${work}/${unit} @ONLY)
   file(INSTALL DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/system TYPE FILE FILES ${work}/${unit})
 endforeach()

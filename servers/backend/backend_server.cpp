@@ -82,13 +82,17 @@ struct BackendServer::Impl {
   // On the loop: the body is read and checked here, the rest waits for the pool.
   void Handle(HttpRequest request, HttpServer::Reply reply) {
     std::string path = request.target.substr(0, request.target.find('?'));
-    auto route = routes.find(path);
-    if (request.method != "POST" || route == routes.end()) return reply(Refused(path, {404, "no such path"}));
     Work work;
-    try {
-      work = route->second(request.body);
-    } catch (const Refusal& r) {
-      return reply(Refused(path, r));
+    if (path == "/health" && request.method == "GET") {
+      work = [this] { return Health(); };
+    } else {
+      auto route = routes.find(path);
+      if (request.method != "POST" || route == routes.end()) return reply(Refused(path, {404, "no such path"}));
+      try {
+        work = route->second(request.body);
+      } catch (const Refusal& r) {
+        return reply(Refused(path, r));
+      }
     }
     auto deadline = WorkPool::Clock::now() + options.databaseTimeout;
     bool taken = pool->Submit(deadline, [this, work, reply, path](bool late) {
@@ -130,6 +134,13 @@ struct BackendServer::Impl {
       out.questions.push_back(std::make_shared<sr::ListQuestion>(*q));
     }
     return out;
+  }
+
+  // For a load balancer's checks: the database answers a read (ids start at 1, so none is found)
+  // through the same pool as every request; 503 when it does not.
+  HttpResponse Health() {
+    storage->GetSession(0, 0);
+    return Json(200, R"({"Result":"ok"})");
   }
 
   Work AddGameSession(const std::string& body) {

@@ -5,6 +5,7 @@
 //   POST /api/quiz/getGameSession   GetGameSessionParams  -> GameSessionWithQuestions, 404 unknown
 //   POST /api/quiz/reportOnline     {"player_name": ...}  -> OnlineCountResponse
 //   POST /api/letters/feedback      FeedbackParams        -> {"Result":"ok"}
+//   GET  /health                                          -> {"Result":"ok"}, 503 without the database
 // Malformed or wrongly typed JSON, or a text holding a NUL, gets 400, a body over the limit 413,
 // both with a JSON ErrorResponse, and change nothing. The event loop reads and answers; the
 // database work runs on a bounded pool, and a database that is slow or gone earns 503 within

@@ -13,16 +13,8 @@ namespace {
 
 namespace wire = vornix::multiplayer::relay_wire;
 
-// Members are reached only through weak references and their own executors, so no thread holds
-// another thread's player alive.
 class LocalRoom final : public Room, public std::enable_shared_from_this<LocalRoom> {
  public:
-  struct Seat {
-    std::string id;
-    std::weak_ptr<Member> member;
-    boost::asio::any_io_executor executor;
-  };
-
   LocalRoom(std::vector<Seat> seats, std::atomic<std::int64_t>& rooms) : seats_(std::move(seats)), rooms_(rooms) {
     for (auto& s : seats_) roster_ += (roster_.empty() ? "" : ",") + s.id;
     rooms_++;
@@ -86,10 +78,7 @@ class LocalLobby final : public Lobby {
       }
       waiting_--;
     }
-    return std::make_shared<LocalRoom>(
-        std::vector<LocalRoom::Seat>{{partner->Id(), partner, partner->Executor()},
-                                     {joiner->Id(), joiner, joiner->Executor()}},
-        rooms_);
+    return MakeLocalRoom({partner->Id(), partner, partner->Executor()}, {joiner->Id(), joiner, joiner->Executor()}, rooms_);
   }
 
   void Leave(const Member& member) override {
@@ -107,6 +96,10 @@ class LocalLobby final : public Lobby {
 };
 
 }  // namespace
+
+std::shared_ptr<Room> MakeLocalRoom(Seat host, Seat other, std::atomic<std::int64_t>& rooms) {
+  return std::make_shared<LocalRoom>(std::vector<Seat>{std::move(host), std::move(other)}, rooms);
+}
 
 std::unique_ptr<Lobby> MakeLocalLobby(std::atomic<std::int64_t>& rooms, std::atomic<std::int64_t>& waiting) {
   return std::make_unique<LocalLobby>(rooms, waiting);

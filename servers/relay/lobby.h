@@ -1,7 +1,8 @@
 #pragma once
 // The seam between a player and the others: where players wait for a partner and how a room's
-// records reach its members. Here both live in this process; a cluster of relays would keep the
-// line and carry the rooms' traffic through a shared store behind the same three interfaces.
+// records reach its members. The local lobby keeps both in this process; the cluster lobby
+// (cluster_lobby.h) keeps the line in Redis and carries the traffic of rooms whose members are
+// on different relays through it.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,8 @@ class Member {
   virtual const std::string& Id() const = 0;
   virtual const boost::asio::any_io_executor& Executor() const = 0;
   virtual void Deliver(const Record& record) = 0;
-  // The member waited and the room is made: peerId is the one who joined it.
+  // The room is made: peerId is the other member. The local lobby tells only the one who waited
+  // (the joiner has its room from Join); the cluster lobby, which pairs later, tells both.
   virtual void Paired(const std::shared_ptr<Room>& room, const std::string& peerId) = 0;
 };
 
@@ -53,7 +55,23 @@ class Lobby {
   virtual std::shared_ptr<Room> Join(const std::shared_ptr<Member>& joiner) = 0;
   // The member no longer waits, if it did.
   virtual void Leave(const Member& member) = 0;
+  // Once every player has gone and their threads have stopped.
+  virtual void Stop() {}
+  // Appended to the relay's counters ("" or " name=value ...").
+  virtual std::string Describe() const { return {}; }
 };
+
+// A member as a room holds it: reached only through a weak reference and its own executor, so
+// that no thread holds another thread's player alive.
+struct Seat {
+  std::string id;
+  std::weak_ptr<Member> member;
+  boost::asio::any_io_executor executor;
+};
+
+// A room of two players of this relay, on whichever threads; the first hosts. Counted in rooms
+// while both are there.
+std::shared_ptr<Room> MakeLocalRoom(Seat host, Seat other, std::atomic<std::int64_t>& rooms);
 
 // Counts rooms with both members still there.
 std::unique_ptr<Lobby> MakeLocalLobby(std::atomic<std::int64_t>& rooms, std::atomic<std::int64_t>& waiting);

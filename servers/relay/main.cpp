@@ -10,6 +10,7 @@
 #include "servers/common/server_log.h"
 #include "servers/common/server_settings.h"
 #include "servers/common/stop_signals.h"
+#include "servers/relay/redis_link.h"
 #include "servers/relay/relay_server.h"
 
 namespace {
@@ -27,6 +28,9 @@ const std::vector<vornix::SettingHelp> kRelaySettings = {
     {"relay_idle_seconds", "time a joined client may stay silent (default 300)"},
     {"relay_max_queued_bytes", "bytes that may wait for a slow reader before it is dropped (default 65536)"},
     {"relay_stats_seconds", "how often the counters are logged (0: never; default 60)"},
+    {"relay_redis", "Redis shared with other relays, as host:port or a Unix socket's path (default: none, this relay alone)"},
+    {"relay_redis_password", "Redis's password (file or environment only)"},
+    {"relay_redis_presence_seconds", "a relay not heard from in Redis for this long is taken for gone (default 3)"},
 };
 
 struct Setup {
@@ -52,6 +56,17 @@ Setup Read(const vornix::Settings& s) {
       s, "relay_max_queued_bytes", std::max<std::int64_t>(leastQueue, static_cast<std::int64_t>(l.maxQueuedBytes)),
       leastQueue, std::int64_t{1} << 30));
   setup.statsSeconds = static_cast<int>(servers::Whole(s, "relay_stats_seconds", setup.statsSeconds, 0, 86'400));
+  auto& cluster = c.cluster;
+  cluster.redis = s.Get("relay_redis");
+  cluster.redisPassword = s.Get("relay_redis_password");
+  cluster.presenceSeconds = servers::Real(s, "relay_redis_presence_seconds", cluster.presenceSeconds, 0.3, 600);
+  if (!cluster.redis.empty()) {
+    try {
+      relay::ParseRedisAddress(cluster.redis);
+    } catch (const std::invalid_argument& e) {
+      throw servers::SettingsError("relay_redis \"" + cluster.redis + "\" is no Redis address: " + e.what());
+    }
+  }
   return setup;
 }
 

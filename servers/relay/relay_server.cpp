@@ -14,6 +14,7 @@
 #include <boost/asio/write.hpp>
 
 #include "servers/common/server_log.h"
+#include "servers/relay/cluster_lobby.h"
 #include "servers/relay/player.h"
 
 namespace relay {
@@ -185,7 +186,9 @@ class Shard {
 struct RelayServer::Impl {
   explicit Impl(RelayConfig c) : config(std::move(c)) {
     context = std::make_unique<RelayContext>(config.limits, std::random_device{}() * 0x100000001ull ^ std::random_device{}());
-    lobby = MakeLocalLobby(context->rooms, context->waiting);
+    lobby = config.cluster.redis.empty()
+                ? MakeLocalLobby(context->rooms, context->waiting)
+                : MakeClusterLobby(config.cluster, config.limits, context->rooms, context->waiting);
     context->lobby = lobby.get();
   }
 
@@ -277,6 +280,8 @@ void RelayServer::Stop() {
   while (Clock::now() < until && s.context->connections > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   for (auto& shard : s.shards) shard->Stop();
   for (auto& shard : s.shards) shard->Join();
+  // Before the shards' loops go: the lobby may still post to them.
+  s.lobby->Stop();
   s.acceptor.reset();
   s.acceptRetry.reset();
   for (auto& shard : s.shards) shard.reset();
@@ -295,7 +300,7 @@ std::string RelayServer::Describe() const {
   RelayStats st = Stats();
   return "connections=" + std::to_string(st.connections) + " rooms=" + std::to_string(st.rooms) +
          " waiting=" + std::to_string(st.waiting) + " relayed=" + std::to_string(st.relayed) +
-         " dropped=" + std::to_string(st.dropped);
+         " dropped=" + std::to_string(st.dropped) + impl_->lobby->Describe();
 }
 
 }  // namespace relay

@@ -28,11 +28,19 @@ struct RelayLimits {
   std::size_t maxQueuedBytes = 64 * 1024;
 };
 
+// Relays that share one Redis pair their players and carry their rooms as one relay would.
+struct ClusterConfig {
+  std::string redis;             // "host:port" or a Unix socket's path; empty: this relay alone
+  std::string redisPassword;     // never shown
+  double presenceSeconds = 3;    // a relay not heard from for this long is taken for gone
+};
+
 struct RelayConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8000;  // 0: any free port
   int threads = 0;            // 0: one per core
   RelayLimits limits;
+  ClusterConfig cluster;
 };
 
 struct RelayStats {

@@ -303,6 +303,14 @@ TEST(FrozenDatabase, RequestsGet503InTimeAndServiceComesBackWithTheDatabase) {
   ASSERT_EQ(backend.Problem(), "");
   const std::string create = R"({"hostname":"A","participants":["A","B"],"variant":1})";
   std::string url = backend.Database().Options().database;
+  // A load balancer's check follows the database.
+  auto health = [&] {
+    fixtures::HttpClient client(backend.Port());
+    client.Send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    auto answer = client.Read(15);
+    return answer ? answer->status : 0;
+  };
+  EXPECT_EQ(health(), 200);
   SignalCluster(url, SIGSTOP);
   struct Thaw {
     std::string url;
@@ -318,6 +326,7 @@ TEST(FrozenDatabase, RequestsGet503InTimeAndServiceComesBackWithTheDatabase) {
     auto answer = c->Read(15);
     EXPECT_TRUE(answer && answer->status == 503) << (answer ? answer->body : "no answer");
   }
+  EXPECT_EQ(health(), 503);
   SignalCluster(url, SIGCONT);
   bool served = false;
   for (int i = 0; i < 20 && !served; i++) {
@@ -327,6 +336,7 @@ TEST(FrozenDatabase, RequestsGet503InTimeAndServiceComesBackWithTheDatabase) {
     if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   EXPECT_TRUE(served);
+  EXPECT_EQ(health(), 200);
 }
 
 }  // namespace
