@@ -29,6 +29,7 @@ namespace {
 constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 constexpr std::size_t kMaxConnections = 16;
 constexpr std::uint32_t kMaxHeaderBytes = 8 * 1024;
+constexpr std::uint64_t kMaxBodyBytes = 4 * 1024;
 constexpr std::chrono::seconds kConnectionTime{5};
 constexpr const char* kContentType = "text/plain; version=0.0.4; charset=utf-8";
 
@@ -63,8 +64,10 @@ struct MetricsServer::Impl {
     beast::tcp_stream stream(std::move(socket));
     stream.expires_after(kConnectionTime);
     beast::flat_buffer buffer(kMaxHeaderBytes + 1024);
-    http::request_parser<http::empty_body> parser;
+    // A body is read (and dropped) so that a POST hears 405, not a framing error.
+    http::request_parser<http::string_body> parser;
     parser.header_limit(kMaxHeaderBytes);
+    parser.body_limit(kMaxBodyBytes);
     auto [ec, n] = co_await http::async_read(stream, buffer, parser, kTuple);
     if (!ec) {
       const auto& request = parser.get();
