@@ -2,6 +2,7 @@
 
 #include <systemd/sd-daemon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -39,7 +40,8 @@ void NotifyWatchdog() { Notify("WATCHDOG=1"); }
 std::chrono::microseconds WatchdogPeriod() {
   std::uint64_t us = 0;
   if (sd_watchdog_enabled(0, &us) <= 0) return std::chrono::microseconds(0);
-  return std::chrono::microseconds(us / 2);
+  // A time-out of a few microseconds must not make the loops spin.
+  return std::max<std::chrono::microseconds>(std::chrono::milliseconds(1), std::chrono::microseconds(us / 2));
 }
 
 }  // namespace brainory::servers

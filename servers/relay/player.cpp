@@ -84,7 +84,8 @@ void Player::Consume(std::span<const std::uint8_t> fresh) {
     // Checked here too, not only by the sweep: the last byte of "join" may come just too late.
     if (OverdueAt(now)) return Drop(DropCause::NoJoinInTime, "no \"join\" in time");
     std::size_t n = std::min(data.size(), wire::kJoin.size());
-    if (std::memcmp(data.data(), wire::kJoin.data(), n) != 0) return Drop(DropCause::NotJoin, "it did not begin with \"join\"");
+    if (std::memcmp(data.data(), wire::kJoin.data(), n) != 0)
+      return Drop(DropCause::NotJoin, "it did not begin with \"join\"");
     if (n < wire::kJoin.size()) return Keep(data, kept, 0);
     used = n;
     Join();
