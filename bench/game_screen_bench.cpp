@@ -19,6 +19,7 @@
 #include "host/scene/input.h"
 #include "host/sdl/sdl_platform.h"
 #include "tests/support/paths.h"
+#include "tests/support/played_history.h"
 
 namespace {
 
@@ -155,55 +156,18 @@ void BM_OffscreenBotGameFrameMidRound(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenBotGameFrameMidRound)->Unit(benchmark::kMillisecond);
 
-// A progress file of n finished games of 15 rounds each, every round with its own copy of its
-// question and answers, and a level record for each game with stars; then its load, as
-// start-up does it.
+// A progress file of n finished games, played and saved as the game does (sessions of ten
+// games, each earlier session read back as a start reads it); then its load, as start-up does
+// it: the file read and the progress made from it.
 void BM_LoadUserData(benchmark::State& state) {
   Folders folders;
-  auto questions = std::make_shared<vornix::QQuestionsPack>();
-  questions->Load();
-  auto taxonomy = std::make_shared<vornix::QTaxonomyPack>();
-  taxonomy->Load();
-  if (questions->questions.size() < 15 || taxonomy->items.empty()) {
-    state.SkipWithError("no shipped packs");
+  int games = static_cast<int>(state.range(0));
+  if (!vornix::SaveLoad::SaveUserData(*fixtures::PlayedHistory(fixtures::LoadPacks(), games))) {
+    state.SkipWithError("the progress was not written");
     return;
   }
-  vornix::game::UserData data;
-  int games = static_cast<int>(state.range(0));
-  for (int g = 0; g < games; ++g) {
-    auto save = std::make_shared<vornix::game::BrainoryGameSave_v1>();
-    save->guid = host::Guid::NewGuid().ToString();
-    save->taxonomy = taxonomy->items[static_cast<std::size_t>(g) % taxonomy->items.size()];
-    save->StartTime = host::DateTime::Now();
-    save->EndTime = save->StartTime + host::TimeSpan::FromSeconds(90);
-    save->Result = g % 3 ? vornix::game::EGameOverType::COMPLETE : vornix::game::EGameOverType::FAIL;
-    save->Stars = g % 4;
-    save->Score = 9000 + g;
-    save->LevelIndex = g % 12;
-    for (int r = 0; r < 15; ++r) {
-      auto round = std::make_shared<vornix::game::QuizGameRound>();
-      // Each game holds its own copies, as games saved in earlier runs do once read back.
-      auto& shipped = questions->questions[static_cast<std::size_t>(g * 15 + r) % questions->questions.size()];
-      round->question = std::make_shared<vornix::Question>(*shipped);
-      for (auto& a : round->question->answers) a = std::make_shared<vornix::QuestionAnswer>(*a);
-      round->questionAnswer = round->question->answers.empty() ? nullptr : round->question->answers.front();
-      round->answerResult = vornix::game::EPlayerGiveAnswer::CORRECT_ANSWER;
-      round->duration = host::TimeSpan::FromSeconds(4.5);
-      round->startTime = save->StartTime;
-      round->endTime = save->EndTime;
-      save->rounds.push_back(round);
-    }
-    if (save->Stars > 0) {
-      auto level = std::make_shared<vornix::game::QOpenLevel>();
-      level->index = save->LevelIndex;
-      level->stars = save->Stars;
-      level->taxonomy_id = save->taxonomy->id;
-      data.m_levels.push_back(level);
-    }
-    data.games.push_back(save);
-  }
-  data.Save();
   auto file = vornix::SaveLoad::PersistentPath("userData.gd");
+  auto paths = vornix::nrbf::ThisThreadReadPaths();
   for (auto _ : state) {
     std::shared_ptr<vornix::game::UserData> loaded;
     auto load = vornix::SaveLoad::LoadUserData(loaded);
@@ -211,7 +175,9 @@ void BM_LoadUserData(benchmark::State& state) {
     benchmark::DoNotOptimize(load);
   }
   state.counters["file_KiB"] = static_cast<double>(fs::file_size(file)) / 1024;
+  state.counters["one_pass"] = static_cast<double>(vornix::nrbf::ThisThreadReadPaths().onePass - paths.onePass) /
+                               static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LoadUserData)->Arg(0)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUserData)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

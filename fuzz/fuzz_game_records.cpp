@@ -14,6 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> input(data, size);
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::game::UserData>>(input);
+  fuzz::CheckRoundTrip<std::shared_ptr<vornix::game::UserData>>(input, {.shareEqualRecords = true});  // as a start reads it
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::SPackInfo>>(input);
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::QTaxonomyPack>>(input);
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::QQuestionsPack>>(input);

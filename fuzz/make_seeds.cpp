@@ -71,6 +71,7 @@ nrbf_test::Pack SamplePack(int questions) {
     p.questions.push_back(q);
   }
   if (questions > 0) p.favourites = {p.questions.back(), nullptr};
+  if (questions > 1) p.featured = p.questions[1];  // written before the list that holds it
   return p;
 }
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     auto s = std::make_shared<Save>();
     s->guid = "g";
     s->question = SamplePack(1).questions[0];
+    s->chosen = s->question->answers[static_cast<std::size_t>(i)];  // written before the question's answers
     s->Score = i;
     progress.games.push_back(s);
   }

@@ -10,15 +10,15 @@
 namespace fuzz {
 
 template <class T>
-void CheckRoundTrip(std::span<const std::uint8_t> input) {
+void CheckRoundTrip(std::span<const std::uint8_t> input, const vornix::nrbf::ReadOptions& options = {}) {
   T record;
   try {
-    record = vornix::nrbf::Deserialize<T>(input);
+    record = vornix::nrbf::Deserialize<T>(input, options);
   } catch (const vornix::formats::FormatError&) {
     return;
   }
   auto once = vornix::nrbf::Serialize(record);
-  auto twice = vornix::nrbf::Serialize(vornix::nrbf::Deserialize<T>(once));
+  auto twice = vornix::nrbf::Serialize(vornix::nrbf::Deserialize<T>(once, options));
   if (once != twice) std::abort();
 }
 

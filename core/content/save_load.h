@@ -194,7 +194,8 @@ class SaveLoad {
     UserDataLoad result;
     if (read.status == UserDataLoadStatus::Loaded) {
       try {
-        userData = ParseRecord<T>(read.bytes);
+        // The history's records are never changed once read: equal answers become one object.
+        userData = ParseRecord<T>(read.bytes, nrbf::ReadOptions{.shareEqualRecords = true});
         result.status = UserDataLoadStatus::Loaded;
       } catch (const formats::FormatError& e) {
         result = KeepDamaged(e.what());
@@ -236,8 +237,8 @@ class SaveLoad {
     return sys == APPDIRsystem::PersistentData ? files::Access::OwnerOnly : files::Access::Shared;
   }
   template <class T>
-  static T ParseRecord(std::span<const std::uint8_t> bytes) {
-    T loaded = nrbf::Deserialize<T>(bytes);
+  static T ParseRecord(std::span<const std::uint8_t> bytes, const nrbf::ReadOptions& options = {}) {
+    T loaded = nrbf::Deserialize<T>(bytes, options);
     if constexpr (requires { loaded == nullptr; }) {
       if (loaded == nullptr) throw formats::FormatError("the file holds no object");
     }

@@ -2,6 +2,8 @@
 // same persistent folder that finds the progress again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/app/game_play_fixture.h"
 
 using namespace app_test;
@@ -110,6 +112,33 @@ TEST_F(Games, LetterBoardAWrongWordCostsNoHeartThenTheGameIsCompleted) {
   EXPECT_EQ(Game().GameOverResult, EGameOverType::COMPLETE);
   EXPECT_EQ(Hearts(), 3);
   EXPECT_EQ(Saved()->games.at(0)->Variant, 1);
+}
+
+TEST_F(Games, TheProgressIsReadInOnePassAfterEachGame) {
+  // Each chosen answer, right or wrong, is one of its question's answers, which the file writes
+  // after it: the reader takes those references back in one pass, at a restart and after a
+  // game played on the loaded progress.
+  OpenLevel("Флаги стран", AnswerInput::Pictures, 1);
+  AnswerByClick(false);
+  while (!Screen().IsGameEnd()) AnswerByClick(true);
+  auto paths = vornix::nrbf::ThisThreadReadPaths();
+  Start();
+  EXPECT_EQ(vornix::nrbf::ThisThreadReadPaths().graph, paths.graph) << "a file of the start was read through the graph";
+  auto loaded = scene.manager->userData();
+  ASSERT_EQ(loaded->PlayedGames(), 1);
+  auto& round = *loaded->games[0]->rounds[0];
+  EXPECT_EQ(round.answerResult, EPlayerGiveAnswer::INCORRECT);
+  auto& answers = round.question->answers;
+  EXPECT_NE(std::find(answers.begin(), answers.end(), round.questionAnswer), answers.end());
+
+  OpenLevel("Флаги стран", AnswerInput::Text, 1);
+  while (!Screen().IsGameEnd()) AnswerByClick(true);
+  paths = vornix::nrbf::ThisThreadReadPaths();
+  auto saved = Saved();
+  EXPECT_EQ(vornix::nrbf::ThisThreadReadPaths().onePass, paths.onePass + 1);
+  EXPECT_EQ(vornix::nrbf::ThisThreadReadPaths().graph, paths.graph);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->PlayedGames(), 2);
 }
 
 TEST_F(Games, ARestartFindsTheProgressTheStarsAndTheOpenedLevel) {

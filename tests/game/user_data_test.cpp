@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
+#include <tuple>
 
 #include "core/content/save_load.h"
 #include "core/game/save_user_data_script.h"
 #include "tests/support/content_fixtures.h"
+#include "tests/support/paths.h"
+#include "tests/support/played_history.h"
+#include "tests/support/same_values.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +170,43 @@ TEST_F(Progress, GamesListTheirOwnMembersFirstAndEarlierFilesStillRead) {
   EXPECT_EQ(loaded->games[0]->taxonomy->name, "Столицы");
   EXPECT_EQ(loaded->games[0]->Stars, 3);
   EXPECT_TRUE(loaded->games[0]->IsPlayWithBot);
+}
+
+TEST_F(Progress, ProgressOfSeveralStartsIsReadInOnePassWithEqualAnswersShared) {
+  // Games played on the shipped packs, ten a start, each chosen answer one of its question's
+  // own answers and written before them: read in one pass, with the same values, and each
+  // answer that comes again (in another question, or the same question in another start, the
+  // last start's games included) is one object.
+  SaveLoad::Configure({fixtures::AssetsDir(), dir / "persistent", false, {}, {}});
+  auto history = fixtures::PlayedHistory(fixtures::LoadPacks(), 25);
+  ASSERT_TRUE(SaveLoad::SaveUserData(*history));
+  auto paths = nrbf::ThisThreadReadPaths();
+  auto loaded = std::make_shared<UserData>();
+  ASSERT_EQ(SaveLoad::LoadUserData(loaded).status, UserDataLoadStatus::Loaded);
+  EXPECT_EQ(nrbf::ThisThreadReadPaths().onePass, paths.onePass + 1);
+  EXPECT_EQ(nrbf::ThisThreadReadPaths().graph, paths.graph);
+  EXPECT_TRUE(fixtures::SameValues(*loaded, *history));
+
+  std::set<const QuestionAnswer*> objects;
+  std::set<std::tuple<int, std::string, std::string, bool>> values;
+  std::size_t places = 0;
+  for (auto& game : loaded->games)
+    for (auto& round : game->rounds) {
+      if (!round->question) continue;  // not reached
+      auto& answers = round->question->answers;
+      if (round->questionAnswer) {
+        EXPECT_NE(std::find(answers.begin(), answers.end(), round->questionAnswer), answers.end());
+      }
+      for (auto& a : answers) {
+        places++;
+        objects.insert(a.get());
+        values.insert({a->id, a->text, a->imgKey, a->isRightAnswer});
+      }
+    }
+  EXPECT_EQ(objects.size(), values.size());
+  EXPECT_LT(objects.size(), places);
+  // Written again, the shared answers are written once.
+  EXPECT_LE(nrbf::Serialize(*loaded).size(), nrbf::Serialize(*history).size());
 }
 
 TEST_F(Progress, ClearProgressForgetsLevelsOnly) {

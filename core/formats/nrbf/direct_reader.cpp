@@ -1,13 +1,18 @@
 // The direct reader: one pass over the stream that binds each value into its field as it is
 // decoded. A reference to an object not yet written leaves a claim on its id; when the object
-// arrives, the claims on it say what to make of it. It gives up (throws) on anything the graph
-// reader would refuse, and on every shape it does not handle itself, so that whatever it
-// returns is what the graph reader would have returned:
-//  - a reference back to an object already written is followed only for strings; so the
-//    records it makes cannot hold a cycle, since every other edge points forward;
+// arrives, the claims on it say what to make of it. A reference back to a string or a record
+// already written takes it at once (a record is shared, as the graph reader shares it). It
+// gives up (throws) on anything the graph reader would refuse, and on every shape it does not
+// handle itself, so that whatever it returns is what the graph reader would have returned:
+//  - references forward can never close a cycle, nor can one back to a record that refers to
+//    nothing; after a reference back to any other record, the records made are walked once
+//    at the end for cycles and depth, and on giving up those references are cleared first,
+//    so that what was made is freed whole and without deep recursion;
 //  - depth is counted along the deepest chain of claims, so it never passes a stream whose
 //    graph would nest deeper than the graph reader allows;
-//  - it charges the same budget for the same bindings.
+//  - it charges the same budget for the same bindings;
+//  - asked to share equal records, it shares each one that holds no references as it arrives,
+//    where the graph reader does so after binding: the same objects end up shared.
 // Which member goes to which field is learned from a class's first object (the field's offset
 // in the record), so a record's Visit must list the same fields for every object of it.
 #include "core/formats/nrbf/direct_reader.h"
@@ -23,10 +28,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/formats/nrbf/convert.h"
+#include "core/formats/nrbf/equal_records.h"
 #include "core/formats/nrbf/input.h"
+#include "core/formats/nrbf/record_walk.h"
 
 namespace vornix::nrbf::detail {
 namespace {
@@ -54,6 +62,78 @@ class FieldList final : public FieldSink {
     if (!(flags & formats::NotSerialized)) spots.push_back({name, &type, field});
   }
 };
+
+// A record that a record's fields lead to: behind a pointer (shared), or held in place.
+struct Child {
+  const TypeInfo* record;
+  void* object;
+  bool shared;
+};
+
+void AddChildren(const TypeInfo& record, void* object, std::vector<Child>& out) {
+  StoredMembers sink;
+  record.visit(object, sink);
+  for (const auto& m : sink.members) {
+    ForEachRecordIn(*m.type, m.field, [&out](const TypeInfo& t, void* v) {
+      if (t.kind == Kind::Record) return out.push_back({&t, v, false});
+      if (void* p = t.pointerGet(v)) out.push_back({t.element, p, true});
+    });
+  }
+}
+
+// Whether the records reachable from the root hold no cycle and no chain longer than the graph
+// reader nests: the longest chain bounds every depth it could bind at. Each shared record is
+// walked once; the walk keeps its own stack.
+bool SoundChains(const TypeInfo& rootType, void* root) {
+  struct Frame {
+    std::vector<Child> children;
+    std::size_t next = 0;
+    int below = 0;  // the longest chain under the record so far
+    const void* shared = nullptr;
+  };
+  std::unordered_map<const void*, int> heights;  // -1 while the record's own fields are walked
+  std::vector<Frame> stack;
+  std::size_t depth = 0;  // frames in use; their vectors are kept for reuse
+  auto enter = [&](const Child& c) {
+    if (stack.size() == depth) stack.emplace_back();
+    Frame& f = stack[depth++];
+    f.children.clear();
+    f.next = 0;
+    f.below = 0;
+    f.shared = c.shared ? c.object : nullptr;
+    AddChildren(*c.record, c.object, f.children);
+  };
+  if (rootType.kind == Kind::Pointer) {
+    void* object = rootType.pointerGet(root);
+    if (!object) return true;
+    heights.emplace(object, -1);
+    enter({rootType.element, object, true});
+  } else {
+    enter({&rootType, root, false});
+  }
+  while (depth > 0) {
+    Frame& f = stack[depth - 1];
+    if (f.next < f.children.size()) {
+      Child c = f.children[f.next++];
+      if (c.shared) {
+        auto [it, fresh] = heights.try_emplace(c.object, -1);
+        if (!fresh) {
+          if (it->second < 0) return false;  // met again on its own chain: a cycle
+          f.below = std::max(f.below, it->second);
+          continue;
+        }
+      }
+      if (depth >= static_cast<std::size_t>(kMaxRecordDepth)) return false;
+      enter(c);
+      continue;
+    }
+    int height = f.below + 1;
+    if (height > kMaxRecordDepth) return false;
+    if (f.shared) heights[f.shared] = height;
+    if (--depth > 0) stack[depth - 1].below = std::max(stack[depth - 1].below, height);
+  }
+  return true;
+}
 
 class DirectReader {
  public:
@@ -90,21 +170,30 @@ class DirectReader {
       TopLevelObject(type);
     }
     if (pending_ != 0) GiveUp();  // a reference to an object that never came
+    if (!backLinks_.empty() && !SoundChains(rootType, root)) GiveUp();
     return in_.pos();
+  }
+
+  // Clears the fields that refer back to records which refer onwards, so that a partly read
+  // root is freed whole, however its references were laid.
+  void DropBackLinks() {
+    for (const auto& link : backLinks_) types_[link.type]->pointerReset(link.field);
+    backLinks_.clear();
   }
 
  private:
   // --- what is known of each object id ---
-  enum class State : std::uint8_t { Unseen, Claimed, String, MendedString, Object };
+  enum class State : std::uint8_t { Unseen, Claimed, String, MendedString, Object, Record };
   // Four bytes an id: the state in the top bits and an index below, so the direct reader
   // takes inputs under 512 MiB. Zero is an unseen id: the table grows by plain zeroing.
   static constexpr int kIndexBits = 29;
   static constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+  static constexpr std::uint32_t kHolderAhead = 16;
   class Slot {
    public:
     State state() const { return static_cast<State>(word_ >> kIndexBits); }
     // Claimed: the first claim; String: where its length prefix is in the input; MendedString:
-    // its text in mended_; Object: its class, or kNone for an array.
+    // its text in mended_; Object: its class, or kNone for an array; Record: in records_.
     std::uint32_t index() const { return (word_ & kIndexMask) == kIndexMask ? kNone : word_ & kIndexMask; }
     void Set(State state, std::uint32_t index) {
       word_ = static_cast<std::uint32_t>(state) << kIndexBits | (index == kNone ? kIndexMask : index);
@@ -145,6 +234,18 @@ class DirectReader {
     Role role;
   };
   static_assert(kMaxRecordDepth < 256);
+
+  // A record behind a pointer, which a later reference may share: its first holder and type are
+  // those of the claim it arrived for.
+  struct SharedRecord {
+    std::uint32_t claim;
+    std::uint32_t cls : 31;
+    std::uint32_t leaf : 1;  // refers to no other object: a reference back to it cannot close a cycle
+  };
+  struct BackLink {
+    void* field;
+    std::uint16_t type;
+  };
 
   Claim MakeClaim(const TypeInfo* type, void* field, int depth, Role role) {
     return Claim{field, kNone, TypeNumber(type), static_cast<std::uint8_t>(depth), role};
@@ -199,6 +300,7 @@ class DirectReader {
     std::uint32_t firstStep = kNone;             // a record's steps, one per member
     std::array<std::int32_t, kGuidMembers> at{};  // list: _items, _size; enum: value__; Guid: _a.._k
     bool plainList = false;  // _items, then _size and _version as Int32: the runtime's own layout
+    bool fillsAll = true;    // a member for every field of the planned record
   };
 
   [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void GiveUp() { Fail("the stream is not in the writer's order", in_.pos()); }
@@ -245,6 +347,9 @@ class DirectReader {
     if (slot.state() == State::Claimed) {
       claims = slot.index();
       pending_--;
+      // Objects arrive in about the order they were claimed: the fields that the ones some
+      // places on will fill are asked for now, since in a long history they lie far back.
+      if (claims + kHolderAhead < claims_.size()) __builtin_prefetch(claims_[claims + kHolderAhead].field, 1);
     } else if (slot.state() != State::Unseen) {
       GiveUp();
     }
@@ -316,6 +421,7 @@ class DirectReader {
   // The class of a ClassWithId: an object of a class written before.
   std::uint32_t ClassOf(std::int32_t id) {
     Slot& slot = SlotOf(id);
+    if (slot.state() == State::Record) return records_[slot.index()].cls;
     if (slot.state() != State::Object || slot.index() == kNone) GiveUp();
     return slot.index();
   }
@@ -342,6 +448,7 @@ class DirectReader {
       std::int32_t m = FindMember(c, f.name);
       if (m < 0) {
         if (options_.requireAllMembers) GiveUp();
+        c.fillsAll = false;
         continue;
       }
       auto begin = reinterpret_cast<std::uintptr_t>(object), at = reinterpret_cast<std::uintptr_t>(f.field);
@@ -466,8 +573,19 @@ class DirectReader {
   [[gnu::always_inline]] void Link(std::uint8_t t, const TypeInfo* type, std::uint16_t typeNumber, void* field, int depth) {
     if (Code(t) != RecordType::MemberReference) return Value(t, type, field, depth);
     Slot& slot = SlotOf(in_.I32());
-    if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an object
+    if (slot.state() == State::Record) return BackReference(slot, typeNumber, field, depth);
+    if (slot.state() != State::Unseen && slot.state() != State::Claimed) GiveUp();  // back to a string or an array
     AddClaim(slot, Claim{field, kNone, typeNumber, static_cast<std::uint8_t>(depth), Role::Field});
+  }
+
+  // The record read before, shared with the field, which must be of the same pointer type.
+  void BackReference(const Slot& slot, std::uint16_t typeNumber, void* field, int depth) {
+    const SharedRecord& r = records_[slot.index()];
+    const Claim& first = claims_[r.claim];
+    if (first.type != typeNumber || depth + 1 > kMaxRecordDepth) GiveUp();
+    types_[typeNumber]->pointerCopy(field, first.field);
+    backReferences_++;
+    if (!r.leaf) backLinks_.push_back({field, typeNumber});
   }
 
   // A value written as a record: in a member slot or as an array element (not a null run).
@@ -491,10 +609,14 @@ class DirectReader {
     Slot& slot = SlotOf(id);
     if (slot.state() == State::String || slot.state() == State::MendedString) return StoreText(type, field, TextOf(slot));
     if (!type) {
-      if (slot.state() != State::Object) AddClaim(slot, MakeClaim(nullptr, nullptr, 0, Role::Ignore));
+      if (slot.state() != State::Object && slot.state() != State::Record) AddClaim(slot, MakeClaim(nullptr, nullptr, 0, Role::Ignore));
       return;
     }
     if (type->kind != Kind::Pointer && type->kind != Kind::String && type->kind != Kind::List) GiveUp();
+    if (slot.state() == State::Record) {
+      if (type->kind != Kind::Pointer) GiveUp();
+      return BackReference(slot, TypeNumber(type), field, depth);
+    }
     AddClaim(slot, MakeClaim(type, field, depth, Role::Field));
   }
 
@@ -674,14 +796,14 @@ class DirectReader {
       case RecordType::ClassWithId: {
         std::int32_t id = in_.I32();
         std::uint32_t c = Code(t) == RecordType::ClassWithId ? ClassOf(in_.I32()) : ReadClass(Code(t));
-        ClaimedClass(c, Arrive(id, State::Object, c));
+        ClaimedClass(id, c, Arrive(id, State::Object, c));
         return;
       }
       default: Array(t, true);
     }
   }
 
-  void ClaimedClass(std::uint32_t c, std::uint32_t claims) {
+  void ClaimedClass(std::int32_t id, std::uint32_t c, std::uint32_t claims) {
     std::uint32_t first = FirstBinding(claims);
     if (first == kNone) return SkipMembers(c);
     Claim k = claims_[first];
@@ -701,11 +823,35 @@ class DirectReader {
         if (depth + 1 > kMaxRecordDepth) GiveUp();
         if (classes_[c].planned != &record && !SameClass(record, classes_[c].name, classes_[c].library)) GiveUp();
         Charge(RecordCharge(record));
-        void* object = type.pointerMake(k.field);
+        bool share = options_.shareEqualRecords && equal_.Shareable(record);
+        std::shared_ptr<void>* spare = share && record.reset ? &SpareOf(record) : nullptr;
+        void* object = nullptr;
+        bool reused = spare && *spare;
+        if (reused) {
+          type.pointerAssign(k.field, *spare);
+          spare->reset();
+          object = type.pointerGet(k.field);
+        } else {
+          object = type.pointerMake(k.field);
+        }
         for (std::uint32_t other = claims_[first].next; other != kNone; other = claims_[other].next)
           if (claims_[other].role == Role::Field) type.pointerCopy(claims_[other].field, k.field);
+        auto shared = static_cast<std::uint32_t>(records_.size());
+        if (shared >= kIndexMask) GiveUp();
+        records_.push_back({first, c, 0});
+        SlotOf(id).Set(State::Record, shared);
         PlanRecord(c, record, object);
-        return Members(c, object, depth + 1);
+        // A record taken again starts from the defaults unless every field of it is read anew.
+        if (reused && (!classes_[c].fillsAll || equal_.HoldsValueRecords(record))) record.reset(object);
+        std::size_t claimsBefore = claims_.size(), backBefore = backReferences_;
+        Members(c, object, depth + 1);
+        bool leaf = claims_.size() == claimsBefore && backReferences_ == backBefore;
+        records_[shared].leaf = leaf;
+        if (share) {
+          if (!leaf) GiveUp();  // its members are not all read yet: the graph reader shares it
+          ShareEqual(record, object, shared, first, spare);
+        }
+        return;
       }
       case Kind::Record:  // the root, held by value
         PlanRecord(c, type, k.field);
@@ -713,6 +859,30 @@ class DirectReader {
       case Kind::List: return List(c, k);
       default: GiveUp();
     }
+  }
+
+  // A record that holds no references, given to its holders as the earlier one of equal value
+  // if there is one; this one is then kept as the spare that the next record of its type is
+  // read into, so that a long history of copies is not made and freed one by one.
+  void ShareEqual(const TypeInfo& record, const void* object, std::uint32_t shared, std::uint32_t first,
+                  std::shared_ptr<void>* spare) {
+    const TypeInfo& pointer = *TypeOf(claims_[first]);
+    std::uint32_t same = equal_.Find(record, object, static_cast<std::uint32_t>(equals_.size()));
+    if (same == EqualRecords::kNew) {
+      equals_.push_back({pointer.pointerShare(claims_[first].field), shared});
+      return;
+    }
+    if (spare) *spare = pointer.pointerShare(claims_[first].field);
+    const auto& [earlier, earlierRecord] = equals_[same];
+    for (std::uint32_t k = first; k != kNone; k = claims_[k].next)
+      if (claims_[k].role == Role::Field) pointer.pointerAssign(claims_[k].field, earlier);
+    records_[shared].claim = records_[earlierRecord].claim;
+  }
+
+  std::shared_ptr<void>& SpareOf(const TypeInfo& record) {
+    for (auto& [type, spare] : spares_)
+      if (type == &record) return spare;
+    return spares_.emplace_back(&record, nullptr).second;
   }
 
   // A List<T>: its size now, its items when their array arrives.
@@ -931,6 +1101,13 @@ class DirectReader {
   std::vector<Member> names_;  // scratch: one class's member names, sorted
   std::vector<Step> steps_;
   int nesting_ = 0;
+  std::vector<SharedRecord> records_;
+  EqualRecords equal_;
+  // The first record of each value, kept at hand (the holders it came in lie anywhere).
+  std::vector<std::pair<std::shared_ptr<void>, std::uint32_t>> equals_;
+  std::vector<std::pair<const TypeInfo*, std::shared_ptr<void>>> spares_;  // by record type
+  std::size_t backReferences_ = 0;
+  std::vector<BackLink> backLinks_;  // references back to records that refer onwards
 };
 
 }  // namespace
@@ -938,7 +1115,13 @@ class DirectReader {
 bool CanReadDirect(const TypeInfo& type) { return type.kind == Kind::Pointer || type.reset != nullptr; }
 
 std::size_t ReadDirect(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options) {
-  return DirectReader(bytes, options).Run(type, root);
+  DirectReader reader(bytes, options);
+  try {
+    return reader.Run(type, root);
+  } catch (...) {
+    reader.DropBackLinks();
+    throw;
+  }
 }
 
 }  // namespace vornix::nrbf::detail

@@ -4,9 +4,9 @@
 //
 // The direct reader decodes the stream once, front to back, straight into the records: it
 // relies on the order the writer (and the runtime's BinaryFormatter) keeps, where an object
-// written apart always comes after the fields that refer to it. The graph reader parses the
-// whole stream into a graph first and then binds from it, so it reads any order, and it is
-// the one that says what is wrong with a stream.
+// written apart comes after the first field that refers to it, and later fields refer back to
+// it. The graph reader parses the whole stream into a graph first and then binds from it, so
+// it reads any order, and it is the one that says what is wrong with a stream.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,10 +19,10 @@ namespace vornix::nrbf::detail {
 bool CanReadDirect(const TypeInfo& type);
 
 // Reads one stream directly; returns the bytes it took. It throws FormatError, leaving root
-// partly read, on anything it does not read exactly as the graph reader would: every
-// malformed stream, and well-formed ones of another order (a reference back to an object
-// other than a string, a list or array shared by two fields, an object whose fields are
-// written in place where the writer refers to it).
+// partly read (and free of cycles), on anything it does not read exactly as the graph reader
+// would: every malformed stream, and well-formed ones of another order (a reference back to a
+// list or an array, a list or array shared by two fields, an object whose fields are written
+// in place where the writer refers to it, a chain of records longer than may nest).
 std::size_t ReadDirect(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options);
 
 // Reads one stream through the graph; with wholeInput, bytes after the stream are an error.

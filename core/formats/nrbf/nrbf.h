@@ -31,7 +31,19 @@ struct ReadOptions {
   // Refuse a stream that lacks a member the record declares; otherwise the field keeps the
   // value the record's constructor gave it (files written before the field existed).
   bool requireAllMembers = false;
+  // Records that hold no references (no pointers, no lists) and have equal members are read
+  // as one object: for a history whose records are never changed once read, where each copy
+  // of the same record would otherwise cost its own memory.
+  bool shareEqualRecords = false;
 };
+
+// How many streams this thread has read each way: in one pass, or through the graph (after the
+// one pass gave up, or for a root it cannot reset). Lets a test see which way a file went.
+struct ReadPaths {
+  std::uint64_t onePass = 0;
+  std::uint64_t graph = 0;
+};
+const ReadPaths& ThisThreadReadPaths();
 
 namespace detail {
 

@@ -12,6 +12,7 @@
 
 #include "core/formats/nrbf/convert.h"
 #include "core/formats/nrbf/direct_reader.h"
+#include "core/formats/nrbf/equal_records.h"
 #include "core/formats/nrbf/graph.h"
 #include "core/formats/nrbf/nrbf.h"
 
@@ -422,7 +423,12 @@ std::size_t ReadWithGraph(const TypeInfo& type, void* root, std::span<const std:
   if (wholeInput && graph.end != bytes.size())
     Fail(std::to_string(bytes.size() - graph.end) + " bytes follow the end of the stream", graph.end);
   Binder(graph, options).Root(type, root);
+  if (options.shareEqualRecords) ShareEqualRecords(type, root);
   return graph.end;
+}
+
+namespace {
+thread_local ReadPaths readPaths;
 }
 
 std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const std::uint8_t> bytes, const ReadOptions& options,
@@ -432,7 +438,10 @@ std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const st
   if (CanReadDirect(type)) {
     try {
       std::size_t end = ReadDirect(type, root, bytes, options);
-      if (!wholeInput || end == bytes.size()) return end;
+      if (!wholeInput || end == bytes.size()) {
+        readPaths.onePass++;
+        return end;
+      }
     } catch (const formats::FormatError&) {
     }
     if (type.kind == Kind::Pointer) {
@@ -441,7 +450,14 @@ std::size_t DeserializeRoot(const TypeInfo& type, void* root, std::span<const st
       type.reset(root);
     }
   }
+  readPaths.graph++;
   return ReadWithGraph(type, root, bytes, options, wholeInput);
 }
 
 }  // namespace vornix::nrbf::detail
+
+namespace vornix::nrbf {
+
+const ReadPaths& ThisThreadReadPaths() { return detail::readPaths; }
+
+}  // namespace vornix::nrbf

@@ -85,6 +85,7 @@ struct TypeInfo {
   void (*pointerCopy)(void* holder, const void* from) = nullptr;  // holder = the pointer in from
   void (*pointerAssign)(void* holder, const std::shared_ptr<void>& object) = nullptr;
   void (*pointerReset)(void* holder) = nullptr;
+  long (*pointerUseCount)(const void* holder) = nullptr;  // its owners: 1 when the holder is the only one
 };
 
 template <class T>
@@ -255,6 +256,7 @@ struct TypeInfoOf<std::shared_ptr<R>> {
         .pointerCopy = [](void* h, const void* from) { *static_cast<P*>(h) = *static_cast<const P*>(from); },
         .pointerAssign = [](void* h, const std::shared_ptr<void>& o) { *static_cast<P*>(h) = std::static_pointer_cast<R>(o); },
         .pointerReset = [](void* h) { static_cast<P*>(h)->reset(); },
+        .pointerUseCount = [](const void* h) { return static_cast<const P*>(h)->use_count(); },
     };
   }
 };

@@ -13,13 +13,19 @@
 //  - a local time in the repeated hour of a clock change keeps its kind bits 3.
 // One difference stays: the runtime writes every empty list of one element type with one
 // shared empty array; this writer gives each empty list its own. Readers take both.
+#include <bit>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/formats/nrbf/hash.h"
 #include "core/formats/nrbf/nrbf.h"
 #include "core/formats/nrbf/wire.h"
 
@@ -82,15 +88,62 @@ struct Identity {
   }
 };
 
-struct IdentityHash {
-  std::size_t operator()(const Identity& i) const {
-    auto h = i.tag == IdentityTag::String || i.tag == IdentityTag::Library ? std::hash<std::string_view>()(i.text)
-                                                                           : std::hash<const void*>()(i.ptr);
-    return h * 31 + static_cast<std::size_t>(i.tag);
+// Ids already handed out, in open addressing: a lookup is a probe or two and an entry costs no
+// allocation, so the cost of a write grows with the objects it meets and not faster. Entry
+// holds a key and an id; id 0 marks a free entry (ids start at 1).
+template <class Entry>
+class IdMap {
+ public:
+  // The entry for the key: its id is 0 when the key is not in the map, and then the caller
+  // fills it in.
+  template <class Same>
+  Entry& Slot(std::uint64_t hash, Same same) {
+    if ((count_ + 1) * 2 > entries_.size()) Grow();
+    std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Entry& e = entries_[i];
+      if (e.id == 0) {
+        count_++;
+        return e;
+      }
+      if (e.hash == static_cast<decltype(e.hash)>(hash) && same(e)) return e;
+    }
   }
+
+ private:
+  void Grow() {
+    std::vector<Entry> old(std::max<std::size_t>(64, entries_.size() * 2));
+    old.swap(entries_);
+    std::size_t mask = entries_.size() - 1;
+    for (const Entry& e : old) {
+      if (e.id == 0) continue;
+      std::size_t i = e.hash & mask;
+      while (entries_[i].id != 0) i = (i + 1) & mask;
+      entries_[i] = e;
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::size_t count_ = 0;
+};
+
+// The address with its tag in the low bit: records and lists lie at even addresses.
+struct AddressEntry {
+  std::uintptr_t key;
+  std::int32_t id;
+  std::uint32_t hash;  // its low half: enough to skip most other keys without a compare
+};
+
+struct TextEntry {
+  const char* data;  // the text of the member first written, which outlives the writer's run
+  std::uint32_t size;
+  std::int32_t id;
+  std::uint64_t hash;
 };
 
 struct Metadata {
+  const TypeInfo* type;  // whose fields described the class: its other objects list the same ones
+  std::string_view className;
   std::int32_t objectId;
   std::vector<std::string_view> names;
   std::vector<const TypeInfo*> types;
@@ -108,7 +161,6 @@ struct MemberType {
 class Writer {
  public:
   std::vector<std::uint8_t> Run(const TypeInfo& rootType, const void* root) {
-    ids_.reserve(256);
     const TypeInfo* recordType = &rootType;
     const void* object = root;
     if (rootType.kind == Kind::Pointer) {
@@ -118,9 +170,9 @@ class Writer {
     if (!object) {
       WriteHeader(0);
       Byte(RecordType::MessageEnd);
-      return std::move(out_);
+      return Finish();
     }
-    auto [rootId, isNew] = GetId({IdentityTag::Object, object});
+    auto [rootId, isNew] = ObjectId(object, IdentityTag::Object, rootType.kind == Kind::Pointer && rootType.pointerUseCount(root) == 1);
     WriteHeader(rootId);
     queue_.push_back({QueueItem::Record, recordType, object, rootId, 0, true});
     while (!queue_.empty()) {
@@ -137,7 +189,7 @@ class Writer {
       }
     }
     Byte(RecordType::MessageEnd);
-    return std::move(out_);
+    return Finish();
   }
 
  private:
@@ -150,29 +202,116 @@ class Writer {
     bool libraryPending;  // queued as a bare object: its library is looked up when it is written
   };
 
+  // What a record type's first object teaches: where its members lie in the record, the ids
+  // of their libraries (announced with that object), and, when its class record is the first
+  // of its name, the object every later one refers to.
+  struct Plan {
+    std::vector<FieldRef> members;  // ptr: the member's offset in the record
+    bool inPlace = false;           // every member lies inside the record
+    std::int32_t classObject = 0;
+  };
+
+  Plan* PlanOf(const TypeInfo& type) {
+    if (&type == lastPlanType_) return lastPlan_;
+    auto it = plans_.find(&type);
+    if (it == plans_.end()) return nullptr;
+    lastPlanType_ = &type;
+    lastPlan_ = &it->second;
+    return lastPlan_;
+  }
+
+  void Learn(const TypeInfo& type, const void* object, const std::vector<FieldRef>& fields) {
+    Plan plan;
+    auto begin = reinterpret_cast<std::uintptr_t>(object);
+    plan.inPlace = true;
+    for (const auto& f : fields) {
+      auto at = reinterpret_cast<std::uintptr_t>(f.ptr);
+      if (at < begin || at - begin + f.type->size > type.size) plan.inPlace = false;
+      FieldRef m = f;
+      m.ptr = reinterpret_cast<const void*>(at - begin);
+      plan.members.push_back(m);
+    }
+    const Metadata* m = FindMetadata(type.typeName);
+    if (m && m->type == &type) plan.classObject = m->objectId;
+    plans_.emplace(&type, std::move(plan));
+  }
+
+  void CollectFields(const TypeInfo& type, const void* object, std::vector<FieldRef>& fields, const Plan* plan) {
+    fields.clear();
+    if (plan && plan->inPlace) {
+      auto begin = static_cast<const char*>(object);
+      for (const auto& m : plan->members)
+        fields.push_back({m.name, m.type, begin + reinterpret_cast<std::uintptr_t>(m.ptr), m.library});
+    } else {
+      FieldCollector collector(fields);
+      type.visit(const_cast<void*>(object), collector);
+    }
+  }
+
   // --- output ---
-  void Byte(std::uint8_t b) { out_.push_back(b); }
-  void Byte(RecordType r) { out_.push_back(static_cast<std::uint8_t>(r)); }
+  // The output is written through a pointer: one check of the room left per value, not per
+  // byte. Its storage doubles, but only a step ahead of what is written is made ready (and so
+  // touched), which for a long history's save is many pages fewer. Its size is cut to what was
+  // written at the end.
+  std::uint8_t* Room(std::size_t n) {
+    if (out_.size() - used_ < n) Grow(n);
+    std::uint8_t* at = out_.data() + used_;
+    used_ += n;
+    return at;
+  }
+  void Grow(std::size_t n) {
+    constexpr std::size_t kStep = 64 * 1024;
+    std::size_t want = used_ + n + kStep;
+    if (want > out_.capacity()) {
+      std::vector<std::uint8_t> bigger;
+      bigger.reserve(std::max(want, out_.capacity() * 2));
+      LargePages(bigger.data(), bigger.capacity());
+      bigger.resize(want);
+      if (used_) std::memcpy(bigger.data(), out_.data(), used_);
+      out_.swap(bigger);
+      return;
+    }
+    out_.resize(want);
+  }
+  // A save of a long history is tens of MiB, each page of it new: asked for in large pages,
+  // it costs a fault for every 2 MiB instead of every 4 KiB.
+  static void LargePages(void* p, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = 2u << 20;
+    if (size < 2 * kLarge) return;
+    auto begin = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+    auto end = (reinterpret_cast<std::uintptr_t>(p) + size) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+  }
+  std::vector<std::uint8_t> Finish() {
+    out_.resize(used_);
+    return std::move(out_);
+  }
+  void Byte(std::uint8_t b) { *Room(1) = b; }
+  void Byte(RecordType r) { *Room(1) = static_cast<std::uint8_t>(r); }
   void Bytes(const void* p, std::size_t n) {
-    auto b = static_cast<const std::uint8_t*>(p);
-    out_.insert(out_.end(), b, b + n);
+    if (n) std::memcpy(Room(n), p, n);
   }
   template <class I>
   void Int(I v) {
-    using U = std::make_unsigned_t<I>;
-    auto u = static_cast<U>(v);
-    for (std::size_t i = 0; i < sizeof(I); i++) out_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    static_assert(std::endian::native == std::endian::little, "the stream's integers are little-endian");
+    std::memcpy(Room(sizeof(I)), &v, sizeof(I));
   }
   void Text(std::string_view s) {
     if (s.size() > static_cast<std::size_t>(INT32_MAX)) Fail("a string of " + std::to_string(s.size()) + " bytes is too long");
     auto n = static_cast<std::uint32_t>(s.size());
+    std::uint8_t prefix[5];
+    std::size_t k = 0;
     do {
       std::uint8_t b = n & 0x7F;
       n >>= 7;
       if (n) b |= 0x80;
-      Byte(b);
+      prefix[k++] = b;
     } while (n);
-    Bytes(s.data(), s.size());
+    std::uint8_t* at = Room(k + s.size());
+    std::memcpy(at, prefix, k);
+    if (!s.empty()) std::memcpy(at + k, s.data(), s.size());
   }
   void Utf8Char(char16_t c) {
     std::uint32_t u = c;
@@ -228,15 +367,48 @@ class Writer {
   }
 
   // --- ids ---
-  std::pair<std::int32_t, bool> GetId(const Identity& identity) {
+  // The lookup of the runtime's id generator: the last identity looked up gets its id again
+  // without a count; any other lookup advances the counter, whether its identity is new or not.
+  // find(fresh) gives the identity's id, fresh when it is new.
+  template <class Find>
+  std::pair<std::int32_t, bool> GetId(const Identity& identity, Find find) {
     if (hasPrevious_ && identity == previous_) return {previousId_, false};
     if (counter_ == INT32_MAX) Fail("too many objects");
     std::int32_t fresh = counter_++;
-    auto [it, isNew] = ids_.try_emplace(identity, fresh);
-    previous_ = it->first;  // the stored key keeps the text alive
-    previousId_ = it->second;
+    std::int32_t id = find(fresh);
+    previous_ = identity;
+    previousId_ = id;
     hasPrevious_ = true;
-    return {it->second, isNew};
+    return {id, id == fresh};
+  }
+
+  static std::uintptr_t AddressKey(const void* p, IdentityTag tag) {
+    return reinterpret_cast<std::uintptr_t>(p) | (tag == IdentityTag::List ? 1 : 0);
+  }
+
+  // A record or a list by its address. One that only one place can lead to (a record whose
+  // pointer is its only owner, a list that is a field of a record written once) is new without
+  // a lookup: nothing can meet it again, and the map holds only what is shared.
+  std::pair<std::int32_t, bool> ObjectId(const void* p, IdentityTag tag, bool unique) {
+    return GetId({tag, p}, [&](std::int32_t fresh) {
+      if (unique) return fresh;
+      std::uintptr_t key = AddressKey(p, tag);
+      std::uint64_t hash = MixBits(key);
+      AddressEntry& e = addresses_.Slot(hash, [&](const AddressEntry& x) { return x.key == key; });
+      if (e.id == 0) e = {key, fresh, static_cast<std::uint32_t>(hash)};
+      return e.id;
+    });
+  }
+
+  std::pair<std::int32_t, bool> StringId(std::string_view text) {
+    return GetId({IdentityTag::String, nullptr, text}, [&](std::int32_t fresh) {
+      std::uint64_t hash = HashBytes(text);
+      TextEntry& e = texts_.Slot(hash, [&](const TextEntry& x) {
+        return x.size == text.size() && std::memcmp(x.data, text.data(), text.size()) == 0;
+      });
+      if (e.id == 0) e = {text.data(), static_cast<std::uint32_t>(text.size()), fresh, hash};
+      return e.id;
+    });
   }
   std::int32_t ValueTypeId() {
     if (counter_ == INT32_MAX) Fail("too many objects");
@@ -244,12 +416,13 @@ class Writer {
   }
 
   std::int32_t LibraryId(std::string_view library) {
-    if (library == wire::kMscorlib) return 0;
-    auto known = libraries_.find(std::string(library));
-    if (known != libraries_.end()) return known->second;
+    // Asked for every member of a record type: the names are mostly the same static texts.
+    if (library.data() == wire::kMscorlib.data() || library == wire::kMscorlib) return 0;
+    for (const auto& known : libraries_)
+      if (known.given == library.data() || known.name == library) return known.id;
     auto& name = libraryNames_.emplace_back(library);
-    auto [id, isNew] = GetId({IdentityTag::Library, nullptr, name});
-    libraries_.emplace(name, id);
+    auto [id, isNew] = GetId({IdentityTag::Library, nullptr, name}, [](std::int32_t fresh) { return fresh; });
+    libraries_.push_back({name, library.data(), id});
     Byte(RecordType::BinaryLibrary);
     Int(id);
     Text(library);
@@ -296,25 +469,40 @@ class Writer {
     }
   }
 
-  // A ClassWithId when a class of that name was described before with the same members.
+  // A ClassWithId when a class of that name was described before with the same members (as
+  // it was when described from the same record type, whose objects all list the same ones).
   template <class NameAt, class TypeAt>
-  bool TryClassWithId(std::string_view className, std::int32_t id, std::size_t count, NameAt nameAt, TypeAt typeAt) {
-    auto known = metadata_.find(className);
-    if (known == metadata_.end()) return false;
-    const Metadata& m = known->second;
-    if (m.names.size() != count) return false;
-    for (std::size_t i = 0; i < count; i++)
-      if (m.names[i] != nameAt(i) || m.types[i] != typeAt(i)) return false;
+  bool TryClassWithId(const TypeInfo* type, std::string_view className, std::int32_t id, std::size_t count, NameAt nameAt,
+                      TypeAt typeAt) {
+    const Metadata* known = FindMetadata(className);
+    if (!known) return false;
+    const Metadata& m = *known;
+    if (m.type != type) {
+      if (m.names.size() != count) return false;
+      for (std::size_t i = 0; i < count; i++)
+        if (m.names[i] != nameAt(i) || m.types[i] != typeAt(i)) return false;
+    }
     Byte(RecordType::ClassWithId);
     Int(id);
     Int(m.objectId);
     return true;
   }
 
+  // The first class described under the name. Class names are mostly static texts or list
+  // names kept by the writer, met again at the same address.
+  const Metadata* FindMetadata(std::string_view className) const {
+    for (const auto& m : metadata_)
+      if (m.className.data() == className.data() && m.className.size() == className.size()) return &m;
+    for (const auto& m : metadata_)
+      if (m.className == className) return &m;
+    return nullptr;
+  }
+
   // The full class record; the first one of each name is kept for reuse. className must
   // outlive the writer (a static name or one in listNames_).
-  void FullClass(std::string_view className, std::int32_t id, std::int32_t libraryId, const std::vector<std::string_view>& names,
-                 const std::vector<const TypeInfo*>& types, const std::vector<MemberType>& memberTypes) {
+  void FullClass(const TypeInfo* type, std::string_view className, std::int32_t id, std::int32_t libraryId,
+                 const std::vector<std::string_view>& names, const std::vector<const TypeInfo*>& types,
+                 const std::vector<MemberType>& memberTypes) {
     Byte(libraryId == 0 ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     Int(id);
     Text(className);
@@ -323,7 +511,7 @@ class Writer {
     for (auto& m : memberTypes) Byte(static_cast<std::uint8_t>(m.binary));
     for (auto& m : memberTypes) TypeExtra(m);
     if (libraryId != 0) Int(libraryId);
-    metadata_.try_emplace(className, Metadata{id, names, types});
+    if (!FindMetadata(className)) metadata_.push_back({type, className, id, names, types});
   }
 
   const std::string& ListName(const TypeInfo& list) {
@@ -337,16 +525,22 @@ class Writer {
     if (++depth_ > kMaxInlineDepth) Fail("value records nest deeper than " + std::to_string(kMaxInlineDepth));
     if (scratch_.size() < static_cast<std::size_t>(depth_)) scratch_.emplace_back();
     std::vector<FieldRef>& fields = scratch_[static_cast<std::size_t>(depth_ - 1)];
-    fields.clear();
-    FieldCollector collector(fields);
-    type.visit(const_cast<void*>(object), collector);
+    const Plan* plan = PlanOf(type);
+    CollectFields(type, object, fields, plan);
     // Libraries of the members' types are announced before the record that uses them.
-    for (auto& f : fields) {
-      auto k = f.type->kind;
-      if (k == Kind::Enum || k == Kind::Record || k == Kind::Pointer) f.library = LibraryId(wire::AssemblyOf(*f.type));
+    if (!plan || !plan->inPlace) {
+      for (auto& f : fields) {
+        auto k = f.type->kind;
+        if (k == Kind::Enum || k == Kind::Record || k == Kind::Pointer) f.library = LibraryId(wire::AssemblyOf(*f.type));
+      }
     }
-    if (!TryClassWithId(
-            type.typeName, id, fields.size(), [&](std::size_t i) { return fields[i].name; }, [&](std::size_t i) { return fields[i].type; })) {
+    if (plan && plan->classObject) {
+      Byte(RecordType::ClassWithId);
+      Int(id);
+      Int(plan->classObject);
+    } else if (!TryClassWithId(
+                   &type, type.typeName, id, fields.size(), [&](std::size_t i) { return fields[i].name; },
+                   [&](std::size_t i) { return fields[i].type; })) {
       std::vector<std::string_view> names;
       std::vector<const TypeInfo*> types;
       std::vector<MemberType> memberTypes;
@@ -357,17 +551,18 @@ class Writer {
         types.push_back(f.type);
         memberTypes.push_back(TypeOf(*f.type, f.ptr, f.library));
       }
-      FullClass(type.typeName, id, libraryId, names, types, memberTypes);
+      FullClass(&type, type.typeName, id, libraryId, names, types, memberTypes);
     }
-    for (std::size_t i = 0; i < fields.size(); i++) Member(*fields[i].type, fields[i].ptr, fields[i].library);
+    if (!plan) Learn(type, object, fields);
+    for (const auto& f : fields) Member(f);
     --depth_;
   }
 
   void WriteEnum(const TypeInfo& type, const void* value, std::int32_t id, std::int32_t libraryId) {
     const TypeInfo& underlying = *type.element;
     if (!TryClassWithId(
-            type.typeName, id, 1, [](std::size_t) { return wire::kEnumValueMember; }, [&](std::size_t) { return &underlying; }))
-      FullClass(type.typeName, id, libraryId, {wire::kEnumValueMember}, {&underlying},
+            &type, type.typeName, id, 1, [](std::size_t) { return wire::kEnumValueMember; }, [&](std::size_t) { return &underlying; }))
+      FullClass(&type, type.typeName, id, libraryId, {wire::kEnumValueMember}, {&underlying},
                 {MemberType(BinaryType::Primitive, wire::PrimitiveOf(underlying.kind))});
     Primitive(underlying.kind, value);
   }
@@ -386,14 +581,18 @@ class Writer {
       t.resize(11, {BinaryType::Primitive, PrimitiveType::Byte});
       return t;
     }();
+    const TypeInfo* guidType = &kTypeInfo<host::Guid>;
     if (!TryClassWithId(
-            wire::kGuidName, id, 11, [](std::size_t i) { return names[i]; }, [](std::size_t i) { return types[i]; }))
-      FullClass(wire::kGuidName, id, 0, names, types, memberTypes);
+            guidType, wire::kGuidName, id, 11, [](std::size_t i) { return names[i]; }, [](std::size_t i) { return types[i]; }))
+      FullClass(guidType, wire::kGuidName, id, 0, names, types, memberTypes);
     Bytes(guid.Bytes().data(), 16);  // _a.._c little-endian then _d.._k: the stored byte order
   }
 
   // One member value inside a class record.
-  void Member(const TypeInfo& t, const void* p, std::int32_t libraryId) {
+  void Member(const FieldRef& f) {
+    const TypeInfo& t = *f.type;
+    const void* p = f.ptr;
+    std::int32_t libraryId = f.library;
     switch (t.kind) {
       case Kind::String: String(*static_cast<const std::string*>(p)); break;
       case Kind::Optional: {
@@ -409,20 +608,22 @@ class Writer {
       }
       case Kind::Guid: WriteGuid(*static_cast<const host::Guid*>(p), ValueTypeId()); break;
       case Kind::Enum: WriteEnum(t, p, ValueTypeId(), libraryId); break;
-      case Kind::Record: WriteRecord(t, p, ValueTypeId(), libraryId); break;
+      case Kind::Record: InlineRecord(t, p, libraryId); break;
       case Kind::Pointer: {
         const void* target = t.pointerGet(p);
         if (!target) {
           Byte(RecordType::ObjectNull);
           break;
         }
-        auto [id, isNew] = GetId({IdentityTag::Object, target});
+        auto [id, isNew] = ObjectId(target, IdentityTag::Object, t.pointerUseCount(p) == 1);
         if (isNew) queue_.push_back({QueueItem::Record, t.element, target, id, libraryId, false});
         Reference(id);
         break;
       }
       case Kind::List: {
-        auto [id, isNew] = GetId({IdentityTag::List, p});
+        // A list field of a record written once is met once; the lists of a value record may be
+        // met again (every spare slot of a value array is the same default record).
+        auto [id, isNew] = ObjectId(p, IdentityTag::List, inline_ == 0);
         if (isNew) queue_.push_back({QueueItem::List, &t, p, id, 0, false});
         Reference(id);
         break;
@@ -431,13 +632,19 @@ class Writer {
     }
   }
 
+  void InlineRecord(const TypeInfo& t, const void* p, std::int32_t libraryId) {
+    inline_++;
+    WriteRecord(t, p, ValueTypeId(), libraryId);
+    inline_--;
+  }
+
   void Reference(std::int32_t id) {
     Byte(RecordType::MemberReference);
     Int(id);
   }
 
   void String(const std::string& s) {
-    auto [id, isNew] = GetId({IdentityTag::String, nullptr, s});
+    auto [id, isNew] = StringId(s);
     if (!isNew) return Reference(id);
     Byte(RecordType::BinaryObjectString);
     Int(id);
@@ -453,10 +660,10 @@ class Writer {
     const TypeInfo* types[] = {&list, &kTypeInfo<std::int32_t>, &kTypeInfo<std::int32_t>};
     const std::string& className = ListName(list);
     if (!TryClassWithId(
-            className, id, 3, [](std::size_t i) { return names[i]; }, [&](std::size_t i) { return types[i]; }))
-      FullClass(className, id, 0, names, {types[0], types[1], types[2]},
+            &list, className, id, 3, [](std::size_t i) { return names[i]; }, [&](std::size_t i) { return types[i]; }))
+      FullClass(&list, className, id, 0, names, {types[0], types[1], types[2]},
                 {ItemsTypeOf(element, itemsLibrary), {BinaryType::Primitive, PrimitiveType::Int32}, {BinaryType::Primitive, PrimitiveType::Int32}});
-    auto [itemsId, isNew] = GetId({IdentityTag::Array, p});
+    auto [itemsId, isNew] = ObjectId(p, IdentityTag::Array, true);  // the list is written once
     if (isNew) queue_.push_back({QueueItem::Array, &list, p, itemsId, 0, false});
     Reference(itemsId);
     Int(static_cast<std::int32_t>(size));
@@ -568,21 +775,21 @@ class Writer {
           break;
         }
         FlushNulls();
-        auto [id, isNew] = GetId({IdentityTag::Object, target});
+        auto [id, isNew] = ObjectId(target, IdentityTag::Object, t.pointerUseCount(p) == 1);
         if (isNew) queue_.push_back({QueueItem::Record, t.element, target, id, 0, true});
         Reference(id);
         break;
       }
       case Kind::List: {
         FlushNulls();
-        auto [id, isNew] = GetId({IdentityTag::List, p});
+        auto [id, isNew] = ObjectId(p, IdentityTag::List, true);  // an element of a list written once
         if (isNew) queue_.push_back({QueueItem::List, &t, p, id, 0, false});
         Reference(id);
         break;
       }
       case Kind::Guid: FlushNulls(); WriteGuid(*static_cast<const host::Guid*>(p), ValueTypeId()); break;
       case Kind::Enum: FlushNulls(); WriteEnum(t, p, ValueTypeId(), libraryId); break;
-      case Kind::Record: FlushNulls(); WriteRecord(t, p, ValueTypeId(), libraryId); break;
+      case Kind::Record: FlushNulls(); InlineRecord(t, p, libraryId); break;
       default: break;
     }
   }
@@ -590,19 +797,30 @@ class Writer {
   static constexpr int kMaxInlineDepth = 64;
 
   std::vector<std::uint8_t> out_;
+  std::size_t used_ = 0;  // of out_
   std::int32_t counter_ = 1;
   Identity previous_{IdentityTag::Object};
   std::int32_t previousId_ = 0;
   bool hasPrevious_ = false;
-  std::unordered_map<Identity, std::int32_t, IdentityHash> ids_;
+  IdMap<AddressEntry> addresses_;
+  IdMap<TextEntry> texts_;
   std::deque<std::string> libraryNames_;
-  std::unordered_map<std::string, std::int32_t> libraries_;
-  std::unordered_map<std::string_view, Metadata> metadata_;
+  struct Library {
+    std::string_view name;  // in libraryNames_
+    const char* given;      // where the caller's text was: the same static text comes again
+    std::int32_t id;
+  };
+  std::vector<Library> libraries_;
+  std::vector<Metadata> metadata_;
   std::unordered_map<const TypeInfo*, std::string> listNames_;
+  std::unordered_map<const TypeInfo*, Plan> plans_;
+  const TypeInfo* lastPlanType_ = nullptr;
+  Plan* lastPlan_ = nullptr;
   std::deque<std::vector<FieldRef>> scratch_;  // fields of the records being written, one per nesting level
   std::deque<QueueItem> queue_;
   std::int32_t pendingNulls_ = 0;
   int depth_ = 0;
+  int inline_ = 0;  // value records being written in place
 };
 
 }  // namespace

@@ -50,18 +50,24 @@ Pack SharedPack() {
     p.questions.push_back(q);
   }
   p.favourites = {p.questions[2], p.questions[0]};
+  // Written right after the pack, before the list that holds it refers back to it.
+  p.featured = p.questions[1];
   return p;
 }
 
+// Two games of one question, each with its chosen answer: the answer is written before the
+// question's answers refer back to it, as a round's chosen answer is.
 Progress TwoGames() {
   auto q = std::make_shared<Question>();
   q->text = "общий";
+  for (int j = 0; j < 3; j++) q->answers.push_back(MakeAnswer(j, "ответ " + std::to_string(j)));
   Progress p;
   p.Score = 7;
   for (int i = 0; i < 2; i++) {
     auto s = std::make_shared<Save>();
     s->guid = "g" + std::to_string(i);
     s->question = q;
+    s->chosen = q->answers[static_cast<std::size_t>(i) + 1];
     s->Score = i;
     p.games.push_back(s);
   }
@@ -104,6 +110,16 @@ std::optional<Bytes> ReadAndWrite(bool direct, const Bytes& bytes, const ReadOpt
     return std::nullopt;
   }
   return Serialize(record);
+}
+
+// The stream read one way or the other.
+template <class T>
+void ReadInto(bool direct, T& record, const Bytes& bytes, const ReadOptions& options = {}) {
+  if (direct) {
+    ReadDirect(kTypeInfo<T>, &record, bytes, options);
+  } else {
+    ReadWithGraph(kTypeInfo<T>, &record, bytes, options, false);
+  }
 }
 
 // When the one-pass reader accepts a stream, the graph reader accepts it too, with the same
@@ -172,7 +188,8 @@ TEST(NrbfDirect, ReadsTheWritersStreamsInOnePass) {
     int direct = 0;
     s.check(s.bytes, {}, s.name, direct);
     s.check(s.bytes, ReadOptions{.requireAllMembers = true}, s.name, direct);
-    EXPECT_EQ(direct, 2) << s.name << " fell back to the graph";
+    s.check(s.bytes, ReadOptions{.shareEqualRecords = true}, s.name, direct);
+    EXPECT_EQ(direct, 3) << s.name << " fell back to the graph";
   }
 }
 
@@ -190,7 +207,7 @@ TEST(NrbfDirect, AgreesWithTheGraphReaderOnChangedStreams) {
         case 2: b.erase(b.begin() + static_cast<std::ptrdiff_t>(random() % b.size())); break;
         default: b.insert(b.begin() + static_cast<std::ptrdiff_t>(random() % b.size()), static_cast<std::uint8_t>(random()));
       }
-      ReadOptions options{.requireAllMembers = round % 5 == 0};
+      ReadOptions options{.requireAllMembers = round % 5 == 0, .shareEqualRecords = round % 3 == 1};
       s.check(b, options, std::string(s.name) + " round " + std::to_string(round), direct);
       if (HasFatalFailure()) return;
     }
@@ -241,11 +258,7 @@ TEST(NrbfDirect, BothReadersReadDerivedRecordsInEitherOrder) {
   Bytes oldBytes = Serialize(old);
   for (bool direct : {true, false}) {
     Progress p;
-    if (direct) {
-      ReadDirect(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true});
-    } else {
-      ReadWithGraph(kTypeInfo<Progress>, &p, oldBytes, {.requireAllMembers = true}, false);
-    }
+    ReadInto(direct, p, oldBytes, {.requireAllMembers = true});
     ASSERT_EQ(p.games.size(), 2u) << direct;
     EXPECT_EQ(p.games[1]->guid, "g1") << direct;
     EXPECT_EQ(p.games[1]->Hearts, 2) << direct;
@@ -259,15 +272,225 @@ TEST(NrbfDirect, BothReadersReadDerivedRecordsInEitherOrder) {
   EXPECT_EQ(back.games[1]->Score, 1);
 }
 
-TEST(NrbfDirect, OtherOrdersAreReadThroughTheGraph) {
-  // The featured question is written right after the pack, before the list that holds it
-  // refers back to it: a reference backwards to a record.
-  Pack p = SharedPack();
-  p.featured = p.questions[1];
-  Bytes bytes = Serialize(p);
-  Pack partly;
-  EXPECT_THROW(ReadDirect(kTypeInfo<Pack>, &partly, bytes, {}), FormatError);
-  Pack back = vornix::nrbf::Deserialize<Pack>(bytes);
-  EXPECT_EQ(back.featured, back.questions[1]);
+TEST(NrbfDirect, ReferencesBackToRecordsShareThem) {
+  for (bool direct : {true, false}) {
+    Bytes bytes = Serialize(SharedPack());
+    Pack p;
+    ReadInto(direct, p, bytes);
+    EXPECT_EQ(p.featured, p.questions[1]) << direct;
+    EXPECT_EQ(Serialize(p), bytes) << direct;
+
+    bytes = Serialize(TwoGames());
+    Progress games;
+    ReadInto(direct, games, bytes);
+    ASSERT_EQ(games.games.size(), 2u);
+    EXPECT_EQ(games.games[0]->question, games.games[1]->question) << direct;
+    EXPECT_EQ(games.games[1]->chosen, games.games[1]->question->answers[2]) << direct;
+    EXPECT_EQ(Serialize(games), bytes) << direct;
+  }
+}
+
+namespace {
+
+struct Chain {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Chain";
+  std::vector<std::shared_ptr<Node>> nodes;
+  template <class V>
+  void Visit(V& v) {
+    v("nodes", nodes);
+  }
+};
+
+}  // namespace
+
+// Shapes the one pass leaves to the graph reader, which reads or refuses them; either way
+// what the one pass made on the way is freed (the sanitizer run checks for leaks).
+TEST(NrbfDirect, CyclesAndLongChainsThroughBackReferencesFallBack) {
+  // Two nodes pointing at each other: the second refers back to the first.
+  auto a = std::make_shared<Node>(), b = std::make_shared<Node>();
+  a->next = b;
+  b->next = a;
+  Bytes cycle = Serialize(a);
+  b->next.reset();
+  auto partly = std::make_shared<Node>();
+  EXPECT_THROW(ReadDirect(kTypeInfo<std::shared_ptr<Node>>, &partly, cycle, {}), FormatError);
+  partly.reset();
+  try {
+    vornix::nrbf::Deserialize<std::shared_ptr<Node>>(cycle);
+    ADD_FAILURE() << "a cycle was read";
+  } catch (const FormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("refers back to itself"), std::string::npos) << e.what();
+  }
+
+  // Each node refers back to the one before it: a chain longer than records may nest, which
+  // the graph reader takes since it binds the nodes in list order.
+  Chain chain;
+  for (int i = 0; i < 400; i++) {
+    chain.nodes.push_back(std::make_shared<Node>());
+    chain.nodes.back()->value = i;
+    if (i > 0) chain.nodes.back()->next = chain.nodes[static_cast<std::size_t>(i) - 1];
+  }
+  Bytes bytes = Serialize(chain);
+  auto unlink = [](Chain& c) {
+    for (auto& n : c.nodes) n->next.reset();
+  };
+  unlink(chain);
+  Chain first;
+  EXPECT_THROW(ReadDirect(kTypeInfo<Chain>, &first, bytes, {}), FormatError);
+  first = {};
+  auto paths = vornix::nrbf::ThisThreadReadPaths();
+  Chain back = vornix::nrbf::Deserialize<Chain>(bytes);
+  EXPECT_EQ(vornix::nrbf::ThisThreadReadPaths().graph, paths.graph + 1);
+  ASSERT_EQ(back.nodes.size(), 400u);
+  EXPECT_EQ(back.nodes[399]->next, back.nodes[398]);
   EXPECT_EQ(Serialize(back), bytes);
+  unlink(back);
+
+  // The same chain of 100 is read in one pass.
+  chain.nodes.resize(100);
+  for (std::size_t i = 1; i < 100; i++) chain.nodes[i]->next = chain.nodes[i - 1];
+  bytes = Serialize(chain);
+  Chain shorter;
+  ReadDirect(kTypeInfo<Chain>, &shorter, bytes, {});
+  EXPECT_EQ(shorter.nodes[99]->next, shorter.nodes[98]);
+  unlink(shorter);
+  unlink(chain);
+}
+
+namespace {
+
+// A record that holds no references, with a value of every kind such a record can hold.
+struct Mark {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Mark";
+  std::int32_t n = 0;
+  double weight = 0;
+  std::string text;
+  host::DateTime at;
+  std::optional<std::int32_t> maybe;
+  host::Guid guid;
+  Mood mood = Mood::Calm;
+  Point spot;
+  template <class V>
+  void Visit(V& v) {
+    v("n", n);
+    v("weight", weight);
+    v("text", text);
+    v("at", at);
+    v("maybe", maybe);
+    v("guid", guid);
+    v("mood", mood);
+    v("spot", spot);
+  }
+};
+
+struct Marks {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Marks";
+  std::vector<std::shared_ptr<Mark>> marks;
+  std::vector<std::shared_ptr<Question>> questions;  // hold lists: never shared by value
+  template <class V>
+  void Visit(V& v) {
+    v("marks", marks);
+    v("questions", questions);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, EqualRecordsWithoutReferencesAreSharedWhenAsked) {
+  host::Guid guid = host::Guid::NewGuid();
+  auto base = [&] {
+    auto m = std::make_shared<Mark>();
+    m->n = 3;
+    m->weight = 0.0;
+    m->text = "метка";
+    m->at = host::DateTime(638000000000000000, host::DateTimeKind::Utc);
+    m->maybe = 0;
+    m->guid = guid;
+    m->mood = Mood::Blue;
+    m->spot = {1, 2};
+    return m;
+  };
+  // Each differs from the first in one value, as the stream holds it.
+  std::vector<std::pair<const char*, void (*)(Mark&)>> changes = {
+      {"same", [](Mark&) {}},
+      {"number", [](Mark& m) { m.n = 4; }},
+      {"negative zero", [](Mark& m) { m.weight = -0.0; }},
+      {"text", [](Mark& m) { m.text = "метки"; }},
+      {"date-time kind", [](Mark& m) { m.at = host::DateTime(m.at.Ticks(), host::DateTimeKind::Local); }},
+      {"no value", [](Mark& m) { m.maybe.reset(); }},
+      {"guid", [](Mark& m) { m.guid = host::Guid(); }},
+      {"enumeration", [](Mark& m) { m.mood = Mood::Happy; }},
+      {"value record", [](Mark& m) { m.spot.y = 3; }},
+  };
+  Marks marks;
+  marks.marks.push_back(base());
+  for (auto& [name, change] : changes) {
+    marks.marks.push_back(base());
+    change(*marks.marks.back());
+  }
+  for (int i = 0; i < 2; i++) {
+    marks.questions.push_back(std::make_shared<Question>());
+    marks.questions.back()->answers = {MakeAnswer(1, "да")};
+  }
+  Bytes bytes = Serialize(marks);
+  for (bool direct : {true, false}) {
+    Marks back;
+    ReadOptions share{.shareEqualRecords = true};
+    ReadInto(direct, back, bytes, share);
+    for (std::size_t i = 0; i < changes.size(); i++)
+      EXPECT_EQ(back.marks[i + 1] == back.marks[0], i == 0) << changes[i].first << (direct ? " in one pass" : " through the graph");
+    EXPECT_NE(back.questions[0], back.questions[1]) << direct;
+    EXPECT_EQ(back.questions[0]->answers[0], back.questions[1]->answers[0]) << direct;
+    EXPECT_EQ(back.marks[0]->text, "метка");
+  }
+  Marks apart = vornix::nrbf::Deserialize<Marks>(bytes);
+  EXPECT_NE(apart.marks[1], apart.marks[0]) << "shared only when asked";
+}
+
+namespace {
+
+struct KeyedAnswers {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Answers";
+  std::vector<std::shared_ptr<Answer>> keyed;
+  std::vector<std::shared_ptr<ShuffledAnswer>> plain;  // the same class, written without imgKey
+  template <class V>
+  void Visit(V& v) {
+    v("keyed", keyed);
+    v("plain", plain);
+  }
+};
+
+struct Answers {
+  static constexpr std::string_view kTypeName = "Vornix.Test.Answers";
+  std::vector<std::shared_ptr<Answer>> keyed;
+  std::vector<std::shared_ptr<Answer>> plain;
+  template <class V>
+  void Visit(V& v) {
+    v("keyed", keyed);
+    v("plain", plain);
+  }
+};
+
+}  // namespace
+
+TEST(NrbfDirect, AnAnswerReadWhereAnEqualOneWasKeepsNothingOfIt) {
+  // The second keyed answer equals the first, and the plain one is read into its place; its
+  // class has no imgKey, which must stay empty.
+  KeyedAnswers written;
+  for (int i = 0; i < 2; i++) {
+    written.keyed.push_back(MakeAnswer(1, "x"));
+    written.keyed.back()->imgKey = "картинка";
+  }
+  written.plain.push_back(std::make_shared<ShuffledAnswer>());
+  Bytes bytes = Serialize(written);
+  for (bool direct : {true, false}) {
+    Answers back;
+    ReadOptions share{.shareEqualRecords = true};
+    ReadInto(direct, back, bytes, share);
+    EXPECT_EQ(back.keyed[0], back.keyed[1]) << direct;
+    ASSERT_EQ(back.plain.size(), 1u);
+    EXPECT_EQ(back.plain[0]->text, "в другом порядке") << direct;
+    EXPECT_EQ(back.plain[0]->imgKey, "") << direct;
+    EXPECT_EQ(back.keyed[0]->imgKey, "картинка") << direct;
+  }
 }

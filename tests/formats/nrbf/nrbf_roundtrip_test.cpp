@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/formats/nrbf/nrbf.h"
@@ -259,6 +260,21 @@ TEST(NrbfRoundTrip, NullAndSharedRoots) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Serialize(back), Serialize(pack));
   EXPECT_EQ(Serialize(*pack), Serialize(pack)) << "a root by value or by pointer is the same stream";
+}
+
+// A save can be written off the frame loop: writers on other threads share nothing (the
+// thread sanitizer's run sees any state they would).
+TEST(NrbfRoundTrip, WritersOnSeveralThreadsWriteTheSameBytes) {
+  auto pack = std::make_shared<Pack>(MakePack());
+  Bytes expected = Serialize(pack);
+  std::vector<Bytes> written(4);
+  std::vector<std::thread> writers;
+  for (auto& out : written)
+    writers.emplace_back([&pack, &out] {
+      for (int i = 0; i < 50; i++) out = Serialize(pack);
+    });
+  for (auto& t : writers) t.join();
+  for (const auto& out : written) EXPECT_EQ(out, expected);
 }
 
 TEST(NrbfRoundTrip, EqualStringsAreWrittenOnce) {

@@ -104,11 +104,13 @@ struct SaveBase {
   std::string guid;
   std::shared_ptr<Question> question;
   std::int32_t Hearts = 0;
+  std::shared_ptr<Answer> chosen;  // one of the question's own answers, as a round's
   template <class V>
   void Visit(V& v) {
     v("guid", guid);
     v("question", question);
     v("Hearts", Hearts);
+    v("chosen", chosen);
   }
 };
 
