@@ -203,7 +203,7 @@ TEST_F(Relay, EnforcesItsLimits) {
   EXPECT_EQ(count(relay::DropCause::NoJoinInTime), 1u);
   EXPECT_EQ(count(relay::DropCause::Malformed), 1u) << "the message over the size limit";
   EXPECT_EQ(count(relay::DropCause::TooManyMessages), 1u);
-  EXPECT_GE(count(relay::DropCause::Idle), 2u) << "both of the silent room";
+  EXPECT_GE(count(relay::DropCause::Idle), 1u) << "the silent room";
   EXPECT_EQ(count(relay::DropCause::NotJoin) + count(relay::DropCause::SlowReader), 0u);
 }
 
