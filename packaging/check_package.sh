@@ -188,6 +188,19 @@ done
 [ -f "$work/units/brainory-relay.service" ] && [ -f "$work/units/brainory-backend.service" ] || fail "units missing"
 verify=$(systemd-analyze verify --man=no "$work"/units/*.service 2>&1) || fail "systemd-analyze verify"
 [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
+for unit in brainory-relay brainory-backend; do
+  grep -qx "Type=notify" "$work/units/$unit.service" || fail "$unit.service does not wait for the server's readiness"
+  grep -q "^WatchdogSec=" "$work/units/$unit.service" || fail "$unit.service has no watchdog"
+done
+grep -q "^ExecReload=" "$work/units/brainory-relay.service" || fail "the relay's unit cannot reload it"
+# The example drop-ins that turn the metrics on, beside their units as in /etc/systemd/system.
+examples=$root/usr/share/doc/brainory-servers/examples
+for unit in brainory-relay brainory-backend; do
+  [ -f "$examples/$unit.service.d/metrics.conf" ] || { fail "no example drop-in for $unit's metrics"; continue; }
+  cp -r "$examples/$unit.service.d" "$work/units/"
+done
+verify=$(systemd-analyze verify --man=no "$work"/units/*.service 2>&1) || fail "systemd-analyze verify with the drop-ins"
+[ -z "$verify" ] || fail "systemd-analyze verify with the drop-ins: $verify"
 systemd-sysusers --root="$root" "$root/usr/lib/sysusers.d/brainory.conf" || fail "systemd-sysusers"
 while read -r line; do
   grep -q "^${line#User=}:" "$root/etc/passwd" || fail "the units' $line is not made by the package"
@@ -203,7 +216,7 @@ run() {  # HOME COMMAND...: a clean environment and a first start
   mkdir -p "$home"
   env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
 }
-serve() {  # LOG HOME COMMAND...: a server in the background, the program itself in pids (so that it is stopped)
+serve() {  # LOG HOME [NAME=VALUE...] COMMAND...: a server in the background, the program itself in pids (so that it is stopped)
   local log=$1
   shift
   (
@@ -235,12 +248,33 @@ wait_for() {  # LOG PATTERN
   done
   return 1
 }
-serve "$work/relay.log" "$work/home" "$root/usr/bin/brainory-relay" --settings="$root/etc/brainory/relay.json" --relay_port=0
+# With the metrics on as the example drop-ins set them, on a free port.
+metrics_setting() {  # UNIT: the drop-in's NAME=ADDRESS, port 0
+  local setting
+  setting=$(sed -n 's/^Environment=//p' "$examples/$1.service.d/metrics.conf")
+  echo "${setting%:*}:0"
+}
+# scrape URL: the whole answer to a GET, over bash's own sockets.
+scrape() {
+  local where=${1#http://}
+  where=${where%%/*}
+  exec 3<>"/dev/tcp/${where%:*}/${where##*:}" || return 1
+  printf 'GET /metrics HTTP/1.1\r\nHost: %s\r\nConnection: close\r\n\r\n' "$where" >&3
+  timeout 5 cat <&3
+  exec 3<&-
+}
+serve "$work/relay.log" "$work/home" "$(metrics_setting brainory-relay)" "$root/usr/bin/brainory-relay" \
+  --settings="$root/etc/brainory/relay.json" --relay_port=0
 wait_for "$work/relay.log" "relay listening on 127.0.0.1:" || { cat "$work/relay.log"; fail "the installed relay did not listen"; }
-serve "$work/backend.log" "$work/home" "$root/usr/bin/brainory-backend" --settings="$root/etc/brainory/backend.json" \
-  --backend_port=0 --backend_database="$work/backend.sqlite"
+serve "$work/backend.log" "$work/home" "$(metrics_setting brainory-backend)" "$root/usr/bin/brainory-backend" \
+  --settings="$root/etc/brainory/backend.json" --backend_port=0 --backend_database="$work/backend.sqlite"
 wait_for "$work/backend.log" "backend: listening" || { cat "$work/backend.log"; fail "the installed backend did not listen"; }
 grep -qF "race questions from $data/z1.compiled" "$work/backend.log" || fail "the backend does not draw from the installed pack"
+for server in relay backend; do
+  wait_for "$work/$server.log" "metrics on http://" || { fail "the installed $server serves no metrics"; continue; }
+  url=$(grep -o -m1 "http://[^ ]*/metrics" "$work/$server.log")
+  says "# TYPE brainory_${server}_connections gauge" scrape "$url" || fail "the $server's metrics at $url: $(scrape "$url")"
+done
 
 step "done"
 exit $status

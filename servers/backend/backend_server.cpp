@@ -8,6 +8,7 @@
 #include "core/net/quiz_requests.h"
 #include "host/base/date_time.h"
 #include "host/base/text.h"
+#include "servers/backend/backend_metrics.h"
 #include "servers/backend/work_pool.h"
 #include "servers/common/server_log.h"
 
@@ -66,6 +67,7 @@ struct BackendServer::Impl {
   std::shared_ptr<Storage> storage;
   std::shared_ptr<const QuestionBank> questions;
   std::map<std::string, std::function<Work(const std::string& body)>, std::less<>> routes;
+  std::unique_ptr<BackendMetrics> metrics;
   // Declared before the HTTP server: it is closed after the last answer has gone.
   std::unique_ptr<WorkPool> pool;
   std::unique_ptr<HttpServer> http;
@@ -80,8 +82,15 @@ struct BackendServer::Impl {
   }
 
   // On the loop: the body is read and checked here, the rest waits for the pool.
-  void Handle(HttpRequest request, HttpServer::Reply reply) {
+  void Handle(HttpRequest request, HttpServer::Reply answer) {
     std::string path = request.target.substr(0, request.target.find('?'));
+    std::size_t endpoint = metrics->Endpoint(path);
+    auto reply = [this, endpoint, answer = std::move(answer), started = std::chrono::steady_clock::now()](
+                     HttpResponse r) {
+      metrics->Count(endpoint, r.status);
+      metrics->Took(endpoint, std::chrono::steady_clock::now() - started);
+      answer(std::move(r));
+    };
     Work work;
     if (path == "/health" && request.method == "GET") {
       work = [this] { return Health(); };
@@ -102,6 +111,7 @@ struct BackendServer::Impl {
       } catch (const Refusal& r) {
         reply(Refused(path, r));
       } catch (const StorageError& e) {
+        metrics->DatabaseError();
         servers::Log(host::LogLevel::Error, "backend: storage failed", "backend: " + path + ": " + e.what());
         reply(Error(503, "the storage is unavailable"));
       } catch (const std::exception& e) {
@@ -203,6 +213,7 @@ struct BackendServer::Impl {
         int gone = storage->Expire(now - MinutesMs(options.sessionExpiryMinutes), now - MinutesMs(options.onlineMinutes));
         if (gone > 0) servers::LogInfo("backend: " + std::to_string(gone) + " expired game sessions removed");
       } catch (const StorageError& e) {
+        metrics->DatabaseError();
         servers::Log(host::LogLevel::Error, "backend: sweep failed",
                      std::string("backend: sweeping expired rows failed: ") + e.what());
       }
@@ -240,11 +251,18 @@ BackendServer::BackendServer(BackendOptions options, std::shared_ptr<Storage> st
       {"/api/quiz/reportOnline", [self](auto& body) { return self->ReportOnline(body); }},
       {"/api/letters/feedback", [self](auto& body) { return self->Feedback(body); }},
   };
+  std::vector<std::string> endpoints;
+  for (auto& [path, route] : d.routes) endpoints.push_back(path);
+  endpoints.push_back("/health");  // a load balancer's checks, apart from the players' requests
+  d.metrics = std::make_unique<BackendMetrics>(std::move(endpoints));
   d.pool = std::make_unique<WorkPool>(d.options.databaseThreads, d.options.databaseQueue);
   d.http = std::make_unique<HttpServer>(
       d.options.address, d.options.port, d.options.limits, d.options.threads,
       [self](HttpRequest request, HttpServer::Reply reply) { self->Handle(std::move(request), std::move(reply)); },
-      [](int status, std::string_view) { return Error(status, StatusText(status)); });
+      [self](int status, std::string_view) {
+        self->metrics->Count(self->metrics->Other(), status);
+        return Error(status, StatusText(status));
+      });
 }
 
 BackendServer::~BackendServer() { Stop(); }
@@ -263,5 +281,11 @@ void BackendServer::Run() {
 void BackendServer::Stop() {
   if (impl_) impl_->http->Stop();
 }
+
+void BackendServer::Every(std::chrono::milliseconds period, std::function<void()> work) {
+  impl_->http->Every(period, std::move(work));
+}
+
+std::string BackendServer::Metrics() const { return impl_->metrics->Text(impl_->http->Connections()); }
 
 }  // namespace brainory::backend

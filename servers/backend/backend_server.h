@@ -51,6 +51,10 @@ class BackendServer {
   void Run();
   // Any thread.
   void Stop();
+  // Runs work on the event loop every period while it serves (Bind first).
+  void Every(std::chrono::milliseconds period, std::function<void()> work);
+  // Its counters in Prometheus' text format; any thread.
+  std::string Metrics() const;
 
  private:
   struct Impl;

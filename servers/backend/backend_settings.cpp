@@ -27,6 +27,7 @@ constexpr const char* kHeaderSeconds = "backend_header_seconds";
 constexpr const char* kBodySeconds = "backend_body_seconds";
 constexpr const char* kKeepAliveSeconds = "backend_keep_alive_seconds";
 constexpr const char* kRequestsPerConnection = "backend_requests_per_connection";
+constexpr const char* kMetricsAddress = "backend_metrics_address";
 
 std::chrono::milliseconds Seconds(const vornix::Settings& s, const char* name, std::chrono::milliseconds fallback,
                                   double max) {
@@ -57,6 +58,7 @@ const std::vector<vornix::SettingHelp>& BackendSettings() {
       {kBodySeconds, "seconds a client may take to send a request's body, or to take an answer (default 10)"},
       {kKeepAliveSeconds, "seconds a kept connection may wait for its next request (default 10)"},
       {kRequestsPerConnection, "requests served on one connection before it is closed (default 1000)"},
+      {kMetricsAddress, "HOST:PORT to serve metrics on in Prometheus' text format, at /metrics (default: none)"},
       vornix::RunSetting(vornix::Settings::AssetsFolder),
   };
   return settings;
@@ -93,6 +95,7 @@ BackendSetup SetupFromSettings(const vornix::Settings& s) {
     pack = ((assets.empty() ? host::Assets::Root() : std::filesystem::path(assets)) / "z1.compiled").string();
   }
   setup.questionPack = pack;
+  setup.metrics = servers::OptionalAddress(s, kMetricsAddress);
   // Settings files written for the thread-per-connection server may still carry its read time.
   if (s.Has("backend_read_timeout_seconds"))
     servers::Log(host::LogLevel::Warning, {},

@@ -2,10 +2,12 @@
 // The backend's own settings (beside the run settings every program takes), read like the
 // game's: the settings file, then BRAINORY_<NAME>, then --name=value.
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/services/command_line.h"
 #include "servers/backend/backend_server.h"
+#include "servers/common/server_settings.h"
 
 namespace brainory::backend {
 
@@ -13,6 +15,7 @@ struct BackendSetup {
   BackendOptions server;
   StorageOptions storage;
   std::filesystem::path questionPack;
+  std::optional<servers::ListenAddress> metrics;  // none: no metrics served
 };
 
 const std::vector<vornix::SettingHelp>& BackendSettings();

@@ -100,4 +100,24 @@ double Real(const vornix::Settings& settings, std::string_view name, double fall
   return value;
 }
 
+std::optional<ListenAddress> OptionalAddress(const vornix::Settings& settings, std::string_view name) {
+  std::string text = settings.Get(name);
+  if (text.empty()) return std::nullopt;
+  auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) Refuse(name, text, "an address and a port, as 127.0.0.1:9800");
+  ListenAddress address;
+  address.host = text.substr(0, colon);
+  if (address.host.front() == '[' && address.host.back() == ']') address.host = address.host.substr(1, address.host.size() - 2);
+  else if (address.host.find(':') != std::string::npos) Refuse(name, text, "an IPv6 address in brackets, as [::1]:9800");
+  std::string port = text.substr(colon + 1);
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(port.c_str(), &end, 10);
+  if (port.empty() || end != port.c_str() + port.size() || errno == ERANGE || value < 0 || value > 65535 ||
+      address.host.empty())
+    Refuse(name, text, "an address and a port from 0 to 65535, as 127.0.0.1:9800");
+  address.port = static_cast<std::uint16_t>(value);
+  return address;
+}
+
 }  // namespace brainory::servers

@@ -4,6 +4,7 @@
 // value out of range is refused by name instead of turning a limit off.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,5 +30,14 @@ vornix::Settings LoadSettings(const vornix::SettingsFlags& flags, bool fileNamed
 std::int64_t Whole(const vornix::Settings& settings, std::string_view name, std::int64_t fallback, std::int64_t min,
                    std::int64_t max);
 double Real(const vornix::Settings& settings, std::string_view name, double fallback, double min, double max);
+
+struct ListenAddress {
+  std::string host;
+  std::uint16_t port = 0;  // 0: any free port
+};
+
+// "HOST:PORT" ("[::1]:PORT" for IPv6), or nothing when the setting is empty; throws
+// SettingsError naming the setting for anything else.
+std::optional<ListenAddress> OptionalAddress(const vornix::Settings& settings, std::string_view name);
 
 }  // namespace brainory::servers

@@ -6,13 +6,17 @@
 
 namespace brainory::servers {
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(HangUp hangUp) {
   sigemptyset(&signals_);
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
   // An ignored signal is discarded even while blocked, so sigwait would never see it.
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  if (hangUp == HangUp::Reloads) {
+    sigaddset(&signals_, SIGHUP);
+    std::signal(SIGHUP, SIG_DFL);  // nohup ignores it
+  }
   pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
   waiter_ = std::thread([this] { Wait(); });
 }
@@ -33,6 +37,11 @@ void StopSignals::OnStop(std::function<void(int)> stop) {
   if (received_ != 0 && stop_) std::exchange(stop_, nullptr)(received_);
 }
 
+void StopSignals::OnReload(std::function<void()> reload) {
+  std::lock_guard lock(mutex_);
+  reload_ = std::move(reload);
+}
+
 void StopSignals::Wait() {
   for (;;) {
     int signal = 0;
@@ -41,6 +50,10 @@ void StopSignals::Wait() {
     std::lock_guard lock(mutex_);
     if (closing_) return;
     if (received_ != 0) continue;  // the first one stops; the rest change nothing
+    if (signal == SIGHUP) {
+      if (reload_) reload_();
+      continue;
+    }
     received_ = signal;
     if (stop_) std::exchange(stop_, nullptr)(signal);
   }

@@ -1,21 +1,28 @@
 // brainory-relay: the race relay. Pairs players into rooms of two and relays their messages.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
 
 #include "core/services/command_line.h"
 #include "host/base/data_folder.h"
+#include "servers/common/journal.h"
+#include "servers/common/metrics_server.h"
 #include "servers/common/server_log.h"
 #include "servers/common/server_settings.h"
+#include "servers/common/service_manager.h"
 #include "servers/common/stop_signals.h"
 #include "servers/relay/redis_link.h"
+#include "servers/relay/relay_metrics.h"
 #include "servers/relay/relay_server.h"
 
 namespace {
 
 namespace servers = brainory::servers;
+
+constexpr const char* kMetricsAddress = "relay_metrics_address";
 
 // The game's relay_host and relay_port, which it listens on, and the relay's own settings.
 const std::vector<vornix::SettingHelp> kRelaySettings = {
@@ -31,11 +38,13 @@ const std::vector<vornix::SettingHelp> kRelaySettings = {
     {"relay_redis", "Redis shared with other relays, as host:port or a Unix socket's path (default: none, this relay alone)"},
     {"relay_redis_password", "Redis's password (file or environment only)"},
     {"relay_redis_presence_seconds", "a relay not heard from in Redis for this long is taken for gone (default 3)"},
+    {kMetricsAddress, "HOST:PORT to serve metrics on in Prometheus' text format, at /metrics (default: none)"},
 };
 
 struct Setup {
   relay::RelayConfig config;
   int statsSeconds = 60;
+  std::optional<servers::ListenAddress> metrics;
 };
 
 Setup Read(const vornix::Settings& s) {
@@ -67,23 +76,60 @@ Setup Read(const vornix::Settings& s) {
       throw servers::SettingsError("relay_redis \"" + cluster.redis + "\" is no Redis address: " + e.what());
     }
   }
+  setup.metrics = servers::OptionalAddress(s, kMetricsAddress);
   return setup;
+}
+
+std::string Where(const std::optional<servers::ListenAddress>& a) {
+  return a ? a->host + ":" + std::to_string(a->port) : std::string("none");
+}
+
+// A reload takes the limits, for every connection from its next message, and how often the
+// counters are logged. The listeners' settings (host, port, threads, the metrics' address) wait
+// for a restart, which would end the races under way.
+void Reload(relay::RelayServer& server, Setup& running, const Setup& fresh) {
+  auto differs = [](std::string_view name, const std::string& now, const std::string& asked) {
+    if (now != asked)
+      servers::Log(host::LogLevel::Warning, {},
+                   "relay: " + std::string(name) + " is now " + asked + " in the settings, still " + now +
+                       " until a restart");
+  };
+  const auto &now = running.config, &asked = fresh.config;
+  differs(vornix::Settings::RelayHost, now.address, asked.address);
+  differs(vornix::Settings::RelayPort, std::to_string(now.port), std::to_string(asked.port));
+  differs("relay_threads", std::to_string(now.threads), std::to_string(asked.threads));
+  differs(kMetricsAddress, Where(running.metrics), Where(fresh.metrics));
+  server.Reload(asked.limits);
+  running.config.limits = asked.limits;
+  running.statsSeconds = fresh.statsSeconds;
+  const auto& l = asked.limits;
+  auto number = [](double v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+  };
+  servers::LogInfo("relay: settings reloaded: relay_max_message_bytes=" + std::to_string(l.maxMessageBytes) +
+                   " relay_messages_per_second=" + number(l.messagesPerSecond) +
+                   " relay_handshake_seconds=" + number(l.handshakeSeconds) + " relay_idle_seconds=" + number(l.idleSeconds) +
+                   " relay_max_queued_bytes=" + std::to_string(l.maxQueuedBytes) +
+                   " relay_stats_seconds=" + std::to_string(fresh.statsSeconds));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  servers::StopSignals signals;
+  servers::StopSignals signals(servers::StopSignals::HangUp::Reloads);
+  servers::LogWithJournalPriorities();
   CLI::App app{"brainory-relay: pairs race players into rooms of two and relays their messages"};
   vornix::SettingsFlags settingsFlags(app, host::ShippedDataFolder() / "settings.json", kRelaySettings,
                                      vornix::GameSettings::Omitted);
   CLI11_PARSE(app, argc, argv);
+  auto load = [&] { return Read(servers::LoadSettings(settingsFlags, app.count("--settings") > 0, "relay")); };
 
   Setup setup;
   try {
-    setup = Read(servers::LoadSettings(settingsFlags, app.count("--settings") > 0, "relay"));
+    setup = load();
   } catch (const std::exception& e) {
-    std::cerr << "brainory-relay: " << e.what() << "\n";
+    servers::LogError(std::string("brainory-relay: ") + e.what());
     return 2;
   }
 
@@ -91,32 +137,79 @@ int main(int argc, char** argv) {
   try {
     server.Start();
   } catch (const std::exception& e) {
-    std::cerr << "brainory-relay: cannot listen on " << setup.config.address << ":" << setup.config.port << ": "
-              << e.what() << "\n";
+    servers::LogError("brainory-relay: cannot listen on " + setup.config.address + ":" +
+                      std::to_string(setup.config.port) + ": " + e.what());
     return 1;
   }
+  std::string listening = "listening on " + setup.config.address + ":" + std::to_string(server.Port());
   // Tests and scripts read the port from this line when they asked for port 0.
-  std::cout << "relay listening on " << setup.config.address << ":" << server.Port() << std::endl;
+  std::cout << "relay " << listening << std::endl;
+  // Beside the relay's own listener, on a thread of its own.
+  std::unique_ptr<servers::MetricsServer> metrics;
+  if (setup.metrics) {
+    try {
+      metrics = std::make_unique<servers::MetricsServer>(*setup.metrics,
+                                                         [&server] { return relay::MetricsText(server.Stats()); });
+    } catch (const std::exception& e) {
+      servers::LogError(std::string("brainory-relay: ") + e.what());
+      return 1;
+    }
+    std::cout << "relay metrics on " << metrics->Url() << std::endl;
+  }
 
   std::mutex mutex;
   std::condition_variable wake;
-  bool stop = false;
+  bool stop = false, reload = false;
   signals.OnStop([&](int) {
     std::lock_guard lock(mutex);
     stop = true;
     wake.notify_all();
   });
-  auto nextStats = std::chrono::steady_clock::now() + std::chrono::seconds(setup.statsSeconds);
+  signals.OnReload([&] {
+    std::lock_guard lock(mutex);
+    reload = true;
+    wake.notify_all();
+  });
+  servers::NotifyReady(listening);
+  using Clock = std::chrono::steady_clock;
+  const auto watchdog = servers::WatchdogPeriod();
+  const Clock::duration tick =
+      watchdog.count() > 0 ? std::min<Clock::duration>(std::chrono::seconds(1), watchdog) : std::chrono::seconds(1);
+  auto nextStats = Clock::now() + std::chrono::seconds(setup.statsSeconds);
+  auto nextPing = Clock::now();
   std::unique_lock lock(mutex);
-  while (!wake.wait_for(lock, std::chrono::seconds(1), [&] { return stop; })) {
+  for (;;) {
+    wake.wait_for(lock, tick, [&] { return stop || reload; });
+    if (stop) break;
+    if (reload) {
+      reload = false;
+      lock.unlock();
+      servers::NotifyReloading();
+      try {
+        Reload(server, setup, load());
+      } catch (const std::exception& e) {
+        servers::LogError(std::string("relay: the settings were not reloaded, the running ones stay: ") + e.what());
+      }
+      nextStats = Clock::now() + std::chrono::seconds(setup.statsSeconds);
+      servers::NotifyReady(listening);
+      lock.lock();
+    }
+    auto now = Clock::now();
     servers::FlushLog();
-    if (setup.statsSeconds > 0 && std::chrono::steady_clock::now() >= nextStats) {
+    if (setup.statsSeconds > 0 && now >= nextStats) {
       servers::LogInfo("relay: " + server.Describe());
-      nextStats += std::chrono::seconds(setup.statsSeconds);
+      nextStats = now + std::chrono::seconds(setup.statsSeconds);
+    }
+    // Every loop of the relay answers before the ping goes.
+    if (watchdog.count() > 0 && now >= nextPing) {
+      server.Probe(servers::NotifyWatchdog);
+      nextPing = now + watchdog;
     }
   }
   lock.unlock();
   signals.OnStop(nullptr);
+  signals.OnReload(nullptr);
+  servers::NotifyStopping();
   servers::LogInfo("relay: stopping");
   server.Stop();
   servers::FlushLog();

@@ -15,11 +15,22 @@ Player::Player(RelayContext& relay, boost::asio::any_io_executor executor)
   connectedAt_ = lastHeard_ = tokenTime_ = Clock::now();
   tokens_ = 2 * relay_.limits.messagesPerSecond;
   relay_.connections++;
+  relay_.accepted++;
+}
+
+void LiveLimits::Set(const RelayLimits& l) {
+  // A queue always holds a record of the largest message: the queue grows first, or shrinks last.
+  if (l.maxMessageBytes > maxMessageBytes) maxQueuedBytes = l.maxQueuedBytes;
+  maxMessageBytes = l.maxMessageBytes;
+  maxQueuedBytes = l.maxQueuedBytes;
+  messagesPerSecond = l.messagesPerSecond;
+  handshakeSeconds = l.handshakeSeconds;
+  idleSeconds = l.idleSeconds;
 }
 
 void Player::Deliver(const Record& record) {
   if (state_ == State::Closed) return;
-  if (!Send(record)) Close("it reads too slowly", true);
+  if (!Send(record)) Drop(DropCause::SlowReader, "it reads too slowly");
 }
 
 void Player::Paired(const std::shared_ptr<Room>& room, const std::string& peerId) {
@@ -33,6 +44,12 @@ bool Player::OverdueAt(Clock::time_point now) const {
   if (state_ == State::Handshake)
     return std::chrono::duration<double>(now - connectedAt_).count() > relay_.limits.handshakeSeconds;
   return state_ == State::Joined && std::chrono::duration<double>(now - lastHeard_).count() > relay_.limits.idleSeconds;
+}
+
+void Player::Drop(DropCause cause, const std::string& reason) {
+  if (state_ == State::Closed) return;
+  relay_.drops[static_cast<std::size_t>(cause)]++;
+  Close(reason, cause != DropCause::NoJoinInTime);
 }
 
 void Player::Close(const std::string& reason, bool brokeARule) {
@@ -65,9 +82,10 @@ void Player::Consume(std::span<const std::uint8_t> fresh) {
   std::size_t used = 0;
   if (state_ == State::Handshake) {
     // Checked here too, not only by the sweep: the last byte of "join" may come just too late.
-    if (OverdueAt(now)) return Close("no \"join\" in time", false);
+    if (OverdueAt(now)) return Drop(DropCause::NoJoinInTime, "no \"join\" in time");
     std::size_t n = std::min(data.size(), wire::kJoin.size());
-    if (std::memcmp(data.data(), wire::kJoin.data(), n) != 0) return Close("it did not begin with \"join\"", true);
+    if (std::memcmp(data.data(), wire::kJoin.data(), n) != 0)
+      return Drop(DropCause::NotJoin, "it did not begin with \"join\"");
     if (n < wire::kJoin.size()) return Keep(data, kept, 0);
     used = n;
     Join();
@@ -76,9 +94,10 @@ void Player::Consume(std::span<const std::uint8_t> fresh) {
     auto rest = data.subspan(used);
     Frame f = FrameMessage(rest, relay_.limits.maxMessageBytes);
     if (f.status == Frame::Status::NeedMore) break;
-    if (f.status == Frame::Status::Malformed) return Close("not a race message: " + f.error, true);
+    if (f.status == Frame::Status::Malformed) return Drop(DropCause::Malformed, "not a race message: " + f.error);
     if (!TakeToken())
-      return Close("more than " + std::to_string(relay_.limits.messagesPerSecond) + " messages a second", true);
+      return Drop(DropCause::TooManyMessages,
+                  "more than " + std::to_string(relay_.limits.messagesPerSecond) + " messages a second");
     Relay(rest.first(f.size));
     used += f.size;
   }
@@ -110,6 +129,7 @@ void Player::Join() {
   auto room = relay_.lobby->Join(shared_from_this());
   Deliver(MakeRecord(wire::CommandRecord(wire::kUid, id_)));
   if (!room) return;
+  relay_.roomsMade++;
   room_ = room;
   // The roster's first id is the partner's.
   Deliver(MakeRecord(wire::CommandRecord(wire::kOnPeerConnected, room->Roster().substr(0, room->Roster().find(',')))));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/common/tunable.h"
 #include "servers/relay/lobby.h"
 #include "servers/relay/relay_ids.h"
 #include "servers/relay/relay_server.h"
@@ -18,14 +19,23 @@ namespace relay {
 
 using Clock = std::chrono::steady_clock;
 
+// The limits as the players read them, while a reload may change them.
+struct LiveLimits {
+  explicit LiveLimits(const RelayLimits& l) { Set(l); }
+  void Set(const RelayLimits& l);
+  brainory::servers::Tunable<std::size_t> maxMessageBytes, maxQueuedBytes;
+  brainory::servers::Tunable<double> messagesPerSecond, handshakeSeconds, idleSeconds;
+};
+
 // What every player of one relay shares.
 struct RelayContext {
   RelayContext(const RelayLimits& l, std::uint64_t seed) : limits(l), ids(seed) {}
-  RelayLimits limits;
+  LiveLimits limits;
   IdSource ids;
   Lobby* lobby = nullptr;
   std::atomic<std::int64_t> connections{0}, rooms{0}, waiting{0};
-  std::atomic<std::uint64_t> relayed{0}, dropped{0};
+  std::atomic<std::uint64_t> relayed{0}, dropped{0}, accepted{0}, roomsMade{0};
+  std::array<std::atomic<std::uint64_t>, kDropCauses> drops{};
 };
 
 class Player : public Member, public std::enable_shared_from_this<Player> {
@@ -42,6 +52,9 @@ class Player : public Member, public std::enable_shared_from_this<Player> {
   void Consume(std::span<const std::uint8_t> fresh);
   // brokeARule: counted and logged; an ordinary hang-up is neither. Ends the connection once.
   void Close(const std::string& reason, bool brokeARule);
+  // The relay ends the connection: counted by cause, then closed as breaking a rule unless the
+  // cause is a join that did not come.
+  void Drop(DropCause cause, const std::string& reason);
   bool Closed() const { return state_ == State::Closed; }
   // The handshake is timed from the connection, silence after joining from the last byte.
   bool OverdueAt(Clock::time_point now) const;

@@ -155,7 +155,10 @@ class Shard {
       std::vector<std::shared_ptr<Player>> overdue;
       for (auto& [raw, p] : players_)
         if (p->OverdueAt(now)) overdue.push_back(p);
-      for (auto& p : overdue) p->Close(p->Joined() ? "nothing heard for too long" : "no \"join\" in time", p->Joined());
+      for (auto& p : overdue) {
+        if (p->Joined()) p->Drop(DropCause::Idle, "nothing heard for too long");
+        else p->Drop(DropCause::NoJoinInTime, "no \"join\" in time");
+      }
       if (overdue.size() > 0) brainory::servers::FlushLog();
       GiveBackMemory();
       Sweep();
@@ -290,10 +293,39 @@ void RelayServer::Stop() {
 
 std::uint16_t RelayServer::Port() const { return impl_->port; }
 
+void RelayServer::Reload(const RelayLimits& limits) { impl_->context->limits.Set(limits); }
+
+void RelayServer::Probe(std::function<void()> done) {
+  Impl& s = *impl_;
+  if (!s.running) return;
+  auto left = std::make_shared<std::atomic<std::size_t>>(s.shards.size() + 1);
+  auto shared = std::make_shared<std::function<void()>>(std::move(done));
+  auto arrive = [left, shared] {
+    if (left->fetch_sub(1) == 1) (*shared)();
+  };
+  asio::post(s.acceptIo, arrive);
+  for (auto& shard : s.shards) asio::post(shard->Io(), arrive);
+}
+
 RelayStats RelayServer::Stats() const {
   const RelayContext& c = *impl_->context;
   auto count = [](std::int64_t v) { return static_cast<std::uint64_t>(std::max<std::int64_t>(0, v)); };
-  return {count(c.connections), count(c.rooms), count(c.waiting), c.relayed.load(), c.dropped.load()};
+  RelayStats st{count(c.connections), count(c.rooms), count(c.waiting), c.relayed.load(), c.dropped.load(),
+                c.accepted.load(), c.roomsMade.load()};
+  for (std::size_t i = 0; i < kDropCauses; i++) st.drops[i] = c.drops[i].load();
+  return st;
+}
+
+const char* DropCauseName(DropCause cause) {
+  switch (cause) {
+    case DropCause::NoJoinInTime: return "no_join_in_time";
+    case DropCause::NotJoin: return "not_join";
+    case DropCause::Malformed: return "malformed";
+    case DropCause::TooManyMessages: return "too_many_messages";
+    case DropCause::SlowReader: return "slow_reader";
+    case DropCause::Idle: return "idle";
+  }
+  return "other";
 }
 
 std::string RelayServer::Describe() const {

@@ -7,8 +7,10 @@
 // "$onroomconnected|<host id>,<other id>&" once paired (the earlier joiner hosts);
 // "@<sender id>|<message, escaped>&" for each relayed message; "$onpeerdisconnected|<id>&" when
 // the other member's connection ends.
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,12 +45,21 @@ struct RelayConfig {
   ClusterConfig cluster;
 };
 
+// Why the relay itself ended a connection. All but the first are rules broken.
+enum class DropCause : std::uint8_t { NoJoinInTime, NotJoin, Malformed, TooManyMessages, SlowReader, Idle };
+inline constexpr std::size_t kDropCauses = 6;
+// "no_join_in_time", "not_join", "malformed", "too_many_messages", "slow_reader", "idle"
+const char* DropCauseName(DropCause cause);
+
 struct RelayStats {
   std::uint64_t connections = 0;  // open now
   std::uint64_t rooms = 0;        // with both members still connected
   std::uint64_t waiting = 0;      // joined, not yet paired
   std::uint64_t relayed = 0;      // messages delivered to a peer's queue
   std::uint64_t dropped = 0;      // clients closed for breaking a rule
+  std::uint64_t accepted = 0;     // connections since the start
+  std::uint64_t roomsMade = 0;    // since the start
+  std::array<std::uint64_t, kDropCauses> drops{};  // by cause, since the start
 };
 
 class RelayServer {
@@ -63,6 +74,11 @@ class RelayServer {
   // Closes every connection and waits for the threads.
   void Stop();
   std::uint16_t Port() const;
+  // New limits for every connection, from its next message on (Start first).
+  void Reload(const RelayLimits& limits);
+  // Runs done once each of the relay's event loops has run a handler posted now: a loop that is
+  // stuck never lets it run. done runs on one of the loops' threads.
+  void Probe(std::function<void()> done);
   RelayStats Stats() const;
   // "connections=.. rooms=.. waiting=.. relayed=.. dropped=.."
   std::string Describe() const;

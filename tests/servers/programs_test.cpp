@@ -1,12 +1,15 @@
 // Both server programs as an operator runs them: how they start on their settings, refuse a
-// port in use, keep secrets out of what they print, and stop on SIGTERM or SIGINT.
+// port in use, keep secrets out of what they print, stop on SIGTERM or SIGINT, what they tell
+// the service manager and the journal, how the relay reloads, and the metrics they serve.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "tests/servers/backend/http_client.h"
+#include "tests/servers/notify_socket.h"
 #include "tests/servers/server_process.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
@@ -38,6 +41,10 @@ struct Program {
   const char* name;
   std::function<std::vector<std::string>(const fixtures::TempFolder&)> command;  // on a free port
   std::string portFlag;
+  std::string metricsFlag;
+  // Makes it log a warning, on its port; the warning's text.
+  std::function<void(int port)> provoke;
+  std::string warning;
 };
 
 const Program kPrograms[] = {
@@ -46,12 +53,20 @@ const Program kPrograms[] = {
        return std::vector<std::string>{Backend(), "--backend_port=0", "--backend_database=" + (f / "b.sqlite").string(),
                                        "--backend_question_pack=" + (fixtures::AssetsDir() / "z1.compiled").string()};
      },
-     "--backend_port="},
+     "--backend_port=", "--backend_metrics_address=",
+     [](int port) { HttpClient(port).Post("/api/quiz/addGameSession", "not JSON"); },
+     "backend: /api/quiz/addGameSession refused with 400"},
     {"relay",
      [](const fixtures::TempFolder&) {
        return std::vector<std::string>{Relay(), "--relay_port=0", "--relay_stats_seconds=0"};
      },
-     "--relay_port="},
+     "--relay_port=", "--relay_metrics_address=",
+     [](int port) {
+       HttpClient client(port);
+       client.Send("hello");
+       client.ClosedWithin(5);
+     },
+     "dropped: it did not begin with \"join\""},
 };
 
 TEST(ServerPrograms, ASettingsFileThatCannotBeReadStopsTheStartAndIsNamed) {
@@ -183,6 +198,150 @@ TEST(ServerPrograms, TheBackendNeverPrintsThePasswordOfItsDatabase) {
   std::vector<std::string> made;
   for (auto& entry : std::filesystem::directory_iterator(folder.path())) made.push_back(entry.path().filename());
   EXPECT_TRUE(made.empty()) << made.front();
+}
+
+// Ready once the port is open, a watchdog ping from the event loops at half the time-out the
+// service manager set, and the stop announced, over a socket that stands in for systemd's.
+TEST(ServerPrograms, TellTheServiceManagerTheyAreReadyAliveAndStopping) {
+  fixtures::TempFolder folder;
+  for (const auto& program : kPrograms) {
+    fixtures::NotifySocket notify;
+    auto command = program.command(folder);
+    command.insert(command.begin(), {"/usr/bin/env", "NOTIFY_SOCKET=" + notify.Address(), "WATCHDOG_USEC=200000"});
+    ServerProcess p(command);
+    auto ready = notify.Until("READY=1", 30s);
+    ASSERT_EQ(ready.size(), 1u) << program.name << ": the first message is not READY=1\n" << p.Output();
+    EXPECT_EQ(ready[0].rfind("READY=1\n", 0), 0u) << ready[0];
+    int port = ListeningPort(p);
+    EXPECT_TRUE(HttpClient(port).Connected()) << "ready before listening";
+    auto pings = notify.Until("no such message", 1s);
+    EXPECT_GE(std::count(pings.begin(), pings.end(), "WATCHDOG=1"), 3) << program.name;
+    p.Signal(SIGTERM);
+    auto stopping = notify.Until("STOPPING=1", 10s);
+    ASSERT_FALSE(stopping.empty()) << program.name;
+    EXPECT_EQ(stopping.back().rfind("STOPPING=1", 0), 0u) << program.name;
+    EXPECT_EQ(p.WaitForExit(), 0) << p.Output();
+  }
+}
+
+// The whole line of the output that holds text.
+std::string LineWith(const std::string& output, const std::string& text) {
+  auto at = output.find(text);
+  if (at == std::string::npos) return {};
+  auto start = output.rfind('\n', at);
+  start = start == std::string::npos ? 0 : start + 1;
+  return output.substr(start, output.find('\n', at) - start);
+}
+
+// The program with JOURNAL_STREAM set to its standard error's device and inode, as systemd
+// starts a service whose output goes to the journal, or to some other stream's.
+std::vector<std::string> InJournal(std::vector<std::string> command, bool stderrIsTheJournal) {
+  std::string stream = stderrIsTheJournal ? "$(stat -L -c %d:%i /proc/self/fd/2)" : "1:1";
+  command.insert(command.begin(), {"/bin/sh", "-c", "JOURNAL_STREAM=" + stream + " exec \"$@\"", "sh"});
+  return command;
+}
+
+TEST(ServerPrograms, LogLinesCarryTheirPriorityWhenStandardErrorIsTheJournal) {
+  fixtures::TempFolder folder;
+  for (const auto& program : kPrograms) {
+    for (bool journal : {true, false}) {
+      ServerProcess p(InJournal(program.command(folder), journal));
+      int port = ListeningPort(p);
+      ASSERT_GT(port, 0) << p.Output();
+      program.provoke(port);
+      ASSERT_TRUE(p.WaitFor(program.warning, 10s)) << p.Output();
+      p.Signal(SIGTERM);
+      EXPECT_EQ(p.WaitForExit(), 0);
+      std::string out = p.Output();
+      std::string stopping = std::string(program.name) + ": stopping";
+      EXPECT_EQ(LineWith(out, stopping), (journal ? "<6>" : "[info] ") + stopping) << out;
+      EXPECT_EQ(LineWith(out, program.warning).rfind(journal ? "<4>" : "[warning] ", 0), 0u) << out;
+      EXPECT_EQ(out.find(journal ? "[info]" : "<6>"), std::string::npos) << out;
+    }
+    // What stops a start is an error.
+    ServerProcess refused(InJournal(With(program.command(folder), program.portFlag + "70000"), true));
+    EXPECT_EQ(refused.WaitForExit(), 2);
+    EXPECT_EQ(LineWith(refused.Output(), "70000").rfind("<3>brainory-" + std::string(program.name) + ": ", 0), 0u)
+        << refused.Output();
+  }
+}
+
+// The relay's limits change on SIGHUP for the connections it already holds; the listeners'
+// settings wait for a restart, and a file that cannot be read leaves the running settings.
+TEST(ServerPrograms, TheRelayReloadsItsLimitsOnSighupAndKeepsThemWhenTheFileIsBad) {
+  fixtures::TempFolder folder;
+  fixtures::NotifySocket notify;
+  auto settings = folder / "relay.json";
+  std::ofstream(settings) << R"({"relay_handshake_seconds": 60})";
+  ServerProcess p({"/usr/bin/env", "NOTIFY_SOCKET=" + notify.Address(), Relay(), "--settings=" + settings.string(),
+                   "--relay_port=0", "--relay_stats_seconds=0"});
+  int port = ListeningPort(p);
+  ASSERT_GT(port, 0) << p.Output();
+  ASSERT_FALSE(notify.Until("READY=1", 10s).empty());
+  HttpClient early(port);  // sends nothing: "join" is due within a minute
+  std::this_thread::sleep_for(200ms);
+
+  std::ofstream(settings) << R"({"relay_handshake_seconds": 0.5, "relay_threads": 3})";
+  p.Signal(SIGHUP);
+  auto reload = notify.Until("READY=1", 10s);
+  ASSERT_EQ(reload.size(), 2u) << p.Output();
+  EXPECT_EQ(reload[0].rfind("RELOADING=1\nMONOTONIC_USEC=", 0), 0u) << reload[0];
+  EXPECT_EQ(reload[1].rfind("READY=1", 0), 0u) << reload[1];
+  EXPECT_TRUE(early.ClosedWithin(5)) << "the new time to join does not apply";
+  EXPECT_TRUE(p.WaitFor("relay: settings reloaded: ", 5s)) << p.Output();
+  EXPECT_TRUE(p.WaitFor("relay_threads is now 3 in the settings, still 0 until a restart", 5s)) << p.Output();
+
+  std::ofstream(settings) << R"({"relay_handshake_seconds": 60,)";
+  p.Signal(SIGHUP);
+  reload = notify.Until("READY=1", 10s);
+  ASSERT_EQ(reload.size(), 2u) << p.Output();
+  EXPECT_TRUE(p.WaitFor("the settings were not reloaded, the running ones stay", 5s)) << p.Output();
+  HttpClient late(port);
+  EXPECT_TRUE(late.ClosedWithin(5)) << "the bad file changed the time to join";
+  HttpClient player(port);
+  player.Send("join");
+  EXPECT_FALSE(player.ClosedWithin(0.3)) << "the relay no longer takes players";
+
+  p.Signal(SIGTERM);
+  EXPECT_EQ(p.WaitForExit(), 0) << p.Output();
+}
+
+// Scraped the way Prometheus does, from the address each was given beside its own.
+TEST(ServerPrograms, ServeTheirMetricsOnAnAddressOfTheirOwn) {
+  fixtures::TempFolder folder;
+  // A sample line: a name, its labels if any, a value.
+  const std::regex sample(R"re([a-z_]+(\{([a-z_]+="([^"\\]|\\.)*",?)+\})? ([0-9.e+-]+|\+Inf|NaN))re");
+  for (const auto& program : kPrograms) {
+    ServerProcess p(With(program.command(folder), program.metricsFlag + "127.0.0.1:0"));
+    int port = ListeningPort(p);
+    ASSERT_GT(port, 0) << p.Output();
+    program.provoke(port);
+    auto line = p.WaitFor("metrics on http://127.0.0.1:", 10s);
+    ASSERT_TRUE(line) << p.Output();
+    int metricsPort = std::stoi(line->substr(line->rfind(':') + 1));
+    EXPECT_NE(metricsPort, port);
+    HttpClient scraper(metricsPort);
+    scraper.Send("GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/plain\r\n\r\n");
+    auto scrape = scraper.Read();
+    ASSERT_TRUE(scrape) << program.name;
+    EXPECT_EQ(scrape->status, 200);
+    EXPECT_EQ(scrape->headers["content-type"], "text/plain; version=0.0.4; charset=utf-8");
+    std::string prefix = "brainory_" + std::string(program.name) + "_";
+    EXPECT_NE(scrape->body.find("# TYPE " + prefix + "connections gauge\n"), std::string::npos) << scrape->body;
+    std::istringstream lines(scrape->body);
+    int samples = 0;
+    for (std::string l; std::getline(lines, l);) {
+      if (l.rfind("# HELP " + prefix, 0) == 0 || l.rfind("# TYPE " + prefix, 0) == 0) continue;
+      EXPECT_TRUE(std::regex_match(l, sample)) << l;
+      EXPECT_EQ(l.rfind(prefix, 0), 0u) << l;
+      samples++;
+    }
+    EXPECT_GT(samples, 3);
+    // The provoked fault is in the figures.
+    const char* counted = program.name == std::string("relay") ? "brainory_relay_drops_total{cause=\"not_join\"} 1\n"
+                                                               : "endpoint=\"/api/quiz/addGameSession\",status=\"400\"} 1\n";
+    EXPECT_NE(scrape->body.find(counted), std::string::npos) << scrape->body;
+  }
 }
 
 }  // namespace

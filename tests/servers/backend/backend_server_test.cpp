@@ -270,6 +270,39 @@ TEST_P(BackendServerTest, AFloodOfRefusedRequestsLogsOnlyAFewLines) {
   EXPECT_LE(refused(), 10u);
 }
 
+TEST_P(BackendServerTest, ItsMetricsCountRequestsByEndpointAndStatusTheirTimesAndDatabaseErrors) {
+  host::LogCapture log;
+  auto created = Create({"A", "B"});
+  ASSERT_TRUE(created);
+  Post("/api/quiz/addGameSession", "not JSON");
+  Post("/api/quiz/getGameSession", R"({"username":"B","id":999999})");
+  Post("/api/quiz/DROP%20TABLE%20game_sessions", "{}");
+  fixtures::HttpClient(backend.Port()).Post("/api/letters/feedback", std::string(100'000, 'x'));  // over the limit
+  ASSERT_TRUE(backend.Database().Exec("DROP TABLE letters"));
+  auto failed = Post("/api/letters/feedback", R"({"source":"brainory","topic":1,"message":"hi","email":""})");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 503);
+
+  std::string text = backend.Server().Metrics();
+  const std::string requests = "brainory_backend_requests_total";
+  for (const std::string& line : {
+           "# TYPE " + requests + " counter\n",
+           requests + "{endpoint=\"/api/quiz/addGameSession\",status=\"200\"} 1\n",
+           requests + "{endpoint=\"/api/quiz/addGameSession\",status=\"400\"} 1\n",
+           requests + "{endpoint=\"/api/quiz/getGameSession\",status=\"404\"} 1\n",
+           requests + "{endpoint=\"/api/letters/feedback\",status=\"503\"} 1\n",
+           // No such path, and a body over the limit refused before it reached one.
+           requests + "{endpoint=\"other\",status=\"404\"} 1\n",
+           requests + "{endpoint=\"other\",status=\"413\"} 1\n",
+           std::string("# TYPE brainory_backend_request_duration_seconds histogram\n"),
+           std::string("brainory_backend_request_duration_seconds_count{endpoint=\"/api/quiz/addGameSession\"} 2\n"),
+           std::string("brainory_backend_request_duration_seconds_bucket{endpoint=\"/api/quiz/reportOnline\",le=\"+Inf\"} 0\n"),
+           std::string("brainory_backend_database_errors_total 1\n"),
+       })
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+  EXPECT_EQ(text.find("DROP"), std::string::npos) << "a path the client chose became a label";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BackendServerTest, ::testing::Values(StorageKind::Sqlite, StorageKind::Postgres),
                          fixtures::StorageKindName);
 

@@ -46,6 +46,7 @@ class RunningBackend {
   int Port() const { return port_; }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   brainory::backend::Storage& Storage() { return *storage_; }
+  brainory::backend::BackendServer& Server() { return *server_; }
   const TestDatabase& Database() const { return db_; }
   void AdvanceMinutes(int minutes) { now_ += std::int64_t{minutes} * 60'000; }
 

@@ -1,4 +1,5 @@
 #include "servers/relay/relay_server.h"
+#include "servers/relay/relay_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,14 @@ TEST_F(Relay, EnforcesItsLimits) {
 
   Pair idle = Room();
   EXPECT_TRUE(idle.guest->ClosedWithin(4)) << "silent after joining";
+
+  auto drops = server->Stats().drops;
+  auto count = [&](relay::DropCause cause) { return drops[static_cast<std::size_t>(cause)]; };
+  EXPECT_EQ(count(relay::DropCause::NoJoinInTime), 1u);
+  EXPECT_EQ(count(relay::DropCause::Malformed), 1u) << "the message over the size limit";
+  EXPECT_EQ(count(relay::DropCause::TooManyMessages), 1u);
+  EXPECT_GE(count(relay::DropCause::Idle), 1u) << "the silent room";
+  EXPECT_EQ(count(relay::DropCause::NotJoin) + count(relay::DropCause::SlowReader), 0u);
 }
 
 TEST_F(Relay, DropsAReaderThatFallsBehindInsteadOfBufferingForIt) {
@@ -221,6 +230,7 @@ TEST_F(Relay, DropsAReaderThatFallsBehindInsteadOfBufferingForIt) {
   EXPECT_EQ(notice, "$onpeerdisconnected|" + sleeperId);
   EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "reads too slowly"));
   ExpectRaceGoesOn(race, 20);
+  EXPECT_EQ(server->Stats().drops[static_cast<std::size_t>(relay::DropCause::SlowReader)], 1u);
 }
 
 TEST_F(Relay, TheTimeToJoinRunsFromTheConnectionWhateverBytesCome) {
@@ -245,4 +255,28 @@ TEST_F(Relay, TheTimeToJoinRunsFromTheConnectionWhateverBytesCome) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   quick.Send("in");
   EXPECT_EQ(quick.Next().value_or("").rfind("$uid|", 0), 0u);
+}
+
+TEST_F(Relay, ItsMetricsCountConnectionsRoomsMessagesAndDropsByCause) {
+  Pair race = Room();
+  ExpectRaceGoesOn(race, 1);
+  Pair other = Room();
+  RawRelayClient waiting(Port());
+  waiting.Join();
+  {
+    RawRelayClient hello(Port());
+    hello.Send("hello");
+    EXPECT_TRUE(hello.ClosedWithin(2));
+  }
+  other.host->Close();
+  EXPECT_EQ(other.guest->Next(), "$onpeerdisconnected|" + other.hostId);
+
+  std::string text = relay::MetricsText(server->Stats());
+  for (const char* line : {"# TYPE brainory_relay_connections gauge\n", "brainory_relay_connections 4\n",
+                           "brainory_relay_connections_accepted_total 6\n", "brainory_relay_waiting_players 1\n",
+                           "brainory_relay_rooms 1\n", "brainory_relay_rooms_made_total 2\n",
+                           "# TYPE brainory_relay_messages_total counter\n", "brainory_relay_messages_total 2\n",
+                           "brainory_relay_drops_total{cause=\"not_join\"} 1\n",
+                           "brainory_relay_drops_total{cause=\"malformed\"} 0\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
 }
