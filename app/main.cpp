@@ -7,18 +7,17 @@
 #include <iostream>
 #include <string>
 
-#include "app/race_hooks.h"
+#include "app/devtools/race_hooks.h"
+#include "app/devtools/sample_screens.h"
+#include "app/devtools/trace.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
-#include "app/scene/sample_screens.h"
 #include "core/content/save_load.h"
 #include "core/services/command_line.h"
 #include "core/services/settings.h"
-#include "core/ui/q_navigator.h"
 #include "host/base/log.h"
 #include "host/base/random.h"
 #include "host/scene/assets.h"
-#include "host/scene/camera.h"
 #include "host/scene/input.h"
 #include "host/scene/scene.h"
 #include "host/sdl/window_options.h"
@@ -28,107 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kStep = 1.0 / 60;
-
-// Where a button is, in window pixels: a script drives the real window with these lines.
-void PrintButton(const host::Button& b, float pixelRatio) {
-  auto* cam = host::Camera::Main();
-  host::Vector2 centre = cam ? cam->Owner()->Transform().WorldPosition().xy() : host::Vector2{};
-  auto& t = b.Transform();
-  host::Vector2 p = host::Screen::FromCanvas(t.LocalPointToWorld(t.GetRect().center()) - centre);
-  std::cout << "button " << b.Owner()->Path() << " at " << static_cast<int>(p.x / pixelRatio) << " "
-            << static_cast<int>((static_cast<float>(host::Screen::Height()) - p.y) / pixelRatio) << "\n";
-}
-
-void PrintButtons(const host::GameObject& under, float pixelRatio) {
-  for (auto* b : under.GetComponentsInChildren<host::Button>(false))
-    if (b->IsInteractable()) PrintButton(*b, pixelRatio);
-  std::cout << std::flush;
-}
-
-// Prints each screen once its slide has ended, and where its buttons are in window pixels:
-// a script drives the real window with them.
-class TraceScreens : public host::Component {
- public:
-  host::Ref<brainory::Manager> manager;
-  float pixelRatio = 1;
-
-  void Update() override {
-    Component::Update();
-    auto* nav = manager ? manager->Navigator() : nullptr;
-    vornix::QScreen* active = nav ? nav->ActiveScreen() : nullptr;
-    if (!active || active == printed_.get() || active->InTransition() || !active->Owner()->ActiveInHierarchy()) return;
-    printed_ = active;
-    std::cout << "screen " << active->Name() << "\n";
-    PrintButtons(*active->Owner(), pixelRatio);
-  }
-
- private:
-  host::Ref<vornix::QScreen> printed_;
-};
-
-// During a game: each question once it is in place ("round 3/15" and its answer buttons), an
-// explanation that waits ("card" and its button), the end ("gameover COMPLETE" and the frame's
-// buttons).
-class TraceGame : public host::Component {
- public:
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen;
-  host::Ref<vornix::quiz::FrameGameOver> gameOver;
-  float pixelRatio = 1;
-
-  void Update() override {
-    Component::Update();
-    auto* s = screen.get();
-    if (!s || !s->game || !s->Active() || s->InTransition()) return;
-    auto* input = s->giveAnswer.get();
-    vornix::QFrame* frame = input ? input->currentFrame() : nullptr;
-    std::string round = s->game->guid + "/" + std::to_string(s->roundIndex());
-    if (round != round_ && !s->IsGameEnd() && frame && !frame->InTransition() && !input->PAUSE()) {
-      round_ = round;
-      std::cout << "round " << s->roundIndex() + 1 << "/" << s->game->questions().size() << "\n";
-      PrintButtons(*frame->Owner(), pixelRatio);
-    }
-    auto* card = s->explanationCard.get();
-    bool waiting = card && card->Waiting() && !card->InTransition();
-    if (waiting && !cardShown_) {
-      std::cout << "card\n";
-      PrintButtons(*card->Owner(), pixelRatio);
-    }
-    cardShown_ = waiting;
-    auto* over = gameOver.get();
-    bool ended = s->IsGameEnd() && over && over->Owner()->ActiveInHierarchy() && !over->InTransition();
-    if (ended && ended_ != s->game->guid) {
-      ended_ = s->game->guid;
-      std::cout << "gameover " << vornix::game::ToString(s->game->GameOverResult) << "\n";
-      PrintButtons(*over->Owner(), pixelRatio);
-    }
-  }
-
- private:
-  std::string round_;
-  std::string ended_;
-  bool cardShown_ = false;
-};
-
-// Ends the run right after the main page's first frame is drawn (the start-up benchmark).
-class QuitWhenReady : public host::Component {
- public:
-  host::Ref<brainory::Manager> manager;
-
-  void Update() override {
-    Component::Update();
-    if (armed_ || !manager || !manager->MainPage) return;
-    if (!manager->MainPage->Active() || !manager->MainPage->Owner()->ActiveInHierarchy()) return;
-    armed_ = true;
-    StartRoutine(QuitAfterDrawing());
-  }
-
- private:
-  host::Routine QuitAfterDrawing() {
-    co_await host::EndOfFrame();
-    host::Application::Quit();
-  }
-  bool armed_ = false;
-};
 
 // A sample runs in folders of its own, removed at the end: the player's progress stays untouched.
 struct SampleFolders {
@@ -208,8 +106,9 @@ int main(int argc, char** argv) {
     host::Random::InitState(1);
     host::PrivateRandom::SeedFromNowOn(1);
   }
-  vornix::Settings::Current() = settings;
-  auto roots = vornix::SaveLoad::RootsFromSettings(settings, host::Assets::Root());
+  // The one object the run starts from: it owns the settings and the interface language.
+  auto context = std::make_shared<brainory::RunContext>(settings);
+  auto roots = vornix::SaveLoad::RootsFromSettings(context->Settings(), host::Assets::Root());
   if (screen == "loading-error") {
     // The real failure: a shipped category pack that is not one.
     roots.shippedAssets = sample.root / "shipped";
@@ -226,29 +125,31 @@ int main(int argc, char** argv) {
   host::Engine engine(platform, "Brainory");
   // The screens widen and narrow with the window's shape; the canvas height fills it.
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(context);
   {
     host::Scene::BuildScope scope(engine.GetScene());
     auto* tools = host::GameObject::Create("Program");
     if (trace) {
-      auto* t = tools->AddComponent<TraceScreens>();
+      auto* t = tools->AddComponent<brainory::TraceScreens>();
       t->manager = scene.manager;
       t->pixelRatio = platform.PixelRatio();
-      auto* g = tools->AddComponent<TraceGame>();
+      auto* g = tools->AddComponent<brainory::TraceGame>();
       g->screen = scene.game;
+      g->session = scene.session;
       g->gameOver = scene.gameOver;
       g->pixelRatio = platform.PixelRatio();
     }
-    if (quitWhenReady) tools->AddComponent<QuitWhenReady>()->manager = scene.manager;
+    if (quitWhenReady) tools->AddComponent<brainory::QuitWhenReady>()->manager = scene.manager;
     if (raceStatus) {
       auto* status = tools->AddComponent<brainory::RaceStatus>();
       status->manager = scene.manager;
-      status->game = scene.game;
+      status->game = scene.session;
     }
     if (!raceAnswers.empty() || quitAfterRace >= 0 || !raceShots.empty()) {
       auto* player = tools->AddComponent<brainory::RaceAutoplay>();
       player->manager = scene.manager;
-      player->game = scene.game;
+      player->game = scene.session;
+      player->view = scene.game;
       if (auto script = brainory::ParseAnswerScript(raceAnswers)) player->answers = *script;
       player->quitAfterSeconds = quitAfterRace;
       player->screenshotPrefix = raceShots;

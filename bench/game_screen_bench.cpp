@@ -9,10 +9,10 @@
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
 #include "core/content/save_load.h"
-#include "core/game/q_bot_service.h"
+#include "core/game/bot_service.h"
 #include "core/services/dependency_service.h"
 #include "core/services/settings.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 #include "host/scene/assets.h"
@@ -34,7 +34,6 @@ struct Folders {
     vornix::DependencyService::Cleanup();
     fs::remove_all(data);
     host::Assets::SetRoot(fixtures::AssetsDir());
-    vornix::Settings::Current() = {};
     vornix::SaveLoad::Configure({host::Assets::Root(), data, false, {}, "r2tu6wyhe3gxms9c"});
   }
   ~Folders() {
@@ -55,19 +54,19 @@ bool StartRound(brainory::GameScene& scene, Step frame) {
   if (!item) return false;
   item->time = 0;
   scene.manager->Navigator()->PushScreen(brainory::names::kGame, true);
-  scene.game->SetOptionVariant(2);
-  scene.game->InitGame_TaxonomyAndLevelIndex(item, 0);
-  scene.game->StartGame();
+  scene.session->SetInputKind(vornix::game::InputKind::Text);
+  scene.session->InitGame(item, 0);
+  scene.session->StartGame();
   for (int i = 0; i < 60; ++i) frame();
-  scene.game->RoundDuration(host::TimeSpan::FromSeconds(30));
-  return scene.game->game && !scene.game->PAUSE();
+  scene.session->RoundDuration(host::TimeSpan::FromSeconds(30));
+  return scene.session->game && !scene.session->Paused();
 }
 
 void BM_HeadlessGameFrameMidRound(benchmark::State& state) {
   Folders folders;
   host::headless::HeadlessHost host;
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>());
   if (!StartRound(scene, [&] { host.Frame(); })) {
     state.SkipWithError("the game did not start");
     return;
@@ -83,18 +82,18 @@ BENCHMARK(BM_HeadlessGameFrameMidRound)->Unit(benchmark::kMicrosecond);
 template <typename Frame>
 bool StartBotRound(brainory::GameScene& scene, Frame frame) {
   for (int i = 0; i < 120 && !scene.manager->LoadingDone(); ++i) frame();
-  auto bots = vornix::DependencyService::GetInstance<vornix::game::QBotService>();
-  auto* screen = scene.game.get();
+  auto bots = vornix::DependencyService::GetInstance<vornix::game::BotService>();
+  auto* screen = scene.session.get();
   scene.manager->PlayWithBot();
   if (!bots || bots->bots.size() != 4 || !screen->game) return false;
-  screen->option_taxonomy->time = 0;
+  screen->category->time = 0;
   for (int i = 0; i < 60; ++i) frame();
   // Moves ahead for the trails, then every bot armed far beyond the benchmark's run.
   for (auto& bot : bots->bots) {
     for (int q = 0; q < 2; ++q) {
-      vornix::multiplayer::MessageGameMove move{screen->m_questions[static_cast<std::size_t>(q)]->id, q == 0, 0, 500,
+      vornix::multiplayer::MessageGameMove move{screen->questions[static_cast<std::size_t>(q)]->id, q == 0, 0, 500,
                                                 host::TimeSpan::FromSeconds(4)};
-      screen->MP_RemotePlayerMove(bot.profile->id(), move);
+      screen->RemotePlayerMove(bot.profile->id(), move);
     }
     bot.questionIndex = 2;
     bot.timeToNextAnswer = bot.lastTimeToAnswer = host::TimeSpan::FromSeconds(1e6);
@@ -108,12 +107,12 @@ void BM_HeadlessBotGameFrameMidRound(benchmark::State& state) {
   Folders folders;
   host::headless::HeadlessHost host;
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>());
   if (!StartBotRound(scene, [&] { host.Frame(); })) {
     state.SkipWithError("the bot game did not start");
     return;
   }
-  auto* screen = scene.game.get();
+  auto* screen = scene.session.get();
   for (auto _ : state) host.Frame();
   if (screen->roundIndex() != 0 || screen->RemotePlayers().size() != 4) state.SkipWithError("the round did not hold");
   state.counters["components"] = static_cast<double>(host.GetScene().ComponentCount());
@@ -138,7 +137,7 @@ void OffscreenFrames(benchmark::State& state, Start start) {
   }
   host::Engine engine(platform, "Game");
   host::Screen::SetMatch(host::Screen::CanvasMatch::Height);
-  brainory::GameScene scene = brainory::BuildGameScene();
+  brainory::GameScene scene = brainory::BuildGameScene(std::make_shared<brainory::RunContext>());
   if (!start(scene, [&] { engine.Frame(kFrame); })) {
     state.SkipWithError("the game did not start");
     return;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/content/q_img_pack.h"
-#include "core/content/q_pack_info.h"
+#include "core/content/image_pack.h"
+#include "core/content/pack_info.h"
 #include "core/content/save_load.h"
 #include "core/formats/cipher/cipher.h"
 #include "core/services/dependency_service.h"
@@ -28,7 +28,7 @@ void Configure(bool needRegenerate) {
   (void)quiet;
   SaveLoad::Configure({fixtures::AssetsDir(), Persistent(), false, {}, {}});
   DependencyService::Cleanup();
-  auto info = std::make_shared<QPackInfo>();
+  auto info = std::make_shared<PackInfo>();
   info->NeedRegenerate = needRegenerate;
   DependencyService::Register(info);
 }
@@ -36,7 +36,7 @@ void Configure(bool needRegenerate) {
 void FirstStartUnpacking(benchmark::State& state) {
   Configure(true);
   for (auto _ : state) {
-    QImgPack images;
+    ImagePack images;
     images.Load();
     benchmark::DoNotOptimize(images.items.data());
   }
@@ -44,8 +44,8 @@ void FirstStartUnpacking(benchmark::State& state) {
 
 void PlainDecodeAndWrite(benchmark::State& state) {
   Configure(true);
-  auto pack = SaveLoad::LoadFile<SImgPack>((fixtures::AssetsDir() / "imgPack1.compiled").string(),
-                                          APPDIRsystem::ShippedAssets);
+  auto pack = SaveLoad::LoadFile<ImagePackFile>((fixtures::AssetsDir() / "imgPack1.compiled").string(),
+                                          StorageRoot::ShippedAssets);
   auto folder = Persistent() / "plain";
   fs::create_directories(folder);
   for (auto _ : state) {
@@ -61,10 +61,10 @@ void PlainDecodeAndWrite(benchmark::State& state) {
 
 void OrdinaryStartLoad(benchmark::State& state) {
   Configure(true);
-  QImgPack().Load();  // unpacked once
+  ImagePack().Load();  // unpacked once
   Configure(false);
   for (auto _ : state) {
-    QImgPack images;
+    ImagePack images;
     images.Load();
     benchmark::DoNotOptimize(images.items.data());
   }

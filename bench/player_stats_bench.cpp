@@ -6,11 +6,11 @@
 
 namespace {
 
-using vornix::game::EGameOverType;
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::GameOverType;
+using vornix::game::AnswerResult;
 
 struct Profile {
-  vornix::QTaxonomyPack pack;
+  vornix::TaxonomyPack pack;
   vornix::game::UserData user;
 
   explicit Profile(int games) {
@@ -25,10 +25,10 @@ struct Profile {
     for (int g = 0; g < games; ++g) {
       std::vector<brainory::PlayedRound> rounds;
       for (int r = 0; r < 15; ++r)
-        rounds.push_back({(g + r) % 5 == 0 ? EPlayerGiveAnswer::INCORRECT : EPlayerGiveAnswer::CORRECT_ANSWER, 3.0 + r});
+        rounds.push_back({(g + r) % 5 == 0 ? AnswerResult::INCORRECT : AnswerResult::CORRECT_ANSWER, 3.0 + r});
       auto mode = static_cast<brainory::GameMode>(g % 3);
       user.games.push_back(brainory::FinishedGame(pack.items[static_cast<std::size_t>(g % 27)], rounds,
-                                                  g % 4 ? EGameOverType::COMPLETE : EGameOverType::FAIL, g % 3, mode));
+                                                  g % 4 ? GameOverType::COMPLETE : GameOverType::FAIL, g % 3, mode));
     }
   }
 };

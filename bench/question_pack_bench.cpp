@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/content/q_questions_pack.h"
+#include "core/content/question_pack.h"
 #include "core/content/save_load.h"
 
 namespace fs = std::filesystem;
@@ -38,8 +38,8 @@ const PackTexts& Texts() {
   return texts;
 }
 
-std::shared_ptr<QQuestionsPack> BuildPack(const PackTexts& t) {
-  auto pack = std::make_shared<QQuestionsPack>();
+std::shared_ptr<QuestionPack> BuildPack(const PackTexts& t) {
+  auto pack = std::make_shared<QuestionPack>();
   pack->uid = "bench";
   pack->questions.reserve(t.questions.size());
   for (std::size_t i = 0; i < t.questions.size(); i++) {
@@ -80,7 +80,7 @@ void ReadBytesOnly(benchmark::State& state) {
 void LoadCompiledPack(benchmark::State& state) {
   auto& path = PackFile();
   for (auto _ : state) {
-    auto pack = SaveLoad::LoadBin<std::shared_ptr<QQuestionsPack>>(path.string(), APPDIRsystem::ShippedAssets);
+    auto pack = SaveLoad::LoadBin<std::shared_ptr<QuestionPack>>(path.string(), StorageRoot::ShippedAssets);
     benchmark::DoNotOptimize(pack);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));

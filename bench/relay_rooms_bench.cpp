@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/relay_wire.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "tests/servers/relay/loopback_socket.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/relay_wire.h"
-#include "core/multiplayer/socket_messages.h"
 #include "tests/servers/relay/relay_process.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <span>
 
-#include "core/content/q_img_pack.h"
-#include "core/content/q_pack_info.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/image_pack.h"
+#include "core/content/pack_info.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/game/user_data.h"
 #include "fuzz/round_trip.h"
 
@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> input(data, size);
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::game::UserData>>(input);
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::game::UserData>>(input, {.shareEqualRecords = true});  // as a start reads it
-  fuzz::CheckRoundTrip<std::shared_ptr<vornix::SPackInfo>>(input);
-  fuzz::CheckRoundTrip<std::shared_ptr<vornix::QTaxonomyPack>>(input);
-  fuzz::CheckRoundTrip<std::shared_ptr<vornix::QQuestionsPack>>(input);
+  fuzz::CheckRoundTrip<std::shared_ptr<vornix::PackInfoFile>>(input);
+  fuzz::CheckRoundTrip<std::shared_ptr<vornix::TaxonomyPack>>(input);
+  fuzz::CheckRoundTrip<std::shared_ptr<vornix::QuestionPack>>(input);
   fuzz::CheckRoundTrip<std::shared_ptr<vornix::SavedGuidMap>>(input);
   return 0;
 }

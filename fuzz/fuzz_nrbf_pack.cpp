@@ -3,7 +3,7 @@
 #include <span>
 
 #include "fuzz/round_trip.h"
-#include "tests/formats/nrbf/test_records.h"
+#include "tests/core/formats/nrbf/test_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> input(data, size);

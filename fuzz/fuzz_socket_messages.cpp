@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/message_game_state.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/socket_messages.h"
 
 using vornix::multiplayer::SocketMessages;
 

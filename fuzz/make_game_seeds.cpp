@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/content/q_img_pack.h"
-#include "core/content/q_pack_info.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/image_pack.h"
+#include "core/content/pack_info.h"
+#include "core/content/question_pack.h"
 #include "core/content/save_load.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/formats/nrbf/nrbf.h"
-#include "core/game/q_level_open_system.h"
+#include "core/game/level_open_system.h"
 #include "core/game/save_user_data_script.h"
 #include "core/game/user_data.h"
 #include "core/services/dependency_service.h"
@@ -31,9 +31,9 @@ namespace {
 using fuzz::Corpus;
 
 // Games on the shipped questions, with every kind of round a game records.
-std::shared_ptr<game::UserData> Progress(const QTaxonomyPack& taxonomy, const QQuestionsPack& questions, int games) {
+std::shared_ptr<game::UserData> Progress(const TaxonomyPack& taxonomy, const QuestionPack& questions, int games) {
   auto userData = std::make_shared<game::UserData>();
-  game::QLevelOpenSystem levels;
+  game::LevelOpenSystem levels;
   levels.levels = game::UserData::Levels(userData);
   for (int g = 0; g < games && !taxonomy.items.empty(); g++) {
     auto category = taxonomy.items[static_cast<std::size_t>(g * 7) % taxonomy.items.size()];
@@ -44,17 +44,17 @@ std::shared_ptr<game::UserData> Progress(const QTaxonomyPack& taxonomy, const QQ
       round->startTime = host::DateTime::Now();
       if (r % 3 != 2 && !round->question->answers.empty()) {
         round->questionAnswer = round->question->answers[static_cast<std::size_t>(r) % round->question->answers.size()];
-        round->answerResult = round->questionAnswer->isRightAnswer ? game::EPlayerGiveAnswer::CORRECT_ANSWER
-                                                                   : game::EPlayerGiveAnswer::INCORRECT;
+        round->answerResult = round->questionAnswer->isRightAnswer ? game::AnswerResult::CORRECT_ANSWER
+                                                                   : game::AnswerResult::INCORRECT;
       } else if (r % 3 == 2) {
-        round->answerResult = game::EPlayerGiveAnswer::TIMEOUT;
+        round->answerResult = game::AnswerResult::TIMEOUT;
       }
       round->endTime = host::DateTime::Now();
       round->duration = host::TimeSpan::FromSeconds(1.5 + r);
       rounds.push_back(round);
     }
-    auto result = g % 3 == 2 ? game::EGameOverType::FAIL : game::EGameOverType::COMPLETE;
-    auto save = std::make_shared<game::BrainoryGameSave_v1>("game-" + std::to_string(g), category, rounds,
+    auto result = g % 3 == 2 ? game::GameOverType::FAIL : game::GameOverType::COMPLETE;
+    auto save = std::make_shared<game::BrainoryGameSave>("game-" + std::to_string(g), category, rounds,
                                                            host::DateTime::Now(), host::DateTime::Now(), 3 - g % 3, result,
                                                            1000 * g, g % 4, 1 + g % 3, 2, g % 4 == 3, g % 5 == 4);
     game::SaveFinishedGame(save, &levels, *userData);
@@ -80,16 +80,16 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
   host::Log::SetConsoleEnabled(false);
 
-  for (auto name : {QPackInfo::CompiledFileName, QTaxonomyPack::CompiledFileName, QQuestionsPack::CompiledFileName})
+  for (auto name : {PackInfo::CompiledFileName, TaxonomyPack::CompiledFileName, QuestionPack::CompiledFileName})
     corpus.Add(SaveLoad::ReadAllBytes(assets / fs::path(name)));
-  auto taxonomy = Read<QTaxonomyPack>(assets / fs::path(QTaxonomyPack::CompiledFileName));
-  auto questions = Read<QQuestionsPack>(assets / fs::path(QQuestionsPack::CompiledFileName));
+  auto taxonomy = Read<TaxonomyPack>(assets / fs::path(TaxonomyPack::CompiledFileName));
+  auto questions = Read<QuestionPack>(assets / fs::path(QuestionPack::CompiledFileName));
 
   // Small packs cut from the shipped ones: quicker to mutate than the whole question pack.
-  auto few = std::make_shared<QQuestionsPack>(*questions);
+  auto few = std::make_shared<QuestionPack>(*questions);
   few->questions.resize(std::min<std::size_t>(few->questions.size(), 12));
   corpus.Add(nrbf::Serialize(few));
-  auto someCategories = std::make_shared<QTaxonomyPack>(*taxonomy);
+  auto someCategories = std::make_shared<TaxonomyPack>(*taxonomy);
   someCategories->items.resize(std::min<std::size_t>(someCategories->items.size(), 5));
   corpus.Add(nrbf::Serialize(someCategories));
 
@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
   fs::path scratch = out.parent_path() / (out.filename().string() + "-unpacking");
   fs::remove_all(scratch);
   SaveLoad::Configure({assets, scratch, false, {}, {}});
-  auto info = std::make_shared<QPackInfo>();
+  auto info = std::make_shared<PackInfo>();
   info->NeedRegenerate = true;
   DependencyService::Register(info);
-  QImgPack images;
+  ImagePack images;
   images.Load();
-  auto mapFile = scratch / fs::path(QImgPack::mapFileName);
+  auto mapFile = scratch / fs::path(ImagePack::mapFileName);
   if (fs::exists(mapFile)) {
     auto map = SaveLoad::ReadAllBytes(mapFile);
     corpus.Add(map);

@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/formats/nrbf/nrbf.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/message_game_state.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "fuzz/seed_corpus.h"
-#include "tests/formats/nrbf/test_records.h"
+#include "tests/core/formats/nrbf/test_records.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

@@ -5,26 +5,26 @@
 #include <functional>
 #include <vector>
 
-#include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager.h"
 #include "core/ui/game_manager_ref.h"
-#include "core/ui/q_screen.h"
+#include "core/ui/screen.h"
 
 namespace brainory {
 
-class QC_CloseFramesOnBack : public host::Component, public vornix::IManagerLoaded {
+class CloseFramesOnBack : public host::Component, public vornix::ManagerLoadedListener {
  public:
   // The topmost first.
-  std::vector<host::Ref<vornix::QFrame>> frames;
+  std::vector<host::Ref<vornix::Frame>> frames;
   // How a frame goes; unset, it slides away. A search goes by its cancel, so that what it looked
   // for stops too.
-  std::function<void(vornix::QFrame&)> close;
+  std::function<void(vornix::Frame&)> close;
 
-  void ManagerLoaded(vornix::IGameManager* manager) override;
+  void ManagerLoaded(vornix::GameManager* manager) override;
   void Update() override;
 
  private:
   vornix::GameManagerRef manager_;
-  host::Ref<vornix::QScreen> screen_;
+  host::Ref<vornix::Screen> screen_;
 };
 
 }  // namespace brainory

@@ -1,11 +1,11 @@
 #include "app/components/game_flow.h"
 
 #include "app/scene/names.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 
 namespace brainory {
 
-void GameFlow::ManagerLoaded(vornix::IGameManager* m) {
+void GameFlow::ManagerLoaded(vornix::GameManager* m) {
   manager = m;
   if (auto* list = categories.get())
     Subscribe(list->OnItemSelect, [this](std::shared_ptr<vornix::TaxonomyItem> t) { SelectCategory(std::move(t)); });
@@ -32,20 +32,20 @@ void GameFlow::SelectCategory(std::shared_ptr<vornix::TaxonomyItem> chosen) {
   Push(names::kInputChoice);
 }
 
-void GameFlow::SelectInput(AnswerInput chosen) {
+void GameFlow::SelectInput(InputKind chosen) {
   input = chosen;
   if (auto* list = levels.get()) list->FillList(category);
   Push(names::kLevels);
 }
 
 void GameFlow::SelectLevel(std::shared_ptr<vornix::TaxonomyItem> chosen, int levelIndex) {
-  auto* screen = game.get();
-  if (!screen || !chosen) return;
+  auto* session = game.get();
+  if (!session || !chosen) return;
   // Shown first: the answer input times its set-up on the screen's own object.
   Push(names::kGame);
-  screen->SetOptionVariant(static_cast<int>(input));
-  screen->InitGame_TaxonomyAndLevelIndex(std::move(chosen), levelIndex);
-  screen->StartGame();
+  session->SetInputKind(input);
+  session->InitGame(std::move(chosen), levelIndex);
+  session->StartGame();
 }
 
 void GameFlow::BackToLevels() {

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "core/content/taxonomy_item.h"
+#include "core/game/input_kind.h"
 #include "host/scene/controls.h"
 #include "host/scene/graphics.h"
 
 namespace brainory {
 
-// The game's input variants.
-enum class AnswerInput { Pictures = 0, Letters = 1, Text = 2 };
+using InputKind = vornix::game::InputKind;
 
 // The inputs a category's type offers ("images", "letters", "text", comma separated), in the
 // order pictures, text, letters; text alone when it names none.
-std::vector<AnswerInput> InputsOf(const vornix::TaxonomyItem& category);
+std::vector<InputKind> InputsOf(const vornix::TaxonomyItem& category);
 
-class QC_InputChoice : public host::Component {
+class InputChoice : public host::Component {
  public:
   host::Ref<host::Text> title;
   // One option per input variant, by its value.

@@ -5,7 +5,7 @@
 
 namespace brainory {
 
-class QC_LockMark : public host::Component {
+class LockMark : public host::Component {
  public:
   host::Ref<host::Button> button;
   host::Ref<host::GameObject> mark;

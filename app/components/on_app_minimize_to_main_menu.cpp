@@ -1,8 +1,6 @@
 #include "app/components/on_app_minimize_to_main_menu.h"
 
 #include "core/content/save_load.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "core/ui/q_game_manager.h"
 
 namespace brainory {
 
@@ -17,10 +15,10 @@ void OnAppMinimizeToMainMenu::OnApplicationPause(bool paused) {
 }
 
 void OnAppMinimizeToMainMenu::EndRunningGame() {
-  auto* m = manager.get();
-  auto* screen = m ? vornix::FindScreen<vornix::quiz::QS_Screen_QuizGame_v1>(*m) : nullptr;
+  auto* screen = gameScreen.get();
   if (!screen || !screen->Active() || !screen->Owner()->ActiveInHierarchy()) return;
-  if (screen->game && !screen->game->PAUSE()) screen->GameOver(vornix::game::EGameOverType::FAIL);
+  auto* session = screen->session.get();
+  if (session && session->game && !session->game->PAUSE()) session->GameOver(vornix::game::GameOverType::FAIL);
 }
 
 }  // namespace brainory

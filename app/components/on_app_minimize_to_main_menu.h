@@ -2,17 +2,16 @@
 // A running quiz game ends as failed when the app goes away: on a phone when it loses focus,
 // on the desktop when its window is minimised or hidden (another window taking the keyboard
 // is not enough). A paused or finished game is left alone.
-#include "core/services/i_manager_loaded.h"
-#include "core/ui/game_manager_ref.h"
+#include "core/screens/game_screen.h"
 #include "host/scene/game_object.h"
 
 namespace brainory {
 
-class OnAppMinimizeToMainMenu : public host::Component, public vornix::IManagerLoaded {
+class OnAppMinimizeToMainMenu : public host::Component {
  public:
-  vornix::GameManagerRef manager;
+  // The screen whose running game ends; set by the scene.
+  host::Ref<vornix::screens::GameScreen> gameScreen;
 
-  void ManagerLoaded(vornix::IGameManager* m) override { manager = m; }
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
 

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "core/ui/extension_methods.h"
+#include "core/ui/scene_helpers.h"
 
 namespace brainory {
 
-int QC_PagedPanel::Pages() const {
+int PagedPanel::Pages() const {
   if (!panel || pageSize < 1) return 1;
-  int n = static_cast<int>(vornix::ExtensionMethods::Childs(panel.get()).size());
+  int n = static_cast<int>(vornix::SceneHelpers::Children(panel.get()).size());
   return std::max(1, (n + pageSize - 1) / pageSize);
 }
 
-void QC_PagedPanel::Refresh() {
+void PagedPanel::Refresh() {
   int pages = Pages();
   page_ = std::clamp(page_, 0, pages - 1);
   if (panel) {
-    auto children = vornix::ExtensionMethods::Childs(panel.get());
+    auto children = vornix::SceneHelpers::Children(panel.get());
     for (std::size_t i = 0; i < children.size(); ++i) {
       int p = static_cast<int>(i) / std::max(1, pageSize);
       children[i]->SetActive(p == page_);
@@ -28,10 +28,10 @@ void QC_PagedPanel::Refresh() {
   if (auto* p = pager.get()) p->SetActive(pages > 1);
 }
 
-void QC_PagedPanel::NextPage() { ToPage(page_ + 1); }
-void QC_PagedPanel::PrevPage() { ToPage(page_ - 1); }
+void PagedPanel::NextPage() { ToPage(page_ + 1); }
+void PagedPanel::PrevPage() { ToPage(page_ - 1); }
 
-void QC_PagedPanel::ToPage(int page) {
+void PagedPanel::ToPage(int page) {
   if (page < 0 || page >= Pages()) return;
   page_ = page;
   Refresh();

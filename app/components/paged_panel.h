@@ -6,7 +6,7 @@
 
 namespace brainory {
 
-class QC_PagedPanel : public host::Component {
+class PagedPanel : public host::Component {
  public:
   host::Ref<host::GameObject> panel;
   int pageSize = 14;

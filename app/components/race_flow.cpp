@@ -1,27 +1,29 @@
 #include "app/components/race_flow.h"
 
-#include "core/ui/q_navigator.h"
+#include "core/multiplayer/race_manager.h"
+#include "core/ui/screen_navigator.h"
 #include "host/base/log.h"
 
 namespace brainory {
 
-using vornix::game::EGameOverType;
+using vornix::game::GameOverType;
 
 void RaceFlow::Awake() {
   Component::Awake();
-  Subscribe(vornix::multiplayer::RaceManager::eOnRaceSetupFailed, [this] { BackToMainPage(); });
+  Subscribe(vornix::multiplayer::RaceManager::OnRaceSetupFailed, [this] { BackToMainPage(); });
   auto* screen = game.get();
-  if (!screen) {
-    host::Log::Error("RaceFlow: no game screen");
+  auto* race = session.get();
+  if (!screen || !race) {
+    host::Log::Error("RaceFlow: no game screen or session");
     return;
   }
-  Subscribe(screen->OnGameStart2, [this] {
+  Subscribe(race->AfterGameStart, [this] {
     HideFindGame();
     ShowWaiting(false);
   });
-  Subscribe(screen->OnMPWaitOthers2, [this] { ShowWaiting(true); });
-  Subscribe(screen->OnMPWaitOthersSuccess2, [this] { ShowWaiting(false); });
-  Subscribe(screen->OnGameOver2, [this] { GameOver(); });
+  Subscribe(race->OnWaitForOthers, [this] { ShowWaiting(true); });
+  Subscribe(race->OnWaitOver, [this] { ShowWaiting(false); });
+  Subscribe(race->AfterGameOver, [this] { GameOver(); });
   Subscribe(screen->OnHide, [this] { GameScreenLeft(); });
 }
 
@@ -37,26 +39,26 @@ void RaceFlow::BackToMainPage() {
   HideFindGame();
   auto* m = manager.get();
   auto* nav = m ? m->Navigator() : nullptr;
-  if (!nav || !m->MainPage || nav->ActiveScreen() == m->MainPage.get()) return;
+  if (!nav || !m->mainPage || nav->ActiveScreen() == m->mainPage.get()) return;
   m->NavigatorHistoryClear();
-  nav->PushScreen(m->MainPage.get(), true);
+  nav->PushScreen(m->mainPage.get(), true);
 }
 
 void RaceFlow::GameOver() {
   ShowWaiting(false);
-  auto* screen = game.get();
-  if (!screen || !screen->IsMultiplayer || !screen->game || !screen->raceManager) return;
+  auto* race = session.get();
+  if (!race || !race->isMultiplayer || !race->game || !race->race) return;
   // Everyone ends together after the last wait, and the room stays for a peer a moment behind. A
   // game that ends before (the app went away, the player left, the others did) leaves the room,
   // so the others end at once instead of waiting for this player.
-  if (screen->game->GameOverResult != EGameOverType::COMPLETE) screen->raceManager->CleanUp();
+  if (race->game->GameOverResult != GameOverType::COMPLETE) race->LeaveRace();
 }
 
 void RaceFlow::GameScreenLeft() {
-  auto* screen = game.get();
-  if (screen && screen->IsMultiplayer && screen->IsGameStart() && !screen->IsGameEnd()) {
+  auto* race = session.get();
+  if (race && race->isMultiplayer && race->IsGameStart() && !race->IsGameEnd()) {
     host::Log::Info("RaceFlow: the player left the race");
-    screen->GameOver(EGameOverType::FAIL);
+    race->GameOver(GameOverType::FAIL);
   }
 }
 

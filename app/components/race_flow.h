@@ -3,16 +3,17 @@
 // starts or cannot be set up (then the main page comes back), the waiting sign shows at the wait
 // points, and a race the local player leaves early ends for the others too.
 #include "app/startup/manager.h"
-#include "core/quiz/q_modal_mp_find_game.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
+#include "core/screens/find_game_modal.h"
+#include "core/screens/game_screen.h"
 
 namespace brainory {
 
 class RaceFlow : public host::Component {
  public:
   host::Ref<Manager> manager;
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> game;
-  host::Ref<vornix::quiz::QModal_MP_findGame> findGame;
+  host::Ref<vornix::game::GameSession> session;
+  host::Ref<vornix::screens::GameScreen> game;
+  host::Ref<vornix::screens::FindGameModal> findGame;
   host::Ref<host::GameObject> waiting;
 
   void Awake() override;

@@ -6,26 +6,29 @@
 
 namespace brainory {
 
-void SaveUserDataScript::ManagerLoaded(vornix::IGameManager* m) {
-  manager = dynamic_cast<Manager*>(m);
-  if (!manager) host::Log::Error("SaveUserDataScript: the game manager is not the application Manager");
-  levelOpenSystem = vornix::DependencyService::GetInstance<vornix::game::QLevelOpenSystem>();
+void SaveUserDataScript::ManagerLoaded(vornix::GameManager* m) {
+  if (!manager || manager.get() != m) {
+    host::Log::Error("SaveUserDataScript: the game manager is not the application Manager");
+    manager = nullptr;
+  }
+  levelOpenSystem = vornix::DependencyService::GetInstance<vornix::game::LevelOpenSystem>();
   if (!levelOpenSystem) host::Log::Error("DependencyService > QLevelOpenSystem not Found!");
-  screen_ = GetComponent<vornix::quiz::QS_Screen_QuizGame_v1>();
-  if (auto* s = screen_.get())
-    Subscribe(s->OnGameOver2, [this] { SaveGame(); });
+  session_ = GetComponent<vornix::game::GameSession>();
+  if (auto* s = session_.get())
+    Subscribe(s->AfterGameOver, [this] { SaveGame(); });
   else
-    host::Log::Error("SaveUserDataScript on " + Owner()->Path() + ": no game screen on this object");
+    host::Log::Error("SaveUserDataScript on " + Owner()->Path() + ": no game session on this object");
 }
 
 void SaveUserDataScript::SaveGame() {
-  auto* s = screen_.get();
+  auto* s = session_.get();
   auto userData = manager ? manager->userData() : nullptr;
   if (!s || !userData) {
-    host::Log::Error("SaveUserDataScript: no game screen or no user data: the game is not saved");
+    host::Log::Error("SaveUserDataScript: no game session or no user data: the game is not saved");
     return;
   }
-  vornix::game::SaveFinishedGame(s->GetGameSaveItem(), levelOpenSystem.get(), *userData);
+  vornix::game::SaveFinishedGame(s->GetGameSaveItem(), levelOpenSystem.get(), *userData,
+                                 manager->PlayGamesIdentifiers().leaderboard);
   // Race and bot scores go to the leaderboard once the social services are there.
 }
 

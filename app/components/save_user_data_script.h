@@ -5,22 +5,23 @@
 #include <memory>
 
 #include "app/startup/manager.h"
-#include "core/game/q_level_open_system.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "core/services/i_manager_loaded.h"
+#include "core/game/game_session.h"
+#include "core/game/level_open_system.h"
+#include "core/ui/game_manager.h"
 
 namespace brainory {
 
-class SaveUserDataScript : public host::Component, public vornix::IManagerLoaded {
+class SaveUserDataScript : public host::Component, public vornix::ManagerLoadedListener {
  public:
+  // The application manager, whose progress the games go to; set by the scene.
   host::Ref<Manager> manager;
-  std::shared_ptr<vornix::game::QLevelOpenSystem> levelOpenSystem;
+  std::shared_ptr<vornix::game::LevelOpenSystem> levelOpenSystem;
 
-  void ManagerLoaded(vornix::IGameManager* manager) override;
+  void ManagerLoaded(vornix::GameManager* manager) override;
 
  private:
   void SaveGame();
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen_;
+  host::Ref<vornix::game::GameSession> session_;
 };
 
 }  // namespace brainory

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/game/brainory_game_save_v1.h"
-#include "core/game/calc_quiz_score_strategy.h"
-#include "core/game/q_level_open_system.h"
-#include "core/game/questions_select_strategy_default.h"
+#include "core/game/brainory_game_save.h"
+#include "core/game/level_open_system.h"
 #include "core/game/quiz_game.h"
+#include "core/game/quiz_score_strategy.h"
+#include "core/game/random_question_selection.h"
 
 namespace brainory {
 namespace {
@@ -31,8 +31,8 @@ std::shared_ptr<Question> Make(int id, const char* text, std::vector<const char*
   return q;
 }
 
-std::shared_ptr<QQuestionsPack> DemoPack() {
-  auto pack = std::make_shared<QQuestionsPack>();
+std::shared_ptr<QuestionPack> DemoPack() {
+  auto pack = std::make_shared<QuestionPack>();
   pack->questions = {
       Make(1, "Столица Австралии?", {"Канберра", "Сидней", "Мельбурн", "Перт"}),
       Make(2, "Столица Канады?", {"Оттава", "Торонто", "Монреаль", "Ванкувер"}),
@@ -46,19 +46,12 @@ std::shared_ptr<QQuestionsPack> DemoPack() {
   return pack;
 }
 
-// The demo's stand-in for the game screen: it exposes the game to the score strategy.
-struct DemoScreen : IQuizGamePlayable {
-  const QuizGame* game = nullptr;
-  std::string guid() const override { return game ? game->guid : ""; }
-  const QuizGame* CurrentQuizGame() const override { return game; }
-};
-
-const char* ResultText(EPlayerGiveAnswer r) {
+const char* ResultText(AnswerResult r) {
   switch (r) {
-    case EPlayerGiveAnswer::CORRECT_ANSWER: return "верно";
-    case EPlayerGiveAnswer::INCORRECT: return "неверно";
-    case EPlayerGiveAnswer::TIMEOUT: return "время вышло";
-    case EPlayerGiveAnswer::DID_NOT_ANSWER: return "—";
+    case AnswerResult::CORRECT_ANSWER: return "верно";
+    case AnswerResult::INCORRECT: return "неверно";
+    case AnswerResult::TIMEOUT: return "время вышло";
+    case AnswerResult::DID_NOT_ANSWER: return "—";
   }
   return "?";
 }
@@ -74,7 +67,7 @@ int RunScriptedGameDemo(std::ostream& out) {
   category->hearts = 3;
   category->tags_and = {"capitals"};
 
-  QuestionsSelectStrategyDefault selection;
+  RandomQuestionSelection selection;
   auto questions = selection.GetQuestions(*pack, *category, 2, 0, 0);
 
   host::FrameClock clock;
@@ -95,7 +88,7 @@ int RunScriptedGameDemo(std::ostream& out) {
     framesInRound = 0;
     out << "Раунд " << (i + 1) << ": " << q->text << "\n";
   };
-  game.OnRoundOver += [&](EPlayerGiveAnswer r, std::shared_ptr<QuestionAnswer> a) {
+  game.OnRoundOver += [&](AnswerResult r, std::shared_ptr<QuestionAnswer> a) {
     auto round = game.CurrentRound();
     out << "  " << ResultText(r);
     if (a) out << " («" << a->text << "»)";
@@ -123,15 +116,13 @@ int RunScriptedGameDemo(std::ostream& out) {
     }
   }
 
-  DemoScreen screen;
-  screen.game = &game;
-  CalcQuizScoreStrategy score;
-  int total = score.GetScoreRecived(screen);
-  int stars = score.GetStarsRecived(screen);
+  QuizScoreStrategy score;
+  int total = score.ScoreOf(game);
+  int stars = score.StarsOf(game);
   out << "Итог: " << ToString(game.GameOverResult) << ", очки " << total << ", звёзды " << stars << " из 3\n";
 
-  QLevelOpenSystem levels;
-  BrainoryGameSave_v1 save(*game.GetGameSaveItem(), total, 0, stars, 2, false, false);
+  LevelOpenSystem levels;
+  BrainoryGameSave save(*game.GetGameSaveItem(), total, 0, stars, 2, false, false);
   levels.AddCompletedGameForOpenLevel(save);
   out << "Следующий открытый уровень: " << (levels.LastOpenLevelIndex(*category) + 1) << "\n";
   return stars;

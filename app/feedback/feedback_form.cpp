@@ -2,21 +2,21 @@
 
 #include "app/feedback/feedback_frame.h"
 #include "app/scene/theme.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language.h"
 #include "host/base/text.h"
 
 namespace brainory {
 
 using vornix::feedback::SendOutcome;
 
-void QC_FeedbackForm::Awake() {
+void FeedbackForm::Awake() {
   Component::Awake();
   // A change made before the frame was first shown shows now.
   FillTopics();
-  Subscribe(vornix::QLanguageService::OnLanguageChanged(), [this] { FillTopics(); });
+  Subscribe(vornix::Texts::OnChanged(), [this] { FillTopics(); });
 }
 
-void QC_FeedbackForm::FillTopics() {
+void FeedbackForm::FillTopics() {
   auto* f = frame.get();
   host::Dropdown* list = f ? f->dropdown.get() : nullptr;
   if (!list) return;
@@ -26,7 +26,7 @@ void QC_FeedbackForm::FillTopics() {
   list->SetValueWithoutNotify(chosen);
 }
 
-void QC_FeedbackForm::OpenReport(const vornix::Question& question) {
+void FeedbackForm::OpenReport(const vornix::Question& question) {
   auto* f = frame.get();
   if (!f) return;
   report_ = QuestionReport{question.id, question.text, "", ""};
@@ -41,7 +41,7 @@ void QC_FeedbackForm::OpenReport(const vornix::Question& question) {
   f->Focus();
 }
 
-void QC_FeedbackForm::Send() {
+void FeedbackForm::Send() {
   auto* f = frame.get();
   if (!f) return;
   bool reporting = report_ && f->dropdown && f->dropdown->Value() == QuestionReportTopic();
@@ -52,7 +52,7 @@ void QC_FeedbackForm::Send() {
   std::string text = f->message ? host::text::Trim(f->message->GetText()) : std::string();
   // The player's line follows the opening; an opening edited away leaves all of it the line.
   std::string line = text.rfind(opening_, 0) == 0 ? host::text::Trim(text.substr(opening_.size())) : text;
-  if (host::text::Length(line) < vornix::feedback::QFeedbackFrame::kMinMessageLength) {
+  if (host::text::Length(line) < vornix::feedback::FeedbackFrame::kMinMessageLength) {
     f->Focus();
     return;
   }
@@ -60,25 +60,25 @@ void QC_FeedbackForm::Send() {
   report.line = line;
   report.email = f->inputEmail ? host::text::Trim(f->inputEmail->GetText()) : std::string();
   if (auto* b = f->submit.get()) b->interactable = false;
-  host::Ref<QC_FeedbackForm> self(this);
+  host::Ref<FeedbackForm> self(this);
   SendQuestionReport(report).Then([self](const SendOutcome& outcome) {
     if (self) self->Finish(outcome);
   });
 }
 
-void QC_FeedbackForm::Finish(SendOutcome outcome) {
+void FeedbackForm::Finish(SendOutcome outcome) {
   auto* f = frame.get();
   if (!f) return;
   if (auto* b = f->submit.get()) b->interactable = true;
   if (outcome == SendOutcome::Refused) {
     // Nothing went and nothing is kept: the player's line stays to try again.
-    f->OnSend_Error(vornix::Tr("feedback.not_kept"));
+    f->OnSendFailed(vornix::Tr("feedback.not_kept"));
     return;
   }
   // On its way or kept: the message goes back to its opening, so a second tap sends nothing twice.
   if (auto* message = f->message.get()) message->SetText(opening_ + "\n");
   if (outcome == SendOutcome::Sent) {
-    f->OnSend_Success();
+    f->OnSent();
   } else if (auto* line = status.get()) {
     line->SetText(vornix::Tr(FeedbackFrameTexts::kKept));
     line->color = theme::kSuccess;

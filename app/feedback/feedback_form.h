@@ -7,18 +7,18 @@
 
 #include "app/feedback/question_report.h"
 #include "core/content/question.h"
-#include "core/feedback/q_feedback_frame.h"
-#include "core/ui/q_localized_text.h"
+#include "core/screens/feedback_frame.h"
+#include "core/ui/localized_text.h"
 
 namespace brainory {
 
-class QC_FeedbackForm : public host::Component {
+class FeedbackForm : public host::Component {
  public:
-  host::Ref<vornix::feedback::QFeedbackFrame> frame;
+  host::Ref<vornix::feedback::FeedbackFrame> frame;
   // The line under the fields that says how the send went.
   host::Ref<host::Text> status;
   // The frame's title: it names a report as one.
-  host::Ref<vornix::QLocalizedText> title;
+  host::Ref<vornix::LocalizedText> title;
 
   // Shows the frame for a report of the question: its topic chosen, its id and text opening the
   // message, the cursor after them for the player's line.

@@ -3,7 +3,7 @@
 #include "app/feedback/feedback_form.h"
 #include "app/scene/builder.h"
 #include "app/scene/theme.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language.h"
 
 namespace brainory {
 
@@ -70,7 +70,7 @@ std::vector<std::string> FeedbackFrameTexts::Topics() {
   return texts;
 }
 
-host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* parent) {
+host::Ref<vornix::feedback::FeedbackFrame> BuildFeedbackFrame(GameObject* parent) {
   GameObject* root = Node(FeedbackFrameNames::kFrame, parent);
   // Over its screen; alone, the reference canvas.
   if (parent)
@@ -82,7 +82,7 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   canvas->overrideSorting = true;
   canvas->sortingOrder = 50;
   Panel(root, kBackdrop);  // also takes the taps beside the card
-  auto* frame = root->AddComponent<vornix::feedback::QFeedbackFrame>();
+  auto* frame = root->AddComponent<vornix::feedback::FeedbackFrame>();
 
   GameObject* panel = TopBand(Node("Panel", root), kCardTop, kCardHeight, theme::kSideMargin);
   Card(panel);
@@ -131,14 +131,14 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   frame->submit = send;
 
   // A letter, or a report of the question it was opened for.
-  auto* form = root->AddComponent<QC_FeedbackForm>();
+  auto* form = root->AddComponent<FeedbackForm>();
   form->frame = frame;
   form->status = status;
-  form->title = title->GetComponent<vornix::QLocalizedText>();
+  form->title = title->GetComponent<vornix::LocalizedText>();
 
-  host::Ref<vornix::feedback::QFeedbackFrame> self(frame);
+  host::Ref<vornix::feedback::FeedbackFrame> self(frame);
   host::Ref<host::Text> statusRef(status);
-  host::Ref<QC_FeedbackForm> formRef(form);
+  host::Ref<FeedbackForm> formRef(form);
   send->onClick += [formRef, statusRef] {
     if (statusRef) statusRef->text.clear();
     if (formRef) formRef->Send();
@@ -150,12 +150,12 @@ host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(GameObject* paren
   frame->OnShow += [statusRef] {
     if (statusRef) statusRef->text.clear();
   };
-  frame->OnSend_Success += [statusRef] {
+  frame->OnSent += [statusRef] {
     if (!statusRef) return;
     statusRef->text = vornix::Tr(FeedbackFrameTexts::kSent);
     statusRef->color = theme::kSuccess;
   };
-  frame->OnSend_Error += [statusRef](const std::string& what) {
+  frame->OnSendFailed += [statusRef](const std::string& what) {
     if (!statusRef) return;
     statusRef->text = vornix::Tr(FeedbackFrameTexts::kFailed, what);
     statusRef->color = theme::kDanger;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/feedback/q_feedback_frame.h"
+#include "core/screens/feedback_frame.h"
 
 namespace brainory {
 
@@ -40,6 +40,6 @@ struct FeedbackFrameTexts {
 
 // Builds the frame under the parent (the scene's root when null) and wires its widgets and
 // reactions. Call inside a Scene::BuildScope.
-host::Ref<vornix::feedback::QFeedbackFrame> BuildFeedbackFrame(host::GameObject* parent);
+host::Ref<vornix::feedback::FeedbackFrame> BuildFeedbackFrame(host::GameObject* parent);
 
 }  // namespace brainory

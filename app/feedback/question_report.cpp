@@ -4,7 +4,7 @@
 
 #include "app/feedback/feedback_frame.h"
 #include "core/services/dependency_service.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language.h"
 #include "host/base/log.h"
 #include "host/base/text.h"
 
@@ -23,9 +23,9 @@ std::string QuestionReportMessage(const QuestionReport& report) {
   return QuestionReportOpening(report) + "\n" + host::text::Trim(report.line);
 }
 
-vornix::server_responses::Param_Feedback QuestionReportLetter(const QuestionReport& report) {
-  vornix::server_responses::Param_Feedback letter;
-  letter.source = std::string(vornix::feedback::QFeedbackFrame::kSource);
+vornix::server_responses::FeedbackParams QuestionReportLetter(const QuestionReport& report) {
+  vornix::server_responses::FeedbackParams letter;
+  letter.source = std::string(vornix::feedback::FeedbackFrame::kSource);
   letter.topic = QuestionReportTopic();
   letter.message = QuestionReportMessage(report);
   letter.email = host::text::Trim(report.email);

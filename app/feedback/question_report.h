@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/feedback/report_queue.h"
+#include "core/net/report_queue.h"
 
 namespace brainory {
 
@@ -22,7 +22,7 @@ int QuestionReportTopic();
 std::string QuestionReportOpening(const QuestionReport& report);
 // The opening, then the player's line on its own line.
 std::string QuestionReportMessage(const QuestionReport& report);
-vornix::server_responses::Param_Feedback QuestionReportLetter(const QuestionReport& report);
+vornix::server_responses::FeedbackParams QuestionReportLetter(const QuestionReport& report);
 
 // Through the queue registered with the services; Refused without one (logged).
 host::AsyncResult<vornix::feedback::SendOutcome> SendQuestionReport(const QuestionReport& report);

@@ -1,19 +1,19 @@
 #include "app/review/game_review.h"
 
-#include "core/services/q_language_service.h"
+#include "core/services/language.h"
 
 namespace brainory {
 
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::AnswerResult;
 
 namespace {
 
-ReviewMark MarkOf(EPlayerGiveAnswer result) {
+ReviewMark MarkOf(AnswerResult result) {
   switch (result) {
-    case EPlayerGiveAnswer::CORRECT_ANSWER: return ReviewMark::Right;
-    case EPlayerGiveAnswer::INCORRECT: return ReviewMark::Wrong;
-    case EPlayerGiveAnswer::TIMEOUT: return ReviewMark::Timeout;
-    case EPlayerGiveAnswer::DID_NOT_ANSWER: break;
+    case AnswerResult::CORRECT_ANSWER: return ReviewMark::Right;
+    case AnswerResult::INCORRECT: return ReviewMark::Wrong;
+    case AnswerResult::TIMEOUT: return ReviewMark::Timeout;
+    case AnswerResult::DID_NOT_ANSWER: break;
   }
   return ReviewMark::NoAnswer;
 }

@@ -1,17 +1,17 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/ui/q_localized_text.h"
+#include "core/ui/localized_text.h"
 
 namespace brainory::screens {
 
 using namespace ui;
 
-AboutScreen BuildAboutScreen(const std::string& version) {
+AboutScreenParts BuildAboutScreen(const std::string& version) {
   GameObject* root = ScreenRoot(names::kAbout, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
-  AboutScreen s{screen, nullptr, nullptr};
+  AboutScreenParts s{screen, nullptr, nullptr};
   Header(root, Key("about.title"), &s.back);
 
   // One card of texts, from the game to the credits its pictures and font ask for.
@@ -19,7 +19,7 @@ AboutScreen BuildAboutScreen(const std::string& version) {
   Card(card);
   Label(TopBand(Node("Name", card), 30, 100, 40), "Brainory", 76, theme::kPrimary, host::TextAnchor::MiddleCenter, true);
   auto* versionText = Label(TopBand(Node("Version", card), 130, 56, 40), "", theme::kSmallSize, theme::kMuted);
-  vornix::QLocalizedText::Attach(versionText, "about.version", {version});
+  vornix::LocalizedText::Attach(versionText, "about.version", {version});
   Label(TopBand(Node("Text", card), 195, 200, 40), Key("about.text"), theme::kSmallSize, theme::kInk)->lineSpacing = 1.1f;
   Label(TopBand(Node("PicturesTitle", card), 410, 64, 40), Key("about.pictures.title"), theme::kHeadingSize - 8, theme::kInk,
         host::TextAnchor::MiddleLeft, true);

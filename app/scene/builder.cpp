@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/audio/q_audio_control.h"
+#include "app/audio/effects_player.h"
 #include "app/scene/art.h"
-#include "core/ui/q_localized_text.h"
+#include "core/ui/localized_text.h"
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
 
@@ -116,7 +116,7 @@ host::Text* Label(GameObject* o, std::string text, int size, host::Color color, 
 
 host::Text* Label(GameObject* o, Key text, int size, host::Color color, host::TextAnchor alignment, bool bold) {
   host::Text* t = Label(o, std::string(), size, color, alignment, bold);
-  vornix::QLocalizedText::Attach(t, text.name);
+  vornix::LocalizedText::Attach(t, text.name);
   return t;
 }
 
@@ -142,7 +142,7 @@ host::Button* MakeButton(GameObject* parent, const std::string& name, std::strin
                                                      : Panel(o, fill, static_cast<int>(theme::kCorner));
   auto* button = o->AddComponent<host::Button>();
   button->targetGraphic = face;
-  o->AddComponent<QAudioControl>()->onClickAudio = ClickSound();
+  o->AddComponent<EffectsPlayer>()->onClickAudio = ClickSound();
   GameObject* label = Fill(Node("Caption", o), {24, 24, 8, 8});
   Label(label, std::move(caption), style == ButtonStyle::Icon ? 72 : theme::kButtonSize, ink,
         host::TextAnchor::MiddleCenter, style != ButtonStyle::Quiet);
@@ -151,7 +151,7 @@ host::Button* MakeButton(GameObject* parent, const std::string& name, std::strin
 
 host::Button* MakeButton(GameObject* parent, const std::string& name, Key caption, ButtonStyle style) {
   host::Button* button = MakeButton(parent, name, std::string(), style);
-  vornix::QLocalizedText::Attach(Caption(button), caption.name);
+  vornix::LocalizedText::Attach(Caption(button), caption.name);
   return button;
 }
 
@@ -205,7 +205,7 @@ host::Text* Header(GameObject* screen, const std::string& title, host::Button** 
 
 host::Text* Header(GameObject* screen, Key title, host::Button** back) {
   host::Text* text = Header(screen, std::string(), back);
-  vornix::QLocalizedText::Attach(text, title.name);
+  vornix::LocalizedText::Attach(text, title.name);
   return text;
 }
 

@@ -2,7 +2,7 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/quiz/qc_level_cell_item.h"
+#include "core/screens/list_cells.h"
 
 namespace brainory::screens {
 
@@ -16,12 +16,12 @@ constexpr float kCellHeight = 168;
 constexpr float kSpacing = 18;
 
 // A category: its picture on the left, the name and "open/total" beside it.
-host::Prefab CategoryCell() {
+host::Prefab CategoryCellTemplate() {
   return {"Category", [](GameObject& root) {
             root.Transform().sizeDelta = {480, kCellHeight};
             Card(&root);
             root.AddComponent<host::Button>()->targetGraphic = root.FindChild("Face")->GetComponent<host::Image>();
-            auto* cell = root.AddComponent<vornix::quiz::QC_LevelCellItem>();
+            auto* cell = root.AddComponent<vornix::screens::CategoryCell>();
             GameObject* picture = At(Node("Picture", &root), {0, 0.5f}, {18 + 50, 0}, {100, 100});
             cell->image = picture->AddComponent<host::Image>();
             cell->image->preserveAspect = true;
@@ -36,11 +36,11 @@ host::Prefab CategoryCell() {
 
 }  // namespace
 
-CategoryScreen BuildCategoryScreen() {
+CategoryScreenParts BuildCategoryScreen() {
   GameObject* root = ScreenRoot(names::kCategories, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
-  CategoryScreen s{screen, nullptr, nullptr, nullptr};
+  CategoryScreenParts s{screen, nullptr, nullptr, nullptr};
   Header(root, Key("categories.title"), &s.back);
 
   GameObject* cells = TopBand(Node("Cells", root), theme::kHeaderHeight + 30, kRows * kCellHeight + (kRows - 1) * kSpacing,
@@ -53,13 +53,13 @@ CategoryScreen BuildCategoryScreen() {
   grid->stretchCellWidth = true;
   grid->padding = {10, 10, 0, 0};
 
-  s.list = root->AddComponent<vornix::quiz::QC_TaxonomyList>();
-  s.list->cellTemplate = CategoryCell();
+  s.list = root->AddComponent<vornix::screens::CategoryList>();
+  s.list->cellTemplate = CategoryCellTemplate();
   s.list->panel = cells;
 
   GameObject* pager = BottomBand(Node("Pager", root), 40, 140, theme::kSideMargin);
   Row(pager, 40, host::TextAnchor::MiddleCenter);
-  s.pager = root->AddComponent<QC_PagedPanel>();
+  s.pager = root->AddComponent<PagedPanel>();
   s.pager->panel = cells;
   s.pager->pageSize = kColumns * kRows;
   s.pager->pager = pager;

@@ -1,21 +1,21 @@
 #include "app/scene/art.h"
 #include "app/scene/builder.h"
 #include "app/scene/screens.h"
-#include "core/ui/rotate_img.h"
+#include "core/ui/rotating_image.h"
 
 namespace brainory::screens {
 
 using namespace ui;
 
-vornix::quiz::QModal_MP_findGame* BuildFindGameModal(GameObject* screen) {
+vornix::screens::FindGameModal* BuildFindGameModal(GameObject* screen) {
   GameObject* o = Stretch(Node("FindGame", screen));
   // Above the page and its buttons, which it dims and keeps from clicks.
   auto* canvas = o->AddComponent<host::Canvas>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = 20;
   Panel(o, theme::kDim);
-  auto* modal = o->AddComponent<vornix::quiz::QModal_MP_findGame>();
-  modal->defaultTransitionDirection = vornix::EScreenAni_direction::top;
+  auto* modal = o->AddComponent<vornix::screens::FindGameModal>();
+  modal->defaultTransitionDirection = vornix::SlideDirection::top;
   modal->defaultTransitionDuration = 100;
 
   // A spinner over the status text: the search is under way.
@@ -26,7 +26,7 @@ vornix::quiz::QModal_MP_findGame* BuildFindGameModal(GameObject* screen) {
   auto* image = arc->AddComponent<host::Image>();
   image->sprite = art::Arc(150);
   image->color = theme::kPrimary;
-  arc->AddComponent<vornix::RotateImg>()->speed = 6;
+  arc->AddComponent<vornix::RotatingImage>()->speed = 6;
   modal->messageText = Label(TopBand(Node("Text", panel), 250, 140, 50), "", theme::kHeadingSize, theme::kInk,
                              host::TextAnchor::MiddleCenter, true);
   host::Button* cancel = MakeButton(panel, "Cancel", Key("race.cancel"), ButtonStyle::Quiet);

@@ -1,19 +1,19 @@
+#include "app/audio/effects_player.h"
+#include "app/components/close_frames_on_back.h"
+#include "app/components/game_back_pressed_twice.h"
+#include "app/components/save_user_data_script.h"
+#include "app/feedback/feedback_form.h"
+#include "app/feedback/feedback_frame.h"
+#include "app/review/review_recorder.h"
 #include "app/scene/art.h"
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "app/audio/q_audio_control.h"
-#include "app/components/close_frames_on_back.h"
-#include "app/components/quiz_on_tab_back_twice.h"
-#include "app/feedback/feedback_form.h"
-#include "app/feedback/feedback_frame.h"
-#include "app/review/qc_review_recorder.h"
-#include "app/components/save_user_data_script.h"
-#include "core/quiz/game_keyboard.h"
-#include "core/quiz/game_screen_header.h"
-#include "core/quiz/qc_remote_players_avatar_manager.h"
+#include "core/screens/game_keyboard.h"
+#include "core/screens/game_screen_header.h"
+#include "core/screens/players_row.h"
+#include "core/screens/winners_panel.h"
 #include "host/scene/animator.h"
-#include "core/quiz/winners_panel.h"
 
 namespace brainory::screens {
 
@@ -41,13 +41,13 @@ host::Text* Figure(GameObject* bar, const char* name, const char* sign, host::Co
                host::TextAnchor::MiddleLeft, true);
 }
 
-vornix::quiz::QC_TimerCircle* Timer(GameObject* root) {
+vornix::screens::TimerRing* Timer(GameObject* root) {
   GameObject* o = TopBand(Node("Timer", root), kTimerTop, kTimerSize);
-  auto* timer = o->AddComponent<vornix::quiz::QC_TimerCircle>();
+  auto* timer = o->AddComponent<vornix::screens::TimerRing>();
   GameObject* disc = At(Node("Disc", o), {0.5f, 0.5f}, {0, 0}, {kTimerSize, kTimerSize});
   auto* bg = disc->AddComponent<host::Image>();
   bg->sprite = art::Disc(static_cast<int>(kTimerSize));
-  timer->timeCircleBG = bg;
+  timer->disc = bg;
   GameObject* ring = At(Node("Ring", o), {0.5f, 0.5f}, {0, 0}, {kTimerSize - 24, kTimerSize - 24});
   auto* track = ring->AddComponent<host::Image>();
   track->color = host::Color::FromBytes(222, 228, 242);
@@ -58,24 +58,24 @@ vornix::quiz::QC_TimerCircle* Timer(GameObject* root) {
   fg->color = theme::kPrimary;
   fg->SetFill(host::Image::FillMethod::Radial360, 0, host::Image::Origin360Top);
   fg->ringThickness = 0.14f;
-  timer->timeCircleFG = fg;
+  timer->ring = fg;
   timer->textTime = Label(At(Node("Seconds", o), {0.5f, 0.5f}, {0, 0}, {150, 110}), "0", 76, theme::kInk,
                           host::TextAnchor::MiddleCenter, true);
   return timer;
 }
 
 // The result of a finished game over a dimmed screen.
-vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
+vornix::screens::GameOverFrame* BuildGameOverFrame(GameObject* root, GameScreenParts& s) {
   GameObject* o = Stretch(Node("GameOver", root));
   Panel(o, theme::kDim);
-  auto* frame = o->AddComponent<vornix::quiz::FrameGameOver>();
-  frame->defaultTransitionDirection = vornix::EScreenAni_direction::top;
-  frame->gameScreenName = names::kGame;
+  auto* frame = o->AddComponent<vornix::screens::GameOverFrame>();
+  frame->defaultTransitionDirection = vornix::SlideDirection::top;
+  frame->session = s.session;
 
   GameObject* panel = TopBand(Node("Panel", o), 150, 1290, theme::kSideMargin + 10);
   Card(panel);
   GameObject* result = TopBand(Node("Result", panel), 40, 470);
-  auto* cell = result->AddComponent<vornix::quiz::QC_LevelCellItemStar>();
+  auto* cell = result->AddComponent<vornix::screens::LevelCell>();
   cell->title = RichLabel(TopBand(Node("Title", result), 0, 120, 30), "", 84, theme::kInk, host::TextAnchor::MiddleCenter, true);
   GameObject* stars = TopBand(Node("Stars", result), 140, 130);
   Row(stars, 18, host::TextAnchor::MiddleCenter);
@@ -88,20 +88,20 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
   GameObject* picture = At(Node("Picture", panel), {0.5f, 1}, {0, -540 - 150}, {300, 300});
   auto* image = picture->AddComponent<host::Image>();
   image->preserveAspect = true;
-  frame->FailImage = image;
+  frame->resultPicture = image;
   // The pictures are painted when the frame first shows, not at start-up.
-  host::Ref<vornix::quiz::FrameGameOver> self(frame);
+  host::Ref<vornix::screens::GameOverFrame> self(frame);
   frame->OnShow2 += [self] {
-    if (!self || self->onSimgleplayerWin) return;
-    self->onSimgleplayerWin = art::Cup(300);
-    self->failEmojis = {art::FacePicture(300, art::Face::Sad), art::FacePicture(300, art::Face::Crying)};
+    if (!self || self->winPicture) return;
+    self->winPicture = art::Cup(300);
+    self->lossPictures = {art::FacePicture(300, art::Face::Sad), art::FacePicture(300, art::Face::Crying)};
   };
 
-  auto* winners = TopBand(Node("Winners", panel), 540, 3 * 130 + 2 * 20, 40)->AddComponent<vornix::quiz::WinnersPanel>();
+  auto* winners = TopBand(Node("Winners", panel), 540, 3 * 130 + 2 * 20, 40)->AddComponent<vornix::screens::WinnersPanel>();
   Column(winners->Owner(), 20, host::TextAnchor::UpperCenter);
   for (int place = 1; place <= 3; ++place) {
     GameObject* row = Cell("Place " + std::to_string(place), winners->Owner(), {760, 130});
-    auto* b = row->AddComponent<vornix::quiz::ButtonGold>();
+    auto* b = row->AddComponent<vornix::screens::WinnerRow>();
     b->Background = Panel(row, place == 1 ? theme::kGold : host::Color::FromBytes(228, 233, 244), 28);
     b->Title = RichLabel(Fill(Node("Name", row), {40, 220, 10, 10}), "", theme::kBodySize, theme::kInk,
                          host::TextAnchor::MiddleLeft, true);
@@ -132,9 +132,9 @@ vornix::quiz::FrameGameOver* GameOverFrame(GameObject* root, GameScreen& s) {
 }
 
 // An answer frame: the whole screen, sliding as one; its parts are placed on it.
-vornix::QFrame* AnswerFrame(GameObject* root, const char* name, Key hint) {
+vornix::Frame* AnswerFrame(GameObject* root, const char* name, Key hint) {
   GameObject* o = Stretch(Node(name, root));
-  auto* frame = o->AddComponent<vornix::QFrame>();
+  auto* frame = o->AddComponent<vornix::Frame>();
   Label(TopBand(Node("Hint", o), kHintTop, 60, theme::kSideMargin), hint, theme::kSmallSize - 4, theme::kMuted);
   return frame;
 }
@@ -161,10 +161,10 @@ QuestionParts QuestionBlock(GameObject* frame, float height, float pictureHeight
 }
 
 // Right or wrong on an answer: a tick or a cross, hidden until a round ends.
-vornix::quiz::AnswerMark* Mark(GameObject* o) {
+vornix::screens::AnswerMark* Mark(GameObject* o) {
   auto* image = o->AddComponent<host::Image>();
   image->raycastTarget = false;
-  auto* mark = o->AddComponent<vornix::quiz::AnswerMark>();
+  auto* mark = o->AddComponent<vornix::screens::AnswerMark>();
   mark->tick = art::Mark(96, true);
   mark->cross = art::Mark(96, false);
   image->sprite = mark->tick;
@@ -173,7 +173,7 @@ vornix::quiz::AnswerMark* Mark(GameObject* o) {
 }
 
 // An answer button: a white panel that flashes right or wrong, its picture, its mark.
-host::Button* AnswerButton(GameObject* list, int number, Vector2 size) {
+host::Button* MakeAnswerButton(GameObject* list, int number, Vector2 size) {
   GameObject* o = Cell(names::kAnswerButton + std::to_string(number), list, size);
   auto* face = Panel(o, theme::kCard, 32);
   auto* button = o->AddComponent<host::Button>();
@@ -182,10 +182,10 @@ host::Button* AnswerButton(GameObject* list, int number, Vector2 size) {
   return button;
 }
 
-vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
-  vornix::QFrame* frame = AnswerFrame(root, "Pictures", Key("game.hint.buttons"));
+vornix::Frame* PicturesFrame(GameObject* root, vornix::screens::AnswerInput& input) {
+  vornix::Frame* frame = AnswerFrame(root, "Pictures", Key("game.hint.buttons"));
   GameObject* o = frame->Owner();
-  input.m_v1_text = Label(TopBand(Node("Question", o), kQuestionTop, 250, theme::kSideMargin + 10), "", kQuestionSize + 2,
+  input.picturesQuestion = Label(TopBand(Node("Question", o), kQuestionTop, 250, theme::kSideMargin + 10), "", kQuestionSize + 2,
                           theme::kInk, host::TextAnchor::MiddleCenter, true);
   GameObject* answers = TopBand(Node("Answers", o), kCardTop + kCardHeight + 12, 824);
   auto* grid = answers->AddComponent<host::GridLayoutGroup>();
@@ -195,29 +195,29 @@ vornix::QFrame* PicturesFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& 
   grid->constraintCount = 2;
   grid->childAlignment = host::TextAnchor::UpperCenter;
   for (int i = 1; i <= 4; ++i) {
-    host::Button* b = AnswerButton(answers, i, {400, 400});
+    host::Button* b = MakeAnswerButton(answers, i, {400, 400});
     Picture(Fill(Node("Picture", b->Owner()), {36, 36, 36, 36}));
     Mark(At(Node("Mark", b->Owner()), {1, 1}, {-58, -58}, {88, 88}));
-    input.m_v1_imgbtns.emplace_back(b);
+    input.pictureButtons.emplace_back(b);
   }
   return frame;
 }
 
-vornix::QFrame* TextsFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
-  vornix::QFrame* frame = AnswerFrame(root, "Texts", Key("game.hint.buttons"));
+vornix::Frame* TextsFrame(GameObject* root, vornix::screens::AnswerInput& input) {
+  vornix::Frame* frame = AnswerFrame(root, "Texts", Key("game.hint.buttons"));
   GameObject* o = frame->Owner();
   QuestionParts question = QuestionBlock(o, 490, 240, 240);
-  input.m_v3_image = question.picture;
-  input.m_v3_text = question.text;
+  input.textsPicture = question.picture;
+  input.textsQuestion = question.text;
   GameObject* answers = TopBand(Node("Answers", o), 960, 4 * 130 + 3 * 18, theme::kSideMargin);
   Column(answers, 18, host::TextAnchor::UpperCenter, true);
   for (int i = 1; i <= 4; ++i) {
-    host::Button* b = AnswerButton(answers, i, {900, 130});
+    host::Button* b = MakeAnswerButton(answers, i, {900, 130});
     // The caption comes first: it is the button's text; then its small picture and the mark.
     Label(Fill(Node("Caption", b->Owner()), {110, 110, 6, 6}), "", 40, theme::kInk, host::TextAnchor::MiddleCenter, true);
     Picture(At(Node("Picture", b->Owner()), {0, 0.5f}, {70, 0}, {96, 96}))->Owner()->SetActive(false);
     Mark(At(Node("Mark", b->Owner()), {1, 0.5f}, {-68, 0}, {80, 80}));
-    input.m_v3_btns.emplace_back(b);
+    input.textButtons.emplace_back(b);
   }
   return frame;
 }
@@ -229,14 +229,14 @@ host::Prefab LetterTemplate(const char* name, Vector2 size, host::Color fill, ho
             auto* face = Panel(&root, fill, 20);
             auto* button = root.AddComponent<host::Button>();
             button->targetGraphic = face;
-            auto* letter = root.AddComponent<vornix::quiz::QC_LetterBoardButton>();
+            auto* letter = root.AddComponent<vornix::screens::LetterButton>();
             letter->btn = button;
             letter->label = Label(Fill(Node("Letter", &root)), "", fontSize, ink, host::TextAnchor::MiddleCenter, true);
           }};
 }
 
-vornix::quiz::QC_LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing, int columns) {
-  auto* board = o->AddComponent<vornix::quiz::QC_LetterBoard>();
+vornix::screens::LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing, int columns) {
+  auto* board = o->AddComponent<vornix::screens::LetterBoard>();
   auto* grid = o->AddComponent<host::GridLayoutGroup>();
   grid->cellSize = cell;
   grid->spacing = spacing;
@@ -248,12 +248,12 @@ vornix::quiz::QC_LetterBoard* Board(GameObject* o, Vector2 cell, Vector2 spacing
   return board;
 }
 
-vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& input) {
-  vornix::QFrame* frame = AnswerFrame(root, "Letters", Key("game.hint.letters"));
+vornix::Frame* LettersFrame(GameObject* root, vornix::screens::AnswerInput& input) {
+  vornix::Frame* frame = AnswerFrame(root, "Letters", Key("game.hint.letters"));
   GameObject* o = frame->Owner();
   QuestionParts question = QuestionBlock(o, 430, 220, 200);
-  input.m_v2_image = question.picture;
-  input.m_v2_text = question.text;
+  input.lettersPicture = question.picture;
+  input.lettersQuestion = question.text;
 
   // The answer's slots, thirteen a row even on the narrowest screens (longer answers take a
   // second row); the focused slot has a frame around it.
@@ -270,24 +270,24 @@ vornix::QFrame* LettersFrame(GameObject* root, vornix::quiz::QC_GiveAnswerMgr& i
   outline->color = theme::kPrimary;
   outline->raycastTarget = false;
   selection->SetActive(false);
-  slots->conture = outline;
-  input.m_v2_board_question = slots;
-  input.m_v2_mark = Mark(At(Node("Mark", o), {0.5f, 1}, {0, -1146}, {72, 72}));
+  slots->selection = outline;
+  input.slotBoard = slots;
+  input.wordMark = Mark(At(Node("Mark", o), {0.5f, 1}, {0, -1146}, {72, 72}));
 
   // The pool of letters to pick from, seven a row.
   constexpr Vector2 letter{110, 116};
   GameObject* poolObj = TopBand(Node("Pool", o), 1190, 3 * letter.y + 2 * 10, theme::kSideMargin);
   auto* pool = Board(poolObj, letter, {8, 10}, 7);
   pool->buttonTemplate = LetterTemplate("Letter", letter, theme::kPrimary, theme::kOnPrimary, 60);
-  input.m_v2_board_answer = pool;
+  input.poolBoard = pool;
   return frame;
 }
 
 // The explanation of the question once its round is over, over the timer and the question.
-vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root, GameScreen& s) {
+vornix::screens::ExplanationCard* ExplanationCard(GameObject* root, GameScreenParts& s) {
   GameObject* o = Stretch(Node("Explanation", root));
-  auto* card = o->AddComponent<vornix::quiz::ExplanationCard>();
-  card->defaultTransitionDirection = vornix::EScreenAni_direction::bottom;
+  auto* card = o->AddComponent<vornix::screens::ExplanationCard>();
+  card->defaultTransitionDirection = vornix::SlideDirection::bottom;
   GameObject* panel = TopBand(Node("Card", o), kCardTop, kCardHeight, theme::kSideMargin);
   Card(panel);
 
@@ -309,7 +309,7 @@ vornix::quiz::ExplanationCard* ExplanationCard(GameObject* root, GameScreen& s) 
   card->link = Label(Fill(Node("Link", texts), {kReportWidth + 20, 320, 372, 0}), "", 30, theme::kPrimary,
                      host::TextAnchor::MiddleLeft);
 
-  card->next = MakeButton(panel, "Next", Key(vornix::quiz::ExplanationCard::kNext), ButtonStyle::Primary);
+  card->next = MakeButton(panel, "Next", Key(vornix::screens::ExplanationCard::kNext), ButtonStyle::Primary);
   At(card->next->Owner(), {1, 0}, {-(side + 150), 24 + 50}, {300, 100});
   s.cardReport = MakeButton(panel, "Report", Key("report.button"), ButtonStyle::Quiet);
   At(s.cardReport->Owner(), {0, 0}, {side + kReportWidth / 2, 24 + 50}, {kReportWidth, 100});
@@ -342,7 +342,7 @@ constexpr float kTrailPoint = 12;
 host::Prefab AvatarTemplate() {
   return {"Avatar", [](GameObject& root) {
             root.Transform().sizeDelta = kAvatar;
-            auto* avatar = root.AddComponent<vornix::QC_RemoteGameAvatar>();
+            auto* avatar = root.AddComponent<vornix::PlayerAvatar>();
             GameObject* highlight = Fill(Node("Highlight", &root));
             avatar->playerHighlight = Panel(highlight, host::Color{theme::kPrimary.r, theme::kPrimary.g, theme::kPrimary.b, 0.16f}, 24);
             highlight->SetActive(false);
@@ -365,49 +365,57 @@ host::Prefab AvatarTemplate() {
             // A right answer is a green disc, a wrong one a red ring: told apart by shape too.
             GameObject* trail = TopBand(Node("Trail", &root), 166, kTrailPoint, 4);
             Row(trail, 3, host::TextAnchor::MiddleCenter);
-            avatar->questionsIndicatorPanel = trail;
-            avatar->questionIndicatorTemplate = {"Point", [](GameObject& point) {
+            avatar->trail = trail;
+            avatar->trailPointTemplate = {"Point", [](GameObject& point) {
                                                    point.Transform().sizeDelta = {kTrailPoint, kTrailPoint};
                                                    point.AddComponent<host::Image>()->raycastTarget = false;
                                                  }};
-            avatar->qp_positiveSprite = art::Disc(static_cast<int>(kTrailPoint));
-            avatar->qp_positiveSpriteColor = theme::kSuccess;
-            avatar->qp_negativeSprite = art::Ring(static_cast<int>(kTrailPoint));
-            avatar->qp_negativeeSpriteColor = theme::kDanger;
+            avatar->pointRightSprite = art::Disc(static_cast<int>(kTrailPoint));
+            avatar->pointRightColor = theme::kSuccess;
+            avatar->pointWrongSprite = art::Ring(static_cast<int>(kTrailPoint));
+            avatar->pointWrongColor = theme::kDanger;
           }};
 }
 
-vornix::QC_RemotePlayersAvatarManager* PlayersRow(GameObject* root, vornix::quiz::QS_Screen_QuizGame_v1* screen) {
+vornix::PlayersRow* BuildPlayersRow(GameObject* root, vornix::game::GameSession* session) {
   // The row is the avatars' own container: its panel is a plain image, no children of its own.
   GameObject* o = TopBand(Node("Players", root), kPlayersTop, kPlayersHeight, 12);
   Panel(o, theme::kCard, 28);
   Row(o, 6, host::TextAnchor::MiddleCenter);
   o->SetActive(false);
   // On the screen itself: the row's own object stays hidden between such games.
-  auto* manager = root->AddComponent<vornix::QC_RemotePlayersAvatarManager>();
+  auto* manager = root->AddComponent<vornix::PlayersRow>();
   manager->panel = o;
-  manager->connectGameScript = screen;
+  manager->session = session;
   manager->avatarTemplate = AvatarTemplate();
   return manager;
 }
 
 }  // namespace
 
-GameScreen BuildGameScreen() {
+GameScreenParts BuildGameScreen() {
   GameObject* root = ScreenRoot(names::kGame, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::quiz::QS_Screen_QuizGame_v1>();
+  // The rules first: each frame the game's clock ticks before its screen shows the time.
+  auto* session = root->AddComponent<vornix::game::GameSession>();
+  auto* screen = root->AddComponent<vornix::screens::GameScreen>();
+  screen->session = session;
   screen->scaleAspectRatioWidth = true;
-  auto* input = root->AddComponent<vornix::quiz::QC_GiveAnswerMgr>();
-  root->AddComponent<QAudioControl>();
-  screen->audio_CorrectAnswer = ShippedSound("correct");
-  screen->audio_IncorrectAnswer = ShippedSound("incorrect");
-  GameScreen s;
+  auto* input = root->AddComponent<vornix::screens::AnswerInput>();
+  host::Ref<EffectsPlayer> effects(root->AddComponent<EffectsPlayer>());
+  screen->playSound = [effects](const std::shared_ptr<host::AudioClip>& clip) {
+    if (auto* e = effects.get()) e->PlayClip(clip);
+  };
+  screen->rightSound = ShippedSound("correct");
+  screen->wrongSound = ShippedSound("incorrect");
+  GameScreenParts s;
+  s.session = session;
   s.screen = screen;
 
   GameObject* bar = TopBand(Node("Header", root), 0, theme::kHeaderHeight);
   Panel(bar, theme::kPrimary);
   Row(bar, 20, host::TextAnchor::MiddleCenter)->padding = {150, 30, 40, 0};
-  auto* header = root->AddComponent<vornix::quiz::GameScreenHeader>();
+  auto* header = root->AddComponent<vornix::screens::GameScreenHeader>();
+  header->session = session;
   header->hearts = Figure(bar, "Hearts", "♥", host::Color::FromBytes(255, 120, 120));
   header->questionCount = Label(Cell("Count", bar, {200, 120}), "0", theme::kHeadingSize, theme::kOnPrimary,
                                 host::TextAnchor::MiddleCenter, true);
@@ -419,24 +427,24 @@ GameScreen BuildGameScreen() {
   screen->timer = Timer(root);
   // In variant order; each frame covers the screen and draws over the timer's band only where
   // it has something to show.
-  input->m_v1_frame = PicturesFrame(root, *input);
-  input->m_v2_frame = LettersFrame(root, *input);
-  input->m_v3_frame = TextsFrame(root, *input);
+  input->picturesFrame = PicturesFrame(root, *input);
+  input->lettersFrame = LettersFrame(root, *input);
+  input->textsFrame = TextsFrame(root, *input);
   screen->explanationCard = ExplanationCard(root, s);
   s.waiting = WaitingPill(root);
-  s.players = PlayersRow(root, screen);
+  s.players = BuildPlayersRow(root, session);
 
-  s.gameOver = GameOverFrame(root, s);
+  s.gameOver = BuildGameOverFrame(root, s);
   s.reviewFrame = BuildReviewFrame(root);
   s.feedback = BuildFeedbackFrame(root).get();
-  s.feedbackForm = s.feedback->GetComponent<QC_FeedbackForm>();
-  root->AddComponent<QC_ReviewRecorder>()->screen = screen;
+  s.feedbackForm = s.feedback->GetComponent<FeedbackForm>();
+  root->AddComponent<ReviewRecorder>()->session = session;
   // The back key closes the letter, then the review, before it asks whether to leave the game.
-  auto* closeOnBack = root->AddComponent<QC_CloseFramesOnBack>();
+  auto* closeOnBack = root->AddComponent<CloseFramesOnBack>();
   closeOnBack->frames = {s.feedback, s.reviewFrame};
-  root->AddComponent<QuizOnTabBackTwice>();
-  root->AddComponent<SaveUserDataScript>();
-  auto* keys = root->AddComponent<vornix::quiz::GameKeyboard>();
+  s.backTwice = root->AddComponent<GameBackPressedTwice>();
+  s.saveScript = root->AddComponent<SaveUserDataScript>();
+  auto* keys = root->AddComponent<vornix::screens::GameKeyboard>();
   keys->screen = screen;
   keys->gameOver = s.gameOver;
   keys->covers = {s.feedback->Owner(), s.reviewFrame->Owner()};

@@ -20,12 +20,12 @@ host::Button* Option(GameObject* parent, const char* name, const char* title, co
 
 }  // namespace
 
-InputScreen BuildInputScreen() {
+InputScreenParts BuildInputScreen() {
   GameObject* root = ScreenRoot(names::kInputChoice, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
-  InputScreen s{screen, nullptr, nullptr};
-  s.choice = root->AddComponent<QC_InputChoice>();
+  InputScreenParts s{screen, nullptr, nullptr};
+  s.choice = root->AddComponent<InputChoice>();
   s.choice->title = Header(root, "", &s.back);
   Label(TopBand(Node("Question", root), theme::kHeaderHeight + 50, 90, theme::kSideMargin), Key("input.question"),
         theme::kHeadingSize, theme::kInk, host::TextAnchor::MiddleCenter, true);

@@ -3,7 +3,7 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/quiz/qc_level_cell_item.h"
+#include "core/screens/list_cells.h"
 
 namespace brainory::screens {
 
@@ -17,13 +17,13 @@ constexpr float kCellHeight = 250;
 constexpr float kSpacing = 30;
 
 // A level: its number, three stars, and a lock while it cannot be played.
-host::Prefab LevelCell() {
+host::Prefab LevelCellTemplate() {
   return {"Level", [](GameObject& root) {
             root.Transform().sizeDelta = {280, kCellHeight};
             auto* face = Card(&root);
             auto* button = root.AddComponent<host::Button>();
             button->targetGraphic = face;
-            auto* cell = root.AddComponent<vornix::quiz::QC_LevelCellItemStar>();
+            auto* cell = root.AddComponent<vornix::screens::LevelCell>();
             cell->bg = face;
             cell->title = RichLabel(TopBand(Node("Number", &root), 20, 130), "", 96, theme::kPrimary,
                                     host::TextAnchor::MiddleCenter, true);
@@ -39,7 +39,7 @@ host::Prefab LevelCell() {
             auto* lockImage = lock->AddComponent<host::Image>();
             lockImage->sprite = art::Lock(64);
             lockImage->color = theme::kMuted;
-            auto* mark = root.AddComponent<QC_LockMark>();
+            auto* mark = root.AddComponent<LockMark>();
             mark->button = button;
             mark->mark = lock;
             mark->unlocked = stars;
@@ -49,11 +49,11 @@ host::Prefab LevelCell() {
 
 }  // namespace
 
-LevelScreen BuildLevelScreen() {
+LevelScreenParts BuildLevelScreen() {
   GameObject* root = ScreenRoot(names::kLevels, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
-  LevelScreen s{screen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  LevelScreenParts s{screen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   s.title = Header(root, "", &s.back);
   Label(TopBand(Node("Hint", root), theme::kHeaderHeight + 30, 80, theme::kSideMargin), Key("levels.hint"),
         theme::kBodySize, theme::kMuted);
@@ -67,10 +67,10 @@ LevelScreen BuildLevelScreen() {
   grid->spacing = {kSpacing, kSpacing};
   grid->stretchCellWidth = true;
 
-  s.list = root->AddComponent<vornix::quiz::QC_TaxonomyLevelsList>();
-  s.list->cellTemplate = LevelCell();
+  s.list = root->AddComponent<vornix::screens::LevelList>();
+  s.list->cellTemplate = LevelCellTemplate();
   s.list->panel = cells;
-  s.list->mCellsPerPage = kColumns * kRows;
+  s.list->cellsPerPage = kColumns * kRows;
 
   s.pager = BottomBand(Node("Pager", root), 40, 140, theme::kSideMargin);
   Row(s.pager, 40, host::TextAnchor::MiddleCenter);

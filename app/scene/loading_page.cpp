@@ -2,16 +2,16 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/ui/q_progressbar.h"
-#include "core/ui/rotate_img.h"
+#include "core/ui/progress_bar.h"
+#include "core/ui/rotating_image.h"
 
 namespace brainory::screens {
 
 using namespace ui;
 
-LoadingScreen BuildLoadingPage() {
+LoadingScreenParts BuildLoadingPage() {
   GameObject* root = ScreenRoot(names::kLoadingPage, theme::kPrimary);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
 
   Label(TopBand(Node("Title", root), 560, 170, theme::kSideMargin), "Brainory", 130, theme::kOnPrimary,
@@ -23,12 +23,12 @@ LoadingScreen BuildLoadingPage() {
   auto* arc = spinner->AddComponent<host::Image>();
   arc->sprite = art::Arc(150);
   arc->color = host::Color{1, 1, 1, 0.9f};
-  spinner->AddComponent<vornix::RotateImg>()->speed = 6;
+  spinner->AddComponent<vornix::RotatingImage>()->speed = 6;
 
   // The bar: a faint track and a white fill that grows from the left.
   GameObject* bar = BottomBand(Node("Progress", root), 640, 44, 140);
   Panel(bar, host::Color{1, 1, 1, 0.25f}, 22);
-  auto* progress = bar->AddComponent<vornix::QProgressbar>();
+  auto* progress = bar->AddComponent<vornix::ProgressBar>();
   progress->progress_bg = bar->GetComponent<host::Image>();
   GameObject* fill = Fill(Node("Fill", bar));
   auto* fg = fill->AddComponent<host::Image>();
@@ -37,7 +37,7 @@ LoadingScreen BuildLoadingPage() {
   progress->progress_fg = fg;
   progress->progress_text = Label(BottomBand(Node("Percent", bar), 60, 60), "0%", theme::kSmallSize, theme::kOnPrimary);
 
-  auto* page = root->AddComponent<QC_LoadingPage>();
+  auto* page = root->AddComponent<LoadingPage>();
   page->progress = progress;
   page->stepText = Label(BottomBand(Node("Step", root), 500, 80, theme::kSideMargin), "", theme::kBodySize,
                          host::Color{1, 1, 1, 0.9f});

@@ -4,7 +4,7 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/ui/q_on_tap_back_twice.h"
+#include "core/ui/back_pressed_twice.h"
 
 namespace brainory::screens {
 
@@ -21,14 +21,14 @@ void Medallion(GameObject* parent, const char* name, const char* key, Vector2 of
   GameObject* picture = Fill(Node("Picture", disc), {size * 0.16f, size * 0.16f, size * 0.16f, size * 0.16f});
   picture->AddComponent<host::Image>()->preserveAspect = true;
   picture->GetComponent<host::Image>()->color = host::Color{1, 1, 1, 1};
-  picture->AddComponent<QC_PackPicture>()->key = key;
+  picture->AddComponent<PackPicture>()->key = key;
 }
 
 }  // namespace
 
-MainScreen BuildMainPage() {
+MainScreenParts BuildMainPage() {
   GameObject* root = ScreenRoot(names::kMainPage, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
 
   GameObject* top = TopBand(Node("Top", root), 0, 700);
@@ -46,7 +46,7 @@ MainScreen BuildMainPage() {
   constexpr float kMenuButton = 122, kMenuSpacing = 20;
   GameObject* menu = TopBand(Node("Menu", root), 728, 6 * kMenuButton + 5 * kMenuSpacing);
   Column(menu, kMenuSpacing, host::TextAnchor::UpperCenter);
-  MainScreen s;
+  MainScreenParts s;
   s.screen = screen;
   s.play = MakeButton(menu, "Play", Key("main.play"), ButtonStyle::Primary);
   s.quickGame = MakeButton(menu, "QuickGame", Key("main.quick_game"), ButtonStyle::Secondary);
@@ -76,15 +76,15 @@ MainScreen BuildMainPage() {
 
   s.findGame = BuildFindGameModal(root);
   // The back key cancels a search before it asks whether to leave the game.
-  auto* closeOnBack = root->AddComponent<QC_CloseFramesOnBack>();
+  auto* closeOnBack = root->AddComponent<CloseFramesOnBack>();
   closeOnBack->frames = {s.findGame};
-  host::Ref<vornix::quiz::QModal_MP_findGame> search(s.findGame);
-  closeOnBack->close = [search](vornix::QFrame&) {
+  host::Ref<vornix::screens::FindGameModal> search(s.findGame);
+  closeOnBack->close = [search](vornix::Frame&) {
     if (auto* button = search ? search->cancelBtn.get() : nullptr) button->Click();
   };
 
   // Two presses of the back key within a second leave the game.
-  root->AddComponent<vornix::QOnTapBackTwice>()->action = vornix::EOnQuizOnTabBackTwiceEvent::EXIT;
+  root->AddComponent<vornix::BackPressedTwice>()->action = vornix::BackTwiceAction::EXIT;
   return s;
 }
 

@@ -3,16 +3,17 @@
 
 namespace brainory {
 
-void AddRace(GameScene& g, const screens::MainScreen& main, const screens::GameScreen& game) {
-  game.screen->frame_findGame = main.findGame;
+void AddRace(GameScene& g, const screens::MainScreenParts& main, const screens::GameScreenParts& game) {
+  game.screen->findGame = main.findGame;
   auto* flow = g.manager->Owner()->AddComponent<RaceFlow>();
   flow->manager = g.manager.get();
+  flow->session = game.session;
   flow->game = game.screen;
   flow->findGame = main.findGame;
   flow->waiting = game.waiting;
-  host::Ref<vornix::quiz::QS_Screen_QuizGame_v1> screen(game.screen);
+  host::Ref<vornix::screens::GameScreen> screen(game.screen);
   main.race->onClick += [screen] {
-    if (screen) screen->StartMultiplayerGame();
+    if (screen) screen->FindRace();
   };
 }
 

@@ -31,10 +31,10 @@ const host::Color kMissedFace = host::Color::FromBytes(232, 235, 242);
 const host::Color kRightInk = host::Color::FromBytes(28, 128, 66);
 
 // Right or wrong by shape: a tick or a cross.
-vornix::quiz::AnswerMark* MarkOn(GameObject* o, int size) {
+vornix::screens::AnswerMark* MarkOn(GameObject* o, int size) {
   auto* image = o->AddComponent<host::Image>();
   image->raycastTarget = false;
-  auto* mark = o->AddComponent<vornix::quiz::AnswerMark>();
+  auto* mark = o->AddComponent<vornix::screens::AnswerMark>();
   mark->tick = art::Mark(size, true);
   mark->cross = art::Mark(size, false);
   image->sprite = mark->tick;
@@ -51,7 +51,7 @@ host::Image* Picture(GameObject* o) {
 host::Prefab ChipTemplate() {
   return {"Chip", [](GameObject& root) {
             root.Transform().sizeDelta = kChip;
-            auto* chip = root.AddComponent<QC_ReviewChip>();
+            auto* chip = root.AddComponent<ReviewChip>();
             chip->face = Panel(&root, kMissedFace, 24);
             chip->button = root.AddComponent<host::Button>();
             chip->button->targetGraphic = chip->face;
@@ -81,15 +81,15 @@ ReviewAnswerView AnswerBlock(GameObject* card, const char* name, const char* cap
 
 }  // namespace
 
-QC_GameReview* BuildReviewFrame(GameObject* gameRoot) {
+GameReviewFrame* BuildReviewFrame(GameObject* gameRoot) {
   GameObject* root = Stretch(Node("Review", gameRoot));
   // Over the game-over frame, below the letter about a question.
   auto* canvas = root->AddComponent<host::Canvas>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = 40;
   Panel(root, theme::kBackground);
-  auto* review = root->AddComponent<QC_GameReview>();
-  review->defaultTransitionDirection = vornix::EScreenAni_direction::right;
+  auto* review = root->AddComponent<GameReviewFrame>();
+  review->defaultTransitionDirection = vornix::SlideDirection::right;
   review->rightColor = kRightFace;
   review->wrongColor = kWrongFace;
   review->missedColor = kMissedFace;
@@ -98,7 +98,7 @@ QC_GameReview* BuildReviewFrame(GameObject* gameRoot) {
   review->missedInk = theme::kMuted;
   host::Button* back = nullptr;
   Header(root, Key("review.title"), &back);
-  host::Ref<QC_GameReview> self(review);
+  host::Ref<GameReviewFrame> self(review);
   back->onClick += [self] {
     if (self && !self->InTransition()) self->FrameHideAni();
   };

@@ -1,35 +1,37 @@
 #pragma once
 // One builder per screen of the game's scene. Each lays its objects out on the reference canvas
 // and attaches the components; what the buttons lead to is bound by the scene (game_scene.cpp).
+#include "app/components/game_back_pressed_twice.h"
 #include "app/components/game_flow.h"
 #include "app/components/input_choice.h"
 #include "app/components/paged_panel.h"
+#include "app/components/save_user_data_script.h"
 #include "app/feedback/feedback_form.h"
-#include "app/review/qc_game_review.h"
-#include "app/settings/qc_switch.h"
-#include "app/settings/qs_settings.h"
+#include "app/review/game_review_frame.h"
+#include "app/settings/settings_screen.h"
+#include "app/settings/switch.h"
 #include "app/startup/loading_page.h"
-#include "app/stats/qc_player_stats_view.h"
-#include "core/quiz/qc_taxonomy_levels_list.h"
-#include "core/quiz/frame_game_over.h"
-#include "core/quiz/qc_taxonomy_list.h"
-#include "core/quiz/q_modal_mp_find_game.h"
-#include "core/quiz/qc_remote_players_avatar_manager.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "core/ui/q_modal.h"
-#include "core/ui/q_screen.h"
-#include "core/ui/q_toastr_manager.h"
+#include "app/stats/player_stats_view.h"
+#include "core/screens/category_list.h"
+#include "core/screens/find_game_modal.h"
+#include "core/screens/game_over_frame.h"
+#include "core/screens/game_screen.h"
+#include "core/screens/level_list.h"
+#include "core/screens/players_row.h"
+#include "core/ui/modal.h"
+#include "core/ui/screen.h"
+#include "core/ui/toast_manager.h"
 
 namespace brainory::screens {
 
-struct LoadingScreen {
-  vornix::QScreen* screen;
-  QC_LoadingPage* page;
+struct LoadingScreenParts {
+  vornix::Screen* screen;
+  LoadingPage* page;
 };
-LoadingScreen BuildLoadingPage();
+LoadingScreenParts BuildLoadingPage();
 
-struct MainScreen {
-  vornix::QScreen* screen = nullptr;
+struct MainScreenParts {
+  vornix::Screen* screen = nullptr;
   host::Button* play = nullptr;
   host::Button* quickGame = nullptr;
   host::Button* race = nullptr;
@@ -42,49 +44,51 @@ struct MainScreen {
   host::Button* shareApp = nullptr;
   host::Button* about = nullptr;
   // The search for an opponent.
-  vornix::quiz::QModal_MP_findGame* findGame = nullptr;
+  vornix::screens::FindGameModal* findGame = nullptr;
 };
-MainScreen BuildMainPage();
+MainScreenParts BuildMainPage();
 // The frame of a race's search: its status text and a cancel button, hidden until a search.
-vornix::quiz::QModal_MP_findGame* BuildFindGameModal(host::GameObject* screen);
+vornix::screens::FindGameModal* BuildFindGameModal(host::GameObject* screen);
 
-struct AboutScreen {
-  vornix::QScreen* screen;
+struct AboutScreenParts {
+  vornix::Screen* screen;
   host::Button* back;
   host::Button* store;
 };
 // About the game: its version and who made its pictures.
-AboutScreen BuildAboutScreen(const std::string& version);
+AboutScreenParts BuildAboutScreen(const std::string& version);
 
-struct CategoryScreen {
-  vornix::QScreen* screen;
-  vornix::quiz::QC_TaxonomyList* list;
-  QC_PagedPanel* pager;
+struct CategoryScreenParts {
+  vornix::Screen* screen;
+  vornix::screens::CategoryList* list;
+  PagedPanel* pager;
   host::Button* back;
 };
-CategoryScreen BuildCategoryScreen();
+CategoryScreenParts BuildCategoryScreen();
 
-struct InputScreen {
-  vornix::QScreen* screen;
-  QC_InputChoice* choice;
+struct InputScreenParts {
+  vornix::Screen* screen;
+  InputChoice* choice;
   host::Button* back;
 };
-InputScreen BuildInputScreen();
+InputScreenParts BuildInputScreen();
 
-struct LevelScreen {
-  vornix::QScreen* screen;
-  vornix::quiz::QC_TaxonomyLevelsList* list;
+struct LevelScreenParts {
+  vornix::Screen* screen;
+  vornix::screens::LevelList* list;
   host::Text* title;
   host::Button* back;
   host::Button* prev;
   host::Button* next;
   host::GameObject* pager;
 };
-LevelScreen BuildLevelScreen();
+LevelScreenParts BuildLevelScreen();
 
-struct GameScreen {
-  vornix::quiz::QS_Screen_QuizGame_v1* screen = nullptr;
-  vornix::quiz::FrameGameOver* gameOver = nullptr;
+struct GameScreenParts {
+  // The game's rules, and their screen, on the same object.
+  vornix::game::GameSession* session = nullptr;
+  vornix::screens::GameScreen* screen = nullptr;
+  vornix::screens::GameOverFrame* gameOver = nullptr;
   host::Button* back = nullptr;
   host::Button* nextLevel = nullptr;
   host::Button* repeat = nullptr;
@@ -92,48 +96,51 @@ struct GameScreen {
   // Shown while the player waits for the others.
   host::GameObject* waiting = nullptr;
   // The row of players of a race or a bot game.
-  vornix::QC_RemotePlayersAvatarManager* players = nullptr;
+  vornix::PlayersRow* players = nullptr;
   // The game-over frame's way to the review, and the review over the screen.
   host::Button* review = nullptr;
-  QC_GameReview* reviewFrame = nullptr;
+  GameReviewFrame* reviewFrame = nullptr;
   // The explanation card's report of its question, and the letter it opens.
   host::Button* cardReport = nullptr;
-  vornix::feedback::QFeedbackFrame* feedback = nullptr;
-  QC_FeedbackForm* feedbackForm = nullptr;
+  vornix::feedback::FeedbackFrame* feedback = nullptr;
+  FeedbackForm* feedbackForm = nullptr;
+  // What the scene hands the application manager.
+  SaveUserDataScript* saveScript = nullptr;
+  GameBackPressedTwice* backTwice = nullptr;
 };
-GameScreen BuildGameScreen();
+GameScreenParts BuildGameScreen();
 // The review of the last game over the game screen's root; hidden until asked for.
-QC_GameReview* BuildReviewFrame(host::GameObject* gameRoot);
+GameReviewFrame* BuildReviewFrame(host::GameObject* gameRoot);
 
-struct SettingsScreen {
-  QS_Settings* screen = nullptr;
+struct SettingsScreenParts {
+  SettingsScreen* screen = nullptr;
   host::Button* back = nullptr;
   // Each option row is a button; its switch shows the state.
-  QC_Switch* music = nullptr;
-  QC_Switch* sounds = nullptr;
-  QC_Switch* explanationCard = nullptr;
-  QC_Switch* fullScreen = nullptr;
+  Switch* music = nullptr;
+  Switch* sounds = nullptr;
+  Switch* explanationCard = nullptr;
+  Switch* fullScreen = nullptr;
   // The interface language's row and the language's name on it.
   host::Button* language = nullptr;
   host::Text* languageName = nullptr;
   host::Button* feedback = nullptr;
   host::Button* resetProgress = nullptr;
-  vornix::QModal* resetModal = nullptr;
+  vornix::Modal* resetModal = nullptr;
   host::Button* resetConfirm = nullptr;
   host::Button* resetCancel = nullptr;
-  vornix::feedback::QFeedbackFrame* feedbackFrame = nullptr;
+  vornix::feedback::FeedbackFrame* feedbackFrame = nullptr;
 };
-SettingsScreen BuildSettingsScreen();
+SettingsScreenParts BuildSettingsScreen();
 
-struct StatsScreen {
-  vornix::QScreen* screen;
-  QC_PlayerStatsView* view;
+struct StatsScreenParts {
+  vornix::Screen* screen;
+  PlayerStatsView* view;
   host::Button* back;
 };
-StatsScreen BuildStatsScreen();
+StatsScreenParts BuildStatsScreen();
 // The game-over frame's share button, below its result card, and the card's "Logo" region that
 // the shared picture shows.
-host::Button* AddShareButton(vornix::quiz::FrameGameOver* frame, host::GameObject* card);
+host::Button* AddShareButton(vornix::screens::GameOverFrame* frame, host::GameObject* card);
 
 // The toast's look: a dark rounded panel in the band the screens keep free of text.
 host::Prefab ToastTemplate();

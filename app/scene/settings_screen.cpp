@@ -3,7 +3,7 @@
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"
-#include "core/ui/q_toastr_item.h"
+#include "core/ui/toast.h"
 #include "host/scene/animator.h"
 
 namespace brainory::screens {
@@ -34,10 +34,10 @@ host::Button* OptionRow(GameObject* options, const char* name, const char* capti
 }
 
 // The row with its switch on the right.
-QC_Switch* SwitchRow(GameObject* options, const char* name, const char* caption) {
+Switch* SwitchRow(GameObject* options, const char* name, const char* caption) {
   host::Button* row = OptionRow(options, name, caption, 200);
   GameObject* o = At(Node(names::kSwitch, row->Owner()), {1, 0.5f}, {-44 - 64, 0}, {128, 68});
-  auto* toggle = o->AddComponent<QC_Switch>();
+  auto* toggle = o->AddComponent<Switch>();
   toggle->track = Panel(o, theme::kStarOff, 34);
   toggle->track->raycastTarget = false;
   toggle->onColor = theme::kSuccess;
@@ -54,11 +54,11 @@ QC_Switch* SwitchRow(GameObject* options, const char* name, const char* caption)
 }
 
 // "Reset progress?" over the dimmed settings, with the two answers.
-vornix::QModal* ResetModal(GameObject* root, SettingsScreen& s) {
+vornix::Modal* ResetModal(GameObject* root, SettingsScreenParts& s) {
   GameObject* o = Stretch(Node("Modal_ResetProgress", root));
   o->AddComponent<host::Canvas>();
   Panel(o, theme::kDim);
-  auto* modal = o->AddComponent<vornix::QModal>();
+  auto* modal = o->AddComponent<vornix::Modal>();
   GameObject* panel = TopBand(Node("Panel", o), 560, 700, theme::kSideMargin + 20);
   Card(panel);
   Label(TopBand(Node("Title", panel), 50, 100, 40), Key("reset.title"), theme::kHeadingSize, theme::kInk,
@@ -79,11 +79,11 @@ vornix::QModal* ResetModal(GameObject* root, SettingsScreen& s) {
 
 }  // namespace
 
-SettingsScreen BuildSettingsScreen() {
+SettingsScreenParts BuildSettingsScreen() {
   GameObject* root = ScreenRoot(names::kSettings, theme::kBackground);
-  auto* screen = root->AddComponent<QS_Settings>();
+  auto* screen = root->AddComponent<SettingsScreen>();
   screen->scaleAspectRatioWidth = true;
-  SettingsScreen s{};
+  SettingsScreenParts s{};
   s.screen = screen;
   Header(root, Key("settings.title"), &s.back);
 
@@ -120,7 +120,7 @@ host::Prefab ToastTemplate() {
             canvas->sortingOrder = 100;
             Stretch(&root);
             root.AddComponent<host::Animator>();
-            root.AddComponent<vornix::QToastrItem>();
+            root.AddComponent<vornix::Toast>();
             GameObject* panel = BottomBand(Node("Panel", &root), theme::kToastBottom, theme::kToastHeight, 90);
             Panel(panel, theme::kToast, 40)->raycastTarget = false;
             Label(Fill(Node("Text", panel), {40, 40, 10, 10}), "", theme::kBodySize, theme::kOnPrimary);

@@ -2,17 +2,17 @@
 #include "app/scene/builder.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/names.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/scene/scene.h"
 
 namespace brainory {
 
 namespace screens {
 
-host::Button* AddShareButton(vornix::quiz::FrameGameOver* frame, host::GameObject* card) {
+host::Button* AddShareButton(vornix::screens::GameOverFrame* frame, host::GameObject* card) {
   using namespace ui;
   // Covers the card; it has nothing of its own to draw.
-  Fill(Node(FSocialPlatform::kLogo, card));
+  Fill(Node(SocialButtons::kLogo, card));
   host::Button* share = MakeButton(frame->Owner(), "Share", Key("gameover.share"), ButtonStyle::Secondary);
   // Wide enough for its caption on the narrowest phones.
   TopBand(share->Owner(), 1460, 100, 260);
@@ -23,18 +23,19 @@ host::Button* AddShareButton(vornix::quiz::FrameGameOver* frame, host::GameObjec
 
 }  // namespace screens
 
-void AddSocial(GameScene& g, const screens::MainScreen& main, const screens::AboutScreen& about) {
+void AddSocial(GameScene& g, const screens::MainScreenParts& main, const screens::AboutScreenParts& about) {
   host::GameObject* managerObject = g.manager->Owner();
   managerObject->AddComponent<GooglePlayServices>();
-  auto* social = managerObject->AddComponent<FSocialPlatform>();
+  auto* social = managerObject->AddComponent<SocialButtons>();
+  social->manager = g.manager.get();
   g.social = social;
   g.about = about.screen;
 
-  host::Ref<FSocialPlatform> s(social);
+  host::Ref<SocialButtons> s(social);
   host::Ref<Manager> m(g.manager.get());
-  host::Ref<vornix::QScreen> aboutScreen(about.screen);
-  main.leaderboards->onClick += [s] { if (s) s->Show__Leaderboards(); };
-  main.achievements->onClick += [s] { if (s) s->Show__Achievements(); };
+  host::Ref<vornix::Screen> aboutScreen(about.screen);
+  main.leaderboards->onClick += [s] { if (s) s->ShowLeaderboards(); };
+  main.achievements->onClick += [s] { if (s) s->ShowAchievements(); };
   main.shareApp->onClick += [s] { if (s) s->ShareAppToFriend(); };
   main.about->onClick += [m, aboutScreen] {
     if (m && m->Navigator()) m->Navigator()->PushScreen(aboutScreen.get(), true);
@@ -52,7 +53,7 @@ void AddSocial(GameScene& g, const screens::MainScreen& main, const screens::Abo
     if (store) store->SetActive(link);
   };
   host::Ref<host::GameObject> leaderboards(main.leaderboards->Owner()), achievements(main.achievements->Owner());
-  g.manager->OnSocialServiceAuthenteficate += [leaderboards, achievements] {
+  g.manager->OnSignedIn += [leaderboards, achievements] {
     if (leaderboards) leaderboards->SetActive(true);
     if (achievements) achievements->SetActive(true);
   };

@@ -33,7 +33,7 @@ host::Text* Tile(GameObject* tiles, const char* name, const char* caption) {
 host::Prefab BarRow() {
   return {"Category", [](GameObject& root) {
             root.Transform().sizeDelta = {0, 0};  // the column gives it its share of the height
-            auto* bar = root.AddComponent<QC_StatsBar>();
+            auto* bar = root.AddComponent<StatsBar>();
             bar->name = Label(Span(Node("Name", &root), 0, 0.5f), "", kBarTextSize, theme::kInk, host::TextAnchor::MiddleLeft);
             GameObject* track = Span(Node("Track", &root), 0.52f, 0.83f);
             // A bar of fixed thickness across the middle of the row, whatever the row's height.
@@ -49,13 +49,13 @@ host::Prefab BarRow() {
 
 }  // namespace
 
-StatsScreen BuildStatsScreen() {
+StatsScreenParts BuildStatsScreen() {
   GameObject* root = ScreenRoot(names::kStats, theme::kBackground);
-  auto* screen = root->AddComponent<vornix::QScreen>();
+  auto* screen = root->AddComponent<vornix::Screen>();
   screen->scaleAspectRatioWidth = true;
-  StatsScreen s{screen, nullptr, nullptr};
+  StatsScreenParts s{screen, nullptr, nullptr};
   Header(root, Key("stats.title"), &s.back);
-  auto* view = root->AddComponent<QC_PlayerStatsView>();
+  auto* view = root->AddComponent<PlayerStatsView>();
   s.view = view;
 
   GameObject* tiles = TopBand(Node("Tiles", root), kTilesTop, kTilesHeight, theme::kSideMargin);

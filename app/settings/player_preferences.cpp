@@ -4,7 +4,6 @@
 
 #include "core/content/json_file.h"
 #include "core/content/save_load.h"
-#include "core/services/q_language_service.h"
 #include "host/base/log.h"
 
 namespace brainory {
@@ -20,15 +19,15 @@ const std::vector<std::string>& PlayerPreferences::Languages() {
   return languages;
 }
 
-void PlayerPreferences::ApplyChosenLanguage() {
+std::string PlayerPreferences::ChosenLanguage() {
   std::string chosen = Load().language;
-  if (chosen.empty()) return;
+  if (chosen.empty()) return {};
   const auto& offered = Languages();
   if (std::find(offered.begin(), offered.end(), chosen) == offered.end()) {
     host::Log::Warning("PlayerPreferences: the kept interface language \"" + chosen + "\" is not offered; ignored");
-    return;
+    return {};
   }
-  vornix::QLanguageService::SetInterfaceLanguage(chosen);
+  return chosen;
 }
 
 bool PlayerPreferences::Save() const { return vornix::json_file::Write(vornix::SaveLoad::PersistentPath(kFileName), *this); }

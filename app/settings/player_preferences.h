@@ -35,9 +35,9 @@ struct PlayerPreferences {
 
   // The interface languages the settings offer, in the order the choice goes round.
   static const std::vector<std::string>& Languages();
-  // The kept choice of interface language made the interface's, before the screens show any
-  // text; nothing when the player never chose (or the kept one is not offered: logged).
-  static void ApplyChosenLanguage();
+  // The kept choice of interface language; empty when the player never chose (or the kept one
+  // is not offered: logged).
+  static std::string ChosenLanguage();
 };
 
 }  // namespace brainory

@@ -4,12 +4,12 @@
 // these objects.
 #include <memory>
 
-#include "core/content/q_img_pack.h"
-#include "core/content/q_pack_info.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/image_pack.h"
+#include "core/content/pack_info.h"
+#include "core/content/question_pack.h"
 #include "core/content/save_load.h"
-#include "core/game/q_level_open_system.h"
+#include "core/content/taxonomy_pack.h"
+#include "core/game/level_open_system.h"
 #include "core/game/user_data.h"
 
 namespace brainory {
@@ -20,11 +20,11 @@ class GlobalStore {
   GlobalStore();
 
   std::shared_ptr<vornix::game::UserData> userData;
-  std::shared_ptr<vornix::QTaxonomyPack> taxonomy;
-  std::shared_ptr<vornix::QImgPack> imgPack;
-  std::shared_ptr<vornix::QQuestionsPack> questionsBase;
-  std::shared_ptr<vornix::QPackInfo> packInfo;
-  std::shared_ptr<vornix::game::QLevelOpenSystem> levelOpenSysem;
+  std::shared_ptr<vornix::TaxonomyPack> taxonomy;
+  std::shared_ptr<vornix::ImagePack> imgPack;
+  std::shared_ptr<vornix::QuestionPack> questionsBase;
+  std::shared_ptr<vornix::PackInfo> packInfo;
+  std::shared_ptr<vornix::game::LevelOpenSystem> levelOpenSystem;
   // How the last read of the progress went.
   vornix::UserDataLoad userDataLoad;
 

@@ -2,13 +2,13 @@
 
 namespace brainory {
 
-void QC_LoadingPage::ShowStep(const std::string& title, float fraction) {
+void LoadingPage::ShowStep(const std::string& title, float fraction) {
   if (failed_) return;
   if (auto* t = stepText.get()) t->SetText(title);
   if (auto* p = progress.get()) p->Value(fraction);
 }
 
-void QC_LoadingPage::ShowError(const std::string& text) {
+void LoadingPage::ShowError(const std::string& text) {
   failed_ = true;
   if (auto* t = errorText.get()) {
     t->SetText(text);

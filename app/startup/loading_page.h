@@ -3,14 +3,14 @@
 // or what went wrong.
 #include <string>
 
-#include "core/ui/q_progressbar.h"
+#include "core/ui/progress_bar.h"
 #include "host/scene/graphics.h"
 
 namespace brainory {
 
-class QC_LoadingPage : public host::Component {
+class LoadingPage : public host::Component {
  public:
-  host::Ref<vornix::QProgressbar> progress;
+  host::Ref<vornix::ProgressBar> progress;
   host::Ref<host::Text> stepText;
   // Hidden until a failure; the progress bar, the step and the busy sign go then.
   host::Ref<host::Text> errorText;

@@ -7,26 +7,26 @@
 
 #include "app/play_games/google_play_services.h"
 #include "core/content/save_load.h"
-#include "core/feedback/report_queue.h"
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
-#include "core/multiplayer/race_manager.h"
-#include "core/multiplayer/varnel_play_games_platform.h"
 #include "core/content/tools_formats.h"
-#include "core/game/calc_quiz_score_strategy.h"
-#include "core/game/q_bot_service.h"
-#include "core/quiz/qs_screen_quiz_game_v1.h"
-#include "host/base/random.h"
-#include "core/server/q_quiz_server.h"
-#include "core/quiz/qc_level_cell_item.h"
-#include "core/quiz/qc_taxonomy_list.h"
+#include "core/game/bot_service.h"
+#include "core/game/quiz_score_strategy.h"
+#include "core/multiplayer/race_manager.h"
+#include "core/multiplayer/socket_room_client.h"
+#include "core/multiplayer/varnel_play_games_platform.h"
+#include "core/net/quiz_server.h"
+#include "core/net/report_queue.h"
+#include "core/screens/category_list.h"
+#include "core/screens/game_screen.h"
+#include "core/screens/list_cells.h"
 #include "core/services/dependency_service.h"
-#include "core/services/q_language_service.h"
+#include "core/services/language.h"
 #include "core/services/settings.h"
-#include "core/ui/extension_methods.h"
-#include "core/ui/q_frame.h"
-#include "core/ui/q_navigator.h"
-#include "core/ui/q_toastr_manager.h"
+#include "core/ui/frame.h"
+#include "core/ui/scene_helpers.h"
+#include "core/ui/screen_navigator.h"
+#include "core/ui/toast_manager.h"
 #include "host/base/log.h"
+#include "host/base/random.h"
 #include "host/base/type_name.h"
 #include "host/scene/camera.h"
 #include "host/scene/controls.h"
@@ -64,30 +64,30 @@ std::string Manager::LoadFailureText(const std::string& what) {
   return vornix::Tr("loading.failed", what);
 }
 
-Manager::Manager() : version(BRAINORY_VERSION) {}
+Manager::Manager(Settings runSettings) : settings(std::move(runSettings)), version(BRAINORY_VERSION) {}
 
-std::string Manager::BackendUrl() const { return Settings::Current().Get(Settings::BackendUrl); }
+std::string Manager::BackendUrl() const { return settings.Get(Settings::BackendUrl); }
 
 std::shared_ptr<vornix::game::UserData> Manager::userData() const {
   return globalStore ? globalStore->userData : nullptr;
 }
 
 void Manager::Awake() {
-  QGameManager::Awake();
+  GameManagerBase::Awake();
   RegisterAsGameManager();
-  PackageName = Settings::Current().Get(Settings::PackageId);
+  PackageName = settings.Get(Settings::PackageId);
 }
 
 void Manager::Start() {
-  QGameManager::Start();
-  if (auto* page = LoadingPage.get()) {
+  GameManagerBase::Start();
+  if (auto* page = loadingPage.get()) {
     page->Owner()->SetActive(true);
     // The loading page shows before the screens are fitted: it is fitted on its own first.
     FitFrame(page, host::Camera::Aspect());
     if (auto* cam = host::Camera::Main())
       cam->Owner()->Transform().SetWorldPosition(page->Transform().WorldPosition() + host::Vector3{0, 0, -2});
   }
-  if (!Toastr()) host::Log::Warning("Manager: no toast manager on " + Owner()->Path());
+  if (!Toasts()) host::Log::Warning("Manager: no toast manager on " + Owner()->Path());
   StartRoutine(LoadingRoutine());
 }
 
@@ -101,14 +101,14 @@ bool Manager::Try(const char* whatKey, F&& step) {
     host::Log::Error(std::string("Manager: loading stopped at ") + what + ": " + e.what());
     loadingFailed_ = true;
     loadingDone_ = true;
-    if (auto* page = LoadingPage ? LoadingPage->GetComponent<QC_LoadingPage>() : nullptr) page->ShowError(LoadFailureText(what));
+    if (auto* page = loadingPage ? loadingPage->GetComponent<LoadingPage>() : nullptr) page->ShowError(LoadFailureText(what));
     return false;
   }
 }
 
 // The step's name on the loading page; a developer hold keeps it there.
 void Manager::ShowStep(const std::string& titleKey, int step) {
-  if (auto* page = LoadingPage ? LoadingPage->GetComponent<QC_LoadingPage>() : nullptr)
+  if (auto* page = loadingPage ? loadingPage->GetComponent<LoadingPage>() : nullptr)
     page->ShowStep(vornix::Tr(titleKey), static_cast<float>(step) / static_cast<float>(kSteps - 1));
 }
 
@@ -138,7 +138,7 @@ host::Routine Manager::LoadingRoutine() {
 
   // A first start (or a content change) unpacks the pictures: say so while it runs.
   bool unpack = globalStore->packInfo->NeedRegenerate ||
-                !std::filesystem::exists(vornix::SaveLoad::PersistentPath(vornix::QImgPack::mapFileName));
+                !std::filesystem::exists(vornix::SaveLoad::PersistentPath(vornix::ImagePack::mapFileName));
   ShowStep(unpack ? kUnpackTitle : kStepTitles[4], 4);
   co_await host::WaitUntil([this] { return DevHoldLoadingAtStep != 4; });
   co_await host::EndOfFrame();
@@ -166,7 +166,7 @@ host::Routine Manager::LoadingRoutine() {
   watcher_.Tick("->Load user data");
   globalStore->LoadUserData();
   watcher_.Tick("->All corutines completed");
-  PlayGamesPlatform_Activate();
+  ActivateMultiplayer();
   if (!Try("loading.what.screens", [&] { Initialize(); })) co_return;
   OnGameManagerLoaded();
   HideScreens();
@@ -176,7 +176,7 @@ host::Routine Manager::LoadingRoutine() {
   InvokeRepeating([this] { UpdateEverySecond(); }, 0, 1);
   if (auto* cam = host::Camera::Main()) cam->clearFlags = host::Camera::ClearFlags::SolidColor;
   ShowMainPage();
-  if (DevOnStart_enable) DevOnStart();
+  if (devOnStartEnabled) DevOnStart();
   ShowStartupNotices();
   SendKeptReports();
 
@@ -210,50 +210,53 @@ void Manager::InitStore() {
   Register("QQuestionsPack", globalStore->questionsBase);
   Register("QTaxonomyPack", globalStore->taxonomy);
   Register("QImgPack", globalStore->imgPack);
-  if (auto* toasts = Toastr()) {
+  if (auto* toasts = Toasts()) {
     // The toast manager is a scene component: the registry must not keep it alive.
-    DependencyService::RegisterLive<vornix::QToastrManager>(
-        std::shared_ptr<vornix::QToastrManager>(toasts->shared_from_this(), toasts));
+    DependencyService::RegisterLive<vornix::ToastManager>(
+        std::shared_ptr<vornix::ToastManager>(toasts->shared_from_this(), toasts));
     registrations_.emplace_back("QToastrManager");
   }
-  auto quizServer = std::make_shared<vornix::QQuizServer>();
-  if (std::string url = BackendUrl(); !url.empty()) quizServer->BackedUrl = url;
+  auto quizServer = std::make_shared<vornix::QuizServer>();
+  if (std::string url = BackendUrl(); !url.empty()) quizServer->BackendUrl = url;
   Register("QQuizServer", quizServer);
   Register("ReportQueue", std::make_shared<vornix::feedback::ReportQueue>(
                               vornix::SaveLoad::PersistentPath(vornix::feedback::ReportQueue::kFileName)));
-  Register<vornix::game::ILevelOpenSystem>("ILevelOpenSystem", globalStore->levelOpenSysem);
-  Register("QLevelOpenSystem", globalStore->levelOpenSysem);
-  Register<vornix::game::ICalcScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::CalcQuizScoreStrategy>());
-  auto bots = std::make_shared<vornix::game::QBotService>();
+  Register<vornix::game::LevelOpening>("ILevelOpenSystem", globalStore->levelOpenSystem);
+  Register("QLevelOpenSystem", globalStore->levelOpenSystem);
+  Register<vornix::game::ScoreStrategy>("ICalcScoreStrategy", std::make_shared<vornix::game::QuizScoreStrategy>());
+  auto bots = std::make_shared<vornix::game::BotService>();
   bots->picturesKeyPrefix = kBotPicturesPrefix;
   Register("QBotService", bots);
 }
 
-std::shared_ptr<vornix::multiplayer::IRaceGameScreen> Manager::FindRaceGameScreen() const {
-  host::GameObject* object = Owner()->GetScene()->Find(names::kGame, true);
-  if (!object) return nullptr;
-  for (auto& component : object->Components())
-    if (auto* race = dynamic_cast<vornix::multiplayer::IRaceGameScreen*>(component.get()))
-      return std::shared_ptr<vornix::multiplayer::IRaceGameScreen>(component, race);
-  return nullptr;
-}
-
 // Every race runs over the game's own relay.
-void Manager::PlayGamesPlatform_Activate() {
-  auto raceScreen = FindRaceGameScreen();
-  auto* client = Owner()->AddComponent<vornix::multiplayer::LocalRealTimeMultiplayerClient>();
-  client->mPORT = Settings::Current().GetInt(Settings::RelayPort, 8000);
-  client->mHOST = Settings::Current().Get(Settings::RelayHost, "127.0.0.1");
+void Manager::ActivateMultiplayer() {
+  auto* client = Owner()->AddComponent<vornix::multiplayer::SocketRoomClient>();
+  client->relayPort = settings.GetInt(Settings::RelayPort, 8000);
+  client->relayHost = settings.Get(Settings::RelayHost, "127.0.0.1");
   host::Log::Info("Select multiplayer client");
   // The client is a scene component: the registry must not keep it alive.
-  DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(
-      std::shared_ptr<vornix::multiplayer::iigoogleplay::IQRealTimeMultiplayerClient>(client->shared_from_this(), client));
+  DependencyService::RegisterLive<vornix::multiplayer::iigoogleplay::RoomClient>(
+      std::shared_ptr<vornix::multiplayer::iigoogleplay::RoomClient>(client->shared_from_this(), client));
   registrations_.emplace_back("IQRealTimeMultiplayerClient");
-  Register<host::ISocialPlatform>("ISocialPlatform", vornix::multiplayer::VarnelPlayGamesPlatform::Instance());
-  if (raceScreen)
-    Register<vornix::multiplayer::IQRaceManager>("IQRaceManager", std::make_shared<vornix::multiplayer::RaceManager>(raceScreen));
-  else
-    host::Log::Error("Manager: no game screen \"" + std::string(names::kGame) + "\" plays races: no race manager");
+  auto& platform = vornix::multiplayer::VarnelPlayGamesPlatform::Instance();
+  host::Ref<Manager> self(this);
+  platform->identity = [self]() -> std::pair<int, std::string> {
+    if (auto* m = self.get()) return {m->randomInstanceNumber(), m->deviceUniqueIdentifier};
+    return {-1, {}};
+  };
+  Register<host::ISocialPlatform>("ISocialPlatform", platform);
+  if (auto* session = gameSession.get()) {
+    // The race holds the session as long as the session's object lives.
+    std::shared_ptr<vornix::game::RaceGame> game(session->shared_from_this(), session);
+    host::Ref<vornix::ToastManager> toasts(Toasts());
+    raceManager = std::make_shared<vornix::multiplayer::RaceManager>(game, [toasts](const std::string& text) {
+      if (auto* t = toasts.get()) t->Show(text);
+    });
+    Register<vornix::game::RaceLink>("IQRaceManager", raceManager);
+  } else {
+    host::Log::Error("Manager: no game session plays races: no race manager");
+  }
 }
 
 void Manager::SignInToPlayGames() {
@@ -266,15 +269,15 @@ void Manager::SignInToPlayGames() {
   services->StartFromManager([self](bool success) {
     auto* m = self.get();
     if (!m) return;
-    if (auto* toasts = m->Toastr()) toasts->Show(vornix::Tr("startup.play_games", success ? "True" : "False"));
-    if (success) m->OnSocialServiceAuthenteficate();
+    if (auto* toasts = m->Toasts()) toasts->Show(vornix::Tr("startup.play_games", success ? "True" : "False"));
+    if (success) m->OnSignedIn();
   });
 }
 
 void Manager::ShowStartupNotices() {
   const auto& load = globalStore->userDataLoad;
   if (!load.ProgressSetAside()) return;
-  auto* toasts = Toastr();
+  auto* toasts = Toasts();
   if (!toasts) return;
   toasts->Show(vornix::Tr(load.status == vornix::UserDataLoadStatus::Damaged ? kProgressDamaged : kProgressUnreadable), 5);
 }
@@ -292,10 +295,11 @@ double Manager::ImitationStepSeconds() {
 }
 
 void Manager::PlayWithBot() {
-  auto taxonomy = DependencyService::GetInstance<vornix::QTaxonomyPack>();
-  auto bots = DependencyService::GetInstance<vornix::game::QBotService>();
-  auto* screen = dynamic_cast<vornix::quiz::QS_Screen_QuizGame_v1*>(GetScreen(names::kGame));
-  if (!taxonomy || taxonomy->items.empty() || !bots || !screen) {
+  auto taxonomy = DependencyService::GetInstance<vornix::TaxonomyPack>();
+  auto bots = DependencyService::GetInstance<vornix::game::BotService>();
+  auto* screen = gameScreen.get();
+  auto* session = gameSession.get();
+  if (!taxonomy || taxonomy->items.empty() || !bots || !screen || !session) {
     host::Log::Error("Manager > PlayWithBot: no categories, bot service or game screen");
     return;
   }
@@ -306,21 +310,21 @@ void Manager::PlayWithBot() {
   copy->qcount = 10;
   copy->hearts = 0;
   copy->time = 30;
-  screen->option_taxonomy = copy;
-  screen->option_difficult = 0;
-  screen->option_variant = 2;
-  screen->InitGame_TaxonomyAndLevelIndex(copy, 1);
+  session->category = copy;
+  session->difficulty = 0;
+  session->inputKind = vornix::game::InputKind::Text;
+  session->InitGame(copy, 1);
   screen->ShowAni();
-  bots->RegisterGame(screen, kQuickGameBots, true);
-  screen->StartGame();
+  bots->RegisterGame(session, kQuickGameBots, true);
+  session->StartGame();
 }
 
-void Manager::PlayWithBot_WithImitation() {
+void Manager::PlayWithBotAfterSearch() {
   StopRoutine(imitation_);
-  imitation_ = StartRoutine(_playFastGameImitation());
+  imitation_ = StartRoutine(ImitatedSearch());
 }
 
-host::Routine Manager::_playFastGameImitation() {
+host::Routine Manager::ImitatedSearch() {
   auto* modal = modalFind.get();
   if (!modal) {
     host::Log::Warning("Manager: no find-game modal; the quick game starts at once");
@@ -341,18 +345,18 @@ host::Routine Manager::_playFastGameImitation() {
 
 void Manager::HideScreens() {
   for (auto& ref : Screens()) {
-    vornix::QScreen* screen = ref.get();
+    vornix::Screen* screen = ref.get();
     if (!screen) continue;
     screen->Owner()->Transform().localPosition = {0, 0, 0};
     // The search skips inactive objects, so it runs while the screen is still active.
-    auto frames = screen->Owner()->GetComponentsInChildren<vornix::QFrame>(false);
+    auto frames = screen->Owner()->GetComponentsInChildren<vornix::Frame>(false);
     screen->Owner()->SetActive(false);
     for (auto* frame : frames) frame->FrameHide();
   }
 }
 
 void Manager::ShowMainPage() {
-  auto* main = MainPage.get();
+  auto* main = mainPage.get();
   if (!main) {
     host::Log::Error("Manager: no main page");
     return;
@@ -366,7 +370,7 @@ void Manager::UpdateEverySecond() {
   for (auto& ref : Screens())
     if (auto* s = ref.get(); s && s->Owner()->ActiveSelf()) return;
   NavigatorHistoryClear();
-  if (auto* nav = Navigator()) nav->PushScreen(MainPage.get(), true);
+  if (auto* nav = Navigator()) nav->PushScreen(mainPage.get(), true);
 }
 
 void Manager::FixScreenRatioAuto() {
@@ -375,11 +379,11 @@ void Manager::FixScreenRatioAuto() {
 }
 
 void Manager::Update() {
-  QGameManager::Update();
+  GameManagerBase::Update();
   if (isInitialized && fittedAspect_ > 0 && host::Camera::Aspect() != fittedAspect_) FixScreenRatioAuto();
 }
 
-void Manager::FitFrame(vornix::QFrame* frame, float ratio) {
+void Manager::FitFrame(vornix::Frame* frame, float ratio) {
   if (!frame || !frame->scaleAspectRatioWidth || !(ratio > 0)) return;
   auto& t = frame->Transform();
   t.SetSizeWithCurrentAnchors(host::Axis::Horizontal, t.Height() * ratio);
@@ -387,10 +391,10 @@ void Manager::FitFrame(vornix::QFrame* frame, float ratio) {
 
 void Manager::FixScreenRatio(float ratio) {
   for (auto& ref : Screens()) {
-    vornix::QScreen* screen = ref.get();
+    vornix::Screen* screen = ref.get();
     if (!screen) continue;
     FitFrame(screen, ratio);
-    for (auto* frame : screen->Owner()->GetComponentsInChildren<vornix::QFrame>(true))
+    for (auto* frame : screen->Owner()->GetComponentsInChildren<vornix::Frame>(true))
       if (frame != screen) FitFrame(frame, ratio);
   }
 }
@@ -406,15 +410,15 @@ std::shared_ptr<host::IUserProfile> Manager::GetMyUserProfile() {
   return std::make_shared<host::UserProfile>(user.userName(), user.id(), false, host::UserState::Online, user.image());
 }
 
-void Manager::ChengeCategoryList() {
-  vornix::QScreen* screen = GetScreen(names::kCategories);
-  auto* list = screen ? screen->Owner()->GetComponentInChildren<vornix::quiz::QC_TaxonomyList>(true) : nullptr;
+void Manager::TrimCategoryList() {
+  vornix::Screen* screen = GetScreen(names::kCategories);
+  auto* list = screen ? screen->Owner()->GetComponentInChildren<vornix::screens::CategoryList>(true) : nullptr;
   if (!list || !list->panel) {
     host::Log::Warning("Manager: no category list to trim");
     return;
   }
   int i = 0;
-  for (auto* cell : vornix::ExtensionMethods::Childs<vornix::quiz::QC_LevelCellItem>(list->panel.get())) {
+  for (auto* cell : vornix::SceneHelpers::Children<vornix::screens::CategoryCell>(list->panel.get())) {
     if (auto* subtitle = cell->subtitle.get()) subtitle->color = {0, 0, 0, 0};
     if (i == 3 || i == 4) {
       if (auto* button = cell->GetComponent<host::Button>()) button->interactable = false;
@@ -438,7 +442,7 @@ std::string Manager::GetStoreUrlApp() const {
 
 std::string Manager::GetStoreUrlDesktop() const {
   if (vornix::SaveLoad::IsAndroid()) return {};
-  std::string url = Settings::Current().Get(Settings::StorePageUrl);
+  std::string url = settings.Get(Settings::StorePageUrl);
   if (url.empty()) return {};
   if (url.rfind("https://", 0) != 0 || url.find_first_of(" \r\n\"<>") != std::string::npos) {
     host::Log::Error("Manager: the store page setting is not an https link");
@@ -449,7 +453,7 @@ std::string Manager::GetStoreUrlDesktop() const {
 
 std::string Manager::GetStoreUrlWeb() const {
   if (!vornix::SaveLoad::IsAndroid()) return {};
-  std::string host = Settings::Current().Get(Settings::StoreWebHost);
+  std::string host = settings.Get(Settings::StoreWebHost);
   if (!PlainName(PackageName, false) || !PlainName(host, true)) {
     host::Log::Error("Manager: the package id or store host setting is not a plain name");
     return {};

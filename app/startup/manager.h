@@ -10,32 +10,47 @@
 #include "app/startup/global_store.h"
 #include "app/startup/loading_page.h"
 #include "app/startup/watcher.h"
-#include "core/multiplayer/i_race_game_screen.h"
-#include "core/quiz/q_modal_mp_find_game.h"
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_screen.h"
+#include "core/game/game_session.h"
+#include "core/game/play_games_ids.h"
+#include "core/multiplayer/race_manager.h"
+#include "core/screens/find_game_modal.h"
+#include "core/screens/game_screen.h"
+#include "core/services/settings.h"
+#include "core/ui/game_manager_base.h"
+#include "core/ui/screen.h"
 #include "host/base/event.h"
 #include "host/scene/routine.h"
 
 namespace brainory {
 
-class Manager : public vornix::QGameManager {
+class Manager : public vornix::GameManagerBase {
  public:
-  Manager();
+  // The run settings, as start-up handed them on.
+  explicit Manager(vornix::Settings runSettings = {});
+
+  vornix::Settings settings;
+  // The Play Games identifiers the settings name.
+  vornix::game::PlayGamesIds PlayGamesIdentifiers() const { return vornix::game::PlayGamesIds(settings); }
 
   // The object names the game looks up.
 
   std::string PackageName;  // the package_id setting
   std::unique_ptr<GlobalStore> globalStore;
-  host::Ref<vornix::QScreen> LoadingPage;
-  host::Ref<vornix::QScreen> MainPage;
-  host::Event<> OnSocialServiceAuthenteficate;
+  host::Ref<vornix::Screen> loadingPage;
+  host::Ref<vornix::Screen> mainPage;
+  host::Event<> OnSignedIn;
   host::Event<> OnLoadComplete;
-  bool DevOnStart_enable = false;
+  bool devOnStartEnabled = false;
   host::Event<> DevOnStart;
   host::Event<> OnGameManagerLoaded;
+  // The game's screen and its session: the race manager drives the session, the quick game
+  // plays on both. Set by the scene.
+  host::Ref<vornix::screens::GameScreen> gameScreen;
+  host::Ref<vornix::game::GameSession> gameSession;
+  // The race manager made at start-up; none before, or without a game session.
+  std::shared_ptr<vornix::multiplayer::RaceManager> raceManager;
   // The find-game modal the quick game's imitated search shows.
-  host::Ref<vornix::quiz::QModal_MP_findGame> modalFind;
+  host::Ref<vornix::screens::FindGameModal> modalFind;
   // The keys of the imitated search's two messages.
   static constexpr const char* kImitationSearching = "findgame.searching";
   static constexpr const char* kImitationSession = "findgame.session";
@@ -59,13 +74,13 @@ class Manager : public vornix::QGameManager {
   std::shared_ptr<vornix::game::UserData> userData() const;
 
   // Activating multiplayer: the socket client, the social platform and the race manager.
-  void PlayGamesPlatform_Activate();
+  void ActivateMultiplayer();
   // A game against four bots on the game screen, at once: one of the first two categories,
   // ten questions of text answers, no hearts, half a minute each.
   void PlayWithBot();
   // The same after an imitated search in the find-game modal; closing the modal meanwhile
   // starts nothing.
-  void PlayWithBot_WithImitation();
+  void PlayWithBotAfterSearch();
   // Brings the main page back, with a cleared history, when no screen is shown.
   void UpdateEverySecond();
   void FixScreenRatioAuto();
@@ -73,12 +88,12 @@ class Manager : public vornix::QGameManager {
   void FixScreenRatio(float ratio);
   void FixScreenRatioAutoWithWaitSec();
   // One frame's fitting (a flagged one), as FixScreenRatio does for every screen.
-  static void FitFrame(vornix::QFrame* frame, float ratio);
+  static void FitFrame(vornix::Frame* frame, float ratio);
   // Signed in to Play Games: its player, online; otherwise the offline profile (no warning,
   // this is the override).
   std::shared_ptr<host::IUserProfile> GetMyUserProfile() override;
   // Trims the category list: no subtitles, cells 3 and 4 flat and without pictures, the rest hidden.
-  void ChengeCategoryList();
+  void TrimCategoryList();
   std::string GetStoreUrlWeb() const;
   std::string GetStoreUrlApp() const;
   // Away from Android: the store page the store_page_url setting names (an https link), if any.
@@ -102,7 +117,7 @@ class Manager : public vornix::QGameManager {
 
  private:
   host::Routine LoadingRoutine();
-  host::Routine _playFastGameImitation();
+  host::Routine ImitatedSearch();
   void InitStore();
   // Runs one step; a failure shows on the loading page and ends the loading.
   template <class F>
@@ -111,8 +126,6 @@ class Manager : public vornix::QGameManager {
   void HideScreens();
   void ShowMainPage();
   void SignInToPlayGames();
-  // The component of the game screen that plays races, when there is one.
-  std::shared_ptr<vornix::multiplayer::IRaceGameScreen> FindRaceGameScreen() const;
   void ShowStartupNotices();
   // Letters to the authors that an earlier run could not deliver.
   void SendKeptReports();

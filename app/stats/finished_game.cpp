@@ -1,14 +1,14 @@
 #include "app/stats/finished_game.h"
 
-#include "core/game/calc_quiz_score_strategy.h"
+#include "core/game/quiz_score_strategy.h"
 #include "host/base/guid.h"
 
 namespace brainory {
 
 using namespace vornix::game;
 
-std::shared_ptr<BrainoryGameSave_v1> FinishedGame(std::shared_ptr<vornix::TaxonomyItem> category,
-                                                  const std::vector<PlayedRound>& rounds, EGameOverType result,
+std::shared_ptr<BrainoryGameSave> FinishedGame(std::shared_ptr<vornix::TaxonomyItem> category,
+                                                  const std::vector<PlayedRound>& rounds, GameOverType result,
                                                   int variant, GameMode mode, int levelIndex,
                                                   const std::vector<std::shared_ptr<vornix::Question>>& questions) {
   host::DateTime start = host::DateTime::Now();
@@ -18,26 +18,26 @@ std::shared_ptr<BrainoryGameSave_v1> FinishedGame(std::shared_ptr<vornix::Taxono
   for (std::size_t i = 0; i < rounds.size(); ++i) {
     auto r = std::make_shared<QuizGameRound>();
     if (!questions.empty()) r->question = questions[i % questions.size()];
-    if (rounds[i].result != EPlayerGiveAnswer::DID_NOT_ANSWER) {
+    if (rounds[i].result != AnswerResult::DID_NOT_ANSWER) {
       r->startTime = at;
       r->duration = host::TimeSpan::FromSeconds(rounds[i].seconds);
       at = at + r->duration;
       r->endTime = at;
       r->answerResult = rounds[i].result;
-      if (r->question && rounds[i].result != EPlayerGiveAnswer::TIMEOUT)
+      if (r->question && rounds[i].result != AnswerResult::TIMEOUT)
         for (auto& a : r->question->answers)
-          if (a && a->isRightAnswer == (rounds[i].result == EPlayerGiveAnswer::CORRECT_ANSWER)) {
+          if (a && a->isRightAnswer == (rounds[i].result == AnswerResult::CORRECT_ANSWER)) {
             r->questionAnswer = a;
             break;
           }
-      if (rounds[i].result != EPlayerGiveAnswer::CORRECT_ANSWER && hearts > 0) hearts--;
+      if (rounds[i].result != AnswerResult::CORRECT_ANSWER && hearts > 0) hearts--;
     }
     list.push_back(std::move(r));
   }
-  CalcQuizScoreStrategy strategy;
+  QuizScoreStrategy strategy;
   int score = strategy.ScoreOfRounds(list);
-  return std::make_shared<BrainoryGameSave_v1>(host::Guid::NewGuid().ToString(), std::move(category), std::move(list), start, at,
-                                               hearts, result, score, levelIndex, CalcQuizScoreStrategy::StarsOfScore(score),
+  return std::make_shared<BrainoryGameSave>(host::Guid::NewGuid().ToString(), std::move(category), std::move(list), start, at,
+                                               hearts, result, score, levelIndex, QuizScoreStrategy::StarsOfScore(score),
                                                variant, mode == GameMode::Race, mode == GameMode::Bots);
 }
 

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "app/stats/player_stats.h"
-#include "core/game/brainory_game_save_v1.h"
+#include "core/game/brainory_game_save.h"
 
 namespace brainory {
 
 struct PlayedRound {
-  vornix::game::EPlayerGiveAnswer result;
+  vornix::game::AnswerResult result;
   double seconds;  // 0 for a round never reached
 };
 
 // Round i asks questions[i % size] when questions are given.
-std::shared_ptr<vornix::game::BrainoryGameSave_v1> FinishedGame(
+std::shared_ptr<vornix::game::BrainoryGameSave> FinishedGame(
     std::shared_ptr<vornix::TaxonomyItem> category, const std::vector<PlayedRound>& rounds,
-    vornix::game::EGameOverType result, int variant, GameMode mode = GameMode::Single, int levelIndex = 0,
+    vornix::game::GameOverType result, int variant, GameMode mode = GameMode::Single, int levelIndex = 0,
     const std::vector<std::shared_ptr<vornix::Question>>& questions = {});
 
 }  // namespace brainory

@@ -5,10 +5,10 @@
 
 namespace brainory {
 
-using vornix::game::EGameOverType;
-using vornix::game::EPlayerGiveAnswer;
+using vornix::game::GameOverType;
+using vornix::game::AnswerResult;
 
-GameMode ModeOf(const vornix::game::BrainoryGameSave_v1& game) {
+GameMode ModeOf(const vornix::game::BrainoryGameSave& game) {
   // A bot game imitates a race: its own flag decides first.
   if (game.IsPlayWithBot) return GameMode::Bots;
   return game.IsMultiplayer ? GameMode::Race : GameMode::Single;
@@ -17,14 +17,14 @@ GameMode ModeOf(const vornix::game::BrainoryGameSave_v1& game) {
 namespace {
 
 // The top-level category a stored item belongs to; the pack, when it knows the id, has the last word.
-int TopLevelId(const vornix::TaxonomyItem& item, const vornix::QTaxonomyPack& taxonomy) {
+int TopLevelId(const vornix::TaxonomyItem& item, const vornix::TaxonomyPack& taxonomy) {
   if (auto known = taxonomy.FindById(item.id)) return known->sub && known->parentId >= 0 ? known->parentId : known->id;
   return item.sub && item.parentId >= 0 ? item.parentId : item.id;
 }
 
 }  // namespace
 
-PlayerStats ComputePlayerStats(const vornix::game::UserData& userData, const vornix::QTaxonomyPack& taxonomy) {
+PlayerStats ComputePlayerStats(const vornix::game::UserData& userData, const vornix::TaxonomyPack& taxonomy) {
   PlayerStats s;
   std::unordered_map<int, std::size_t> byId;  // category id -> index in s.categories
   for (auto& item : taxonomy.items)
@@ -38,7 +38,7 @@ PlayerStats ComputePlayerStats(const vornix::game::UserData& userData, const vor
   for (auto& game : userData.games) {
     if (!game) continue;
     s.games++;
-    if (game->Result == EGameOverType::COMPLETE) s.won++;
+    if (game->Result == GameOverType::COMPLETE) s.won++;
     s.stars += std::clamp(game->Stars, 0, 3);
     if (game->Variant >= 0 && game->Variant < 3) s.gamesByInput[static_cast<std::size_t>(game->Variant)]++;
     s.gamesByMode[static_cast<std::size_t>(ModeOf(*game))]++;
@@ -57,8 +57,8 @@ PlayerStats ComputePlayerStats(const vornix::game::UserData& userData, const vor
     for (auto& round : game->rounds) {
       if (!round) continue;
       s.timePlayed += round->duration;
-      if (round->answerResult == EPlayerGiveAnswer::DID_NOT_ANSWER) continue;
-      bool right = round->answerResult == EPlayerGiveAnswer::CORRECT_ANSWER;
+      if (round->answerResult == AnswerResult::DID_NOT_ANSWER) continue;
+      bool right = round->answerResult == AnswerResult::CORRECT_ANSWER;
       s.rounds++;
       s.right += right;
       if (category) {

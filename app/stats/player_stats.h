@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/game/user_data.h"
 #include "host/base/date_time.h"
 
@@ -35,7 +35,7 @@ struct PlayerStats {
   int right = 0;
   // The most right answers in a row, over the games in the order they were played.
   int bestStreak = 0;
-  // By the game's variant: pictures 0, letters 1, text 2 (AnswerInput); other variants are not counted.
+  // By the game's variant: pictures 0, letters 1, text 2 (InputKind); other variants are not counted.
   std::array<int, 3> gamesByInput{};
   // By GameMode.
   std::array<int, 3> gamesByMode{};
@@ -47,8 +47,8 @@ struct PlayerStats {
   static float Share(int right, int rounds) { return rounds > 0 ? static_cast<float>(right) / rounds : 0.f; }
 };
 
-PlayerStats ComputePlayerStats(const vornix::game::UserData& userData, const vornix::QTaxonomyPack& taxonomy);
+PlayerStats ComputePlayerStats(const vornix::game::UserData& userData, const vornix::TaxonomyPack& taxonomy);
 
-GameMode ModeOf(const vornix::game::BrainoryGameSave_v1& game);
+GameMode ModeOf(const vornix::game::BrainoryGameSave& game);
 
 }  // namespace brainory

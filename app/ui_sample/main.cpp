@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/ui_sample/ui_sample.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/scene/engine.h"
 #include "host/sdl/window_options.h"
 

@@ -1,8 +1,8 @@
 #include "app/ui_sample/ui_sample.h"
 
-#include "app/audio/q_audio_control.h"
-#include "core/ui/q_navigator.h"
-#include "core/ui/q_toastr_item.h"
+#include "app/audio/effects_player.h"
+#include "core/ui/screen_navigator.h"
+#include "core/ui/toast.h"
 #include "host/scene/animator.h"
 #include "host/scene/assets.h"
 #include "host/scene/audio.h"
@@ -50,7 +50,7 @@ host::Button* MakeButton(const char* name, GameObject* parent, float y, std::str
   GameObject* o = Node(name, parent, {0, y}, {640, 150});
   o->AddComponent<host::Image>()->color = kButton;
   auto* button = o->AddComponent<host::Button>();
-  o->AddComponent<QAudioControl>()->onClickAudio = ClickSound();
+  o->AddComponent<EffectsPlayer>()->onClickAudio = ClickSound();
   Label("Label", o, {0, 0}, {640, 150}, std::move(caption), 52, Color::White());
   return button;
 }
@@ -73,16 +73,16 @@ host::Prefab ToastTemplate() {
             root.Transform().sizeDelta = {820, 150};
             root.AddComponent<host::Image>()->color = UiSampleColors::kToast;
             root.AddComponent<host::Animator>();
-            root.AddComponent<vornix::QToastrItem>();
+            root.AddComponent<vornix::Toast>();
             Label("Text", &root, {0, 0}, {780, 150}, "", 46, Color::White());
           }};
 }
 
 }  // namespace
 
-void QS_Screen_Second::OnBackButtonClick() {
+void SecondScreen::OnBackButtonClick() {
   auto* nav = Navigator();
-  if (nav && nav->ScreenHaveOpenModal(this)) QScreen::OnBackButtonClick();
+  if (nav && nav->ScreenHaveOpenModal(this)) Screen::OnBackButtonClick();
 }
 
 UiSample BuildUiSample() {
@@ -97,25 +97,25 @@ UiSample BuildUiSample() {
   camera->AddComponent<host::AudioSource>();
 
   GameObject* managerObj = GameObject::Create("Manager");
-  auto* manager = managerObj->AddComponent<vornix::QGameManager>();
+  auto* manager = managerObj->AddComponent<vornix::GameManagerBase>();
   manager->RegisterAsGameManager();
   managerObj->AddComponent<host::AudioSource>();
-  auto* toasts = managerObj->AddComponent<vornix::QToastrManager>();
+  auto* toasts = managerObj->AddComponent<vornix::ToastManager>();
   toasts->toastTemplate = ToastTemplate();
   s.manager = manager;
   s.toasts = toasts;
 
-  auto* main = MakeScreen<vornix::QScreen>(UiSampleNames::kMain, kMainBackground, "Главный экран");
-  auto* second = MakeScreen<QS_Screen_Second>(UiSampleNames::kSecond, kSecondBackground, "Второй экран");
+  auto* main = MakeScreen<vornix::Screen>(UiSampleNames::kMain, kMainBackground, "Главный экран");
+  auto* second = MakeScreen<SecondScreen>(UiSampleNames::kSecond, kSecondBackground, "Второй экран");
   s.main = main;
   s.second = second;
 
-  host::Ref<vornix::QGameManager> m(manager);
-  host::Ref<vornix::QScreen> secondRef(second);
+  host::Ref<vornix::GameManagerBase> m(manager);
+  host::Ref<vornix::Screen> secondRef(second);
   MakeButton("Next", main->Owner(), 200, "Дальше")->onClick += [m, secondRef] {
     if (m && m->Navigator()) m->Navigator()->PushScreen(secondRef.get(), true);
   };
-  host::Ref<vornix::QToastrManager> toastsRef(toasts);
+  host::Ref<vornix::ToastManager> toastsRef(toasts);
   MakeButton("ShowToast", main->Owner(), 0, "Показать тост")->onClick += [toastsRef] {
     if (toastsRef) toastsRef->Show(UiSampleNames::kToastText);
   };
@@ -124,19 +124,19 @@ UiSample BuildUiSample() {
   MakeButton("Back", second->Owner(), -300, "Назад")->onClick += [m] {
     if (m) m->GoBack();
   };
-  auto* backTwice = second->Owner()->AddComponent<vornix::QOnTapBackTwice>();
-  backTwice->action = vornix::EOnQuizOnTabBackTwiceEvent::BACK;
+  auto* backTwice = second->Owner()->AddComponent<vornix::BackPressedTwice>();
+  backTwice->action = vornix::BackTwiceAction::BACK;
   s.backTwice = backTwice;
 
   GameObject* modalObj = Node(UiSampleNames::kModal, nullptr, {0, 0}, {1080, 1920});
   modalObj->AddComponent<host::Canvas>();
   modalObj->AddComponent<host::Image>()->color = Color{0, 0, 0, 0.45f};  // dims what lies under it
-  auto* modal = modalObj->AddComponent<vornix::QModal>();
+  auto* modal = modalObj->AddComponent<vornix::Modal>();
   s.modal = modal;
   GameObject* panel = Node("Panel", modalObj, {0, 0}, {860, 620});
   panel->AddComponent<host::Image>()->color = Color::White();
   Label("Question", panel, {0, 160}, {800, 180}, "Закрыть окно?", 60);
-  host::Ref<vornix::QModal> modalRef(modal);
+  host::Ref<vornix::Modal> modalRef(modal);
   auto close = [m, modalRef] {
     if (m && m->Navigator()) m->Navigator()->PopModal(modalRef.get(), true);
   };
@@ -163,11 +163,11 @@ void StartUiSample(UiSample& s) {
   if (!manager) return;
   manager->Initialize();
   for (auto& ref : manager->Screens()) {
-    vornix::QScreen* screen = ref.get();
+    vornix::Screen* screen = ref.get();
     if (!screen) continue;
     screen->Owner()->Transform().localPosition = {0, 0, 0};
     // Frames under the screen first, while the screen is still active and they can be found.
-    for (auto* frame : screen->Owner()->GetComponentsInChildren<vornix::QFrame>()) frame->FrameHide();
+    for (auto* frame : screen->Owner()->GetComponentsInChildren<vornix::Frame>()) frame->FrameHide();
     screen->Owner()->SetActive(false);
   }
   if (auto* modal = s.modal.get()) modal->FrameHide();

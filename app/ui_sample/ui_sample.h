@@ -2,11 +2,11 @@
 // A small scene that shows the UI framework at work: a main screen with buttons that push a
 // second screen, show a toast and open a modal, and a second screen that goes back on a second
 // press of the back key. Used by the UI tests and by the brainory_ui_sample program.
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_modal.h"
-#include "core/ui/q_on_tap_back_twice.h"
-#include "core/ui/q_screen.h"
-#include "core/ui/q_toastr_manager.h"
+#include "core/ui/back_pressed_twice.h"
+#include "core/ui/game_manager_base.h"
+#include "core/ui/modal.h"
+#include "core/ui/screen.h"
+#include "core/ui/toast_manager.h"
 
 namespace brainory {
 
@@ -32,18 +32,18 @@ struct UiSampleColors {
 };
 
 // The second screen leaves the back key to its back-twice component, except to close a modal.
-class QS_Screen_Second : public vornix::QScreen {
+class SecondScreen : public vornix::Screen {
  public:
   void OnBackButtonClick() override;
 };
 
 struct UiSample {
-  host::Ref<vornix::QGameManager> manager;
-  host::Ref<vornix::QToastrManager> toasts;
-  host::Ref<vornix::QScreen> main;
-  host::Ref<QS_Screen_Second> second;
-  host::Ref<vornix::QModal> modal;
-  host::Ref<vornix::QOnTapBackTwice> backTwice;
+  host::Ref<vornix::GameManagerBase> manager;
+  host::Ref<vornix::ToastManager> toasts;
+  host::Ref<vornix::Screen> main;
+  host::Ref<SecondScreen> second;
+  host::Ref<vornix::Modal> modal;
+  host::Ref<vornix::BackPressedTwice> backTwice;
 };
 
 // Builds the scene in the active scene and registers its game manager.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/content/q_pack_info.h"
+#include "core/content/pack_info.h"
 #include "core/content/save_load.h"
 #include "core/content/tools_formats.h"
 #include "core/services/dependency_service.h"
@@ -14,10 +14,10 @@ namespace vornix::pack_loading {
 // version asks for it or the copy is missing.
 inline void RefreshPersistentCopy(std::string_view compiledFileName) {
   if (!SaveLoad::IsAndroid()) return;
-  auto info = DependencyService::GetInstance<QPackInfo>();
+  auto info = DependencyService::GetInstance<PackInfo>();
   if (!info) host::Log::Error("DependencyService > QPackInfo not Found!");
   bool regenerate = !info || info->NeedRegenerate;
-  if (regenerate || !SaveLoad::FileExist(compiledFileName, APPDIRsystem::PersistentData))
+  if (regenerate || !SaveLoad::FileExist(compiledFileName, StorageRoot::PersistentData))
     SaveLoad::AndroidUnzip(compiledFileName, "");
 }
 
@@ -25,9 +25,9 @@ inline void RefreshPersistentCopy(std::string_view compiledFileName) {
 template <class Pack>
 std::shared_ptr<Pack> ReadCompiled(std::string_view compiledFileName) {
   if (SaveLoad::IsAndroid())
-    return SaveLoad::LoadBin<std::shared_ptr<Pack>>(compiledFileName, APPDIRsystem::PersistentData);
+    return SaveLoad::LoadBin<std::shared_ptr<Pack>>(compiledFileName, StorageRoot::PersistentData);
   return SaveLoad::LoadBin<std::shared_ptr<Pack>>(SaveLoad::ShippedPath(compiledFileName).string(),
-                                                  APPDIRsystem::ShippedAssets);
+                                                  StorageRoot::ShippedAssets);
 }
 
 // The deciphered source text; a failed deciphering is tried once more before it raises.
@@ -57,7 +57,7 @@ template <class Pack, class Source>
 bool Compile(Pack& pack) {
   auto response = Tools::XML<Source>(SaveLoad::Decrypt(SaveLoad::ReadXML(Pack::FileName)));
   pack.Assign(response);
-  return SaveLoad::Save(pack, Pack::CompiledFileName, APPDIRsystem::ShippedAssets);
+  return SaveLoad::Save(pack, Pack::CompiledFileName, StorageRoot::ShippedAssets);
 }
 
 template <class Pack, class Source>

@@ -69,14 +69,14 @@ fs::path SaveLoad::ShippedPath(std::string_view fileName) {
   return state().roots.shippedAssets / fs::path(fileName);
 }
 
-fs::path SaveLoad::RootPath(std::string_view fileName, APPDIRsystem sys) {
-  if (sys == APPDIRsystem::PersistentData) return PersistentPath(fileName);
+fs::path SaveLoad::RootPath(std::string_view fileName, StorageRoot sys) {
+  if (sys == StorageRoot::PersistentData) return PersistentPath(fileName);
   if (IsAndroid()) throw std::runtime_error("the shipped assets are read-only on Android");
   return ShippedPath(fileName);
 }
 
-fs::path SaveLoad::WritablePath(std::string_view fileName, APPDIRsystem sys) {
-  if (sys == APPDIRsystem::PersistentData) {
+fs::path SaveLoad::WritablePath(std::string_view fileName, StorageRoot sys) {
+  if (sys == StorageRoot::PersistentData) {
     std::lock_guard lock(state().mutex);
     if (state().held.count(fileName))
       throw std::runtime_error("not written: the file there could not be read at start-up and is kept as it is");
@@ -84,8 +84,8 @@ fs::path SaveLoad::WritablePath(std::string_view fileName, APPDIRsystem sys) {
   return RootPath(fileName, sys);
 }
 
-fs::path SaveLoad::ResolvePath(std::string_view path, APPDIRsystem sys) {
-  if (sys == APPDIRsystem::PersistentData) return PersistentPath(path);
+fs::path SaveLoad::ResolvePath(std::string_view path, StorageRoot sys) {
+  if (sys == StorageRoot::PersistentData) return PersistentPath(path);
   return fs::path(path);
 }
 
@@ -155,8 +155,8 @@ bool Exists(const fs::path& path) {
 }
 }  // namespace
 
-bool SaveLoad::FileExist(std::string_view fileName, APPDIRsystem sys) {
-  if (sys == APPDIRsystem::PersistentData) return Exists(PersistentPath(fileName));
+bool SaveLoad::FileExist(std::string_view fileName, StorageRoot sys) {
+  if (sys == StorageRoot::PersistentData) return Exists(PersistentPath(fileName));
   if (IsAndroid()) {
     try {
       return Exists(AndroidUnzip(fileName, "_unzipped"));
@@ -172,8 +172,8 @@ std::string SaveLoad::ReadXML(std::string_view filename) {
   return DecodeText(ReadAllBytes(ShippedPath(filename)));
 }
 
-std::string SaveLoad::ReadString(std::string_view fileName, APPDIRsystem sys) {
-  if (sys == APPDIRsystem::PersistentData) return DecodeText(ReadAllBytes(PersistentPath(fileName)));
+std::string SaveLoad::ReadString(std::string_view fileName, StorageRoot sys) {
+  if (sys == StorageRoot::PersistentData) return DecodeText(ReadAllBytes(PersistentPath(fileName)));
   return ReadXML(fileName);
 }
 

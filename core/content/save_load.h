@@ -24,7 +24,7 @@
 
 namespace vornix {
 
-enum class APPDIRsystem : std::int32_t { ShippedAssets = 0, PersistentData = 1 };
+enum class StorageRoot : std::int32_t { ShippedAssets = 0, PersistentData = 1 };
 
 class Settings;
 
@@ -83,7 +83,7 @@ class SaveLoad {
   // Writes the record as a binary object file; failures are logged, never raised. Returns
   // whether the file was written.
   template <class T>
-  static bool Save(const T& objectToSave, std::string_view fileName, APPDIRsystem sys) {
+  static bool Save(const T& objectToSave, std::string_view fileName, StorageRoot sys) {
     try {
       auto target = WritablePath(fileName, sys);
       WriteFileAtomic(target, nrbf::Serialize(objectToSave), AccessOf(sys));
@@ -113,14 +113,14 @@ class SaveLoad {
 
   // Relative to persistent with PersistentData, else a full path. Failures are raised.
   template <class T>
-  static T LoadBin(std::string_view path, APPDIRsystem sys) {
+  static T LoadBin(std::string_view path, StorageRoot sys) {
     return nrbf::Deserialize<T>(ReadAllBytes(ResolvePath(path, sys)));
   }
 
   // Writes the record as an XML document (relative to persistent with PersistentData, else a
   // full path); logs "<path> saved!" and returns true, or logs the failure and returns false.
   template <class T>
-  static bool SaveFile(std::string_view path, const T& data, APPDIRsystem sys) {
+  static bool SaveFile(std::string_view path, const T& data, StorageRoot sys) {
     auto target = ResolvePath(path, sys);
     try {
       WriteTextAtomic(target, [&](std::ostream& out) { xml::WriteDocument(out, data); }, AccessOf(sys));
@@ -135,7 +135,7 @@ class SaveLoad {
   // Reads an XML document of the record; logs "<path> loaded!", or logs the failure and
   // returns none.
   template <class T>
-  static std::shared_ptr<T> LoadFile(std::string_view path, APPDIRsystem sys) {
+  static std::shared_ptr<T> LoadFile(std::string_view path, StorageRoot sys) {
     auto source = ResolvePath(path, sys);
     try {
       auto record = std::make_shared<T>(xml::ReadDocument<T>(DecodeText(ReadAllBytes(source))));
@@ -149,13 +149,13 @@ class SaveLoad {
 
   // Whether the file exists. Asking for a shipped file on Android copies it to
   // persistent/fileName + "_unzipped" first and answers for the copy.
-  static bool FileExist(std::string_view fileName, APPDIRsystem sys);
+  static bool FileExist(std::string_view fileName, StorageRoot sys);
 
   // The whole text of a shipped file (on Android read from its fresh "_unzipped" copy).
   // A byte-order mark selects UTF-8 or UTF-16; otherwise UTF-8. Failures are raised.
   static std::string ReadXML(std::string_view filename);
-  static std::string ReadString(std::string_view fileName, APPDIRsystem sys);
-  static std::string TryReadString(std::string_view fileName, APPDIRsystem sys) { return ReadString(fileName, sys); }
+  static std::string ReadString(std::string_view fileName, StorageRoot sys);
+  static std::string TryReadString(std::string_view fileName, StorageRoot sys) { return ReadString(fileName, sys); }
 
   // Copies the shipped file's bytes out of the package to persistent/fileName + postfix and
   // returns the copy's full path. Failures are raised.
@@ -167,18 +167,9 @@ class SaveLoad {
   static bool SavedDataExist();
   static void DoDirForFile(std::string_view path);
 
-  // Downloads url into persistent/fileName on the HTTP transfer thread; the callbacks run on the
-  // main thread. Progress (percent, bytes) is reported past 512 KiB at most about once a second,
-  // and at every notification from 99 percent on. A download that ends below 100 percent or
-  // 512 KiB, fails, or is answered with an error status calls onError and leaves an existing file
-  // as it was; otherwise the file is replaced whole and onComplete gets its size.
-  // (save_load_download.cpp, library vornix_content_web)
-  static void Download(std::string url, std::string fileName, std::function<void(int, std::int64_t)> onProgress,
-                       std::function<void()> onError, std::function<void(std::int64_t)> onComplete);
-
   template <class T>
   static bool SaveUserData(const T& userData) {
-    return Save(userData, userDataName, APPDIRsystem::PersistentData);
+    return Save(userData, userDataName, StorageRoot::PersistentData);
   }
 
   // Reads the player's progress at start-up, after removing what crashed saves left behind.
@@ -226,15 +217,15 @@ class SaveLoad {
                               files::Access access = files::Access::OwnerOnly);
   static std::string DecodeText(std::span<const std::uint8_t> bytes);
   // persistent/path with PersistentData, else the path unchanged.
-  static std::filesystem::path ResolvePath(std::string_view path, APPDIRsystem sys);
+  static std::filesystem::path ResolvePath(std::string_view path, StorageRoot sys);
 
  private:
   // root(sys)/fileName; the shipped root cannot be written on Android.
-  static std::filesystem::path RootPath(std::string_view fileName, APPDIRsystem sys);
+  static std::filesystem::path RootPath(std::string_view fileName, StorageRoot sys);
   // RootPath, refusing a file held back by LoadUserData.
-  static std::filesystem::path WritablePath(std::string_view fileName, APPDIRsystem sys);
-  static files::Access AccessOf(APPDIRsystem sys) {
-    return sys == APPDIRsystem::PersistentData ? files::Access::OwnerOnly : files::Access::Shared;
+  static std::filesystem::path WritablePath(std::string_view fileName, StorageRoot sys);
+  static files::Access AccessOf(StorageRoot sys) {
+    return sys == StorageRoot::PersistentData ? files::Access::OwnerOnly : files::Access::Shared;
   }
   template <class T>
   static T ParseRecord(std::span<const std::uint8_t> bytes, const nrbf::ReadOptions& options = {}) {

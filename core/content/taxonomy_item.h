@@ -13,8 +13,8 @@ struct Sprite;
 
 namespace vornix {
 
-class QImgPack;
-class QTaxonomyPack;
+class ImagePack;
+class TaxonomyPack;
 
 // A category of the tree. It does not list its questions: its tag filter selects them.
 class TaxonomyItem {
@@ -37,12 +37,12 @@ class TaxonomyItem {
   std::string guid;
 
   // The first item of the pack whose id is this item's parentId, or none.
-  std::shared_ptr<TaxonomyItem> Parent(const QTaxonomyPack& taxonomypack) const;
-  std::vector<std::shared_ptr<TaxonomyItem>> Childs(const QTaxonomyPack& taxonomypack) const;
-  bool HasChilds(const QTaxonomyPack& taxonomypack) const;
-  // The item's picture from the image pack, or from the registered QImgPack when none is given.
+  std::shared_ptr<TaxonomyItem> Parent(const TaxonomyPack& taxonomypack) const;
+  std::vector<std::shared_ptr<TaxonomyItem>> Children(const TaxonomyPack& taxonomypack) const;
+  bool HasChildren(const TaxonomyPack& taxonomypack) const;
+  // The item's picture from the image pack, or from the registered ImagePack when none is given.
   // Defined with the image pack (library vornix_images).
-  std::shared_ptr<host::Sprite> GetImageFromDS(QImgPack* imgPack = nullptr) const;
+  std::shared_ptr<host::Sprite> GetImageFromDS(ImagePack* imgPack = nullptr) const;
 
   template <class V>
   void Visit(V& v) {

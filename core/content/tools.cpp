@@ -107,7 +107,7 @@ std::string FormatUpToTwoDecimals(double value) {
   return out;
 }
 
-std::string FileSizeExstension::ToHumanizedSize(long long size) {
+std::string FileSizeExtension::ToHumanizedSize(long long size) {
   static const char* units[] = {"B", "KB", "MB", "GB", "TB"};
   double x = static_cast<double>(size);
   int i = 0;

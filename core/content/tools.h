@@ -110,7 +110,7 @@ std::string RemoveShashes(std::string_view text);
 
 }  // namespace Tools
 
-class FileSizeExstension {
+class FileSizeExtension {
  public:
   // "1.5 KB": at most two decimals, trailing zeros dropped, halves away from zero, the
   // invariant decimal point.

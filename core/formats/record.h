@@ -13,6 +13,8 @@
 //
 // Optional members of a record type:
 //   static constexpr std::string_view kLibraryName = "...";   the assembly (default: kVornixLibrary)
+//   static constexpr bool kReadsAnyLibrary = true;             read from whatever assembly a stream
+//                                                              names (still written with kLibraryName)
 //   static constexpr bool kIsValueType = true;                 a struct: stored inline, never null
 //
 // Field types a visitor understands:
@@ -59,6 +61,15 @@ template <class E>
 concept RecordEnum = std::is_enum_v<E> && requires(E e) {
   { RecordEnumName(e) } -> std::convertible_to<std::string_view>;
 };
+
+template <Record T>
+constexpr bool ReadsAnyLibrary() {
+  if constexpr (requires { T::kReadsAnyLibrary; }) {
+    return T::kReadsAnyLibrary;
+  } else {
+    return false;
+  }
+}
 
 template <Record T>
 constexpr std::string_view LibraryOf() {

@@ -22,7 +22,7 @@ struct BotNameList {
 // kMaxBotNameLength, a name repeated ignoring case, and a count other than expectedCount.
 BotNameList CheckBotNames(std::string_view text, std::size_t expectedCount);
 
-// A C++ source that defines vornix::QGenerator::playersNames as these names, in order.
+// A C++ source that defines vornix::NameGenerator::playersNames as these names, in order.
 std::string BotNamesSource(const std::vector<std::string>& names);
 
 }  // namespace vornix

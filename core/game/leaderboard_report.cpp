@@ -1,16 +1,15 @@
 #include "core/game/leaderboard_report.h"
 
-#include "core/game/gpgs_ids.h"
 #include "host/base/log.h"
 #include "host/scene/social.h"
 
 namespace vornix::game {
 
-void ReportToLeaderboard(const BrainoryGameSave_v1& record) {
+void ReportToLeaderboard(const BrainoryGameSave& record, const std::string& leaderboard) {
   host::ISocialPlatform* social = host::Social::Active();
   if (!social || !social->localUser().authenticated()) return;
   if (!record.IsMultiplayer && !record.IsPlayWithBot) return;
-  std::string board = GPGSIds::leaderboard();
+  std::string board = leaderboard;
   social->ReportScore(record.Score, board, [board](bool success) {
     host::Log::Info("Leaderboard " + board + " update success: " + (success ? "True" : "False"));
   });

@@ -6,24 +6,24 @@
 
 namespace vornix::game {
 
-const char* ToString(EGameOverType type) {
+const char* ToString(GameOverType type) {
   switch (type) {
-    case EGameOverType::NONE: return "NONE";
-    case EGameOverType::COMPLETE: return "COMPLETE";
-    case EGameOverType::FAIL: return "FAIL";
-    case EGameOverType::DISCONNECTED: return "DISCONNECTED";
+    case GameOverType::NONE: return "NONE";
+    case GameOverType::COMPLETE: return "COMPLETE";
+    case GameOverType::FAIL: return "FAIL";
+    case GameOverType::DISCONNECTED: return "DISCONNECTED";
   }
   return "?";
 }
 
-QuizGame::QuizGame(std::shared_ptr<QQuestionsPack> questionsPack, const host::FrameClock* clock)
+QuizGame::QuizGame(std::shared_ptr<QuestionPack> questionsPack, const host::FrameClock* clock)
     : guid(host::Guid::NewGuid().ToString()), questionsPack(std::move(questionsPack)), clock_(clock) {}
 
 void QuizGame::GameInit(std::shared_ptr<TaxonomyItem> taxonomyItem,
                         std::optional<std::vector<std::shared_ptr<Question>>> _questions) {
   taxonomy = std::move(taxonomyItem);
   roundIndex = -1;
-  m_hearts = taxonomy ? taxonomy->hearts : 0;
+  hearts_ = taxonomy ? taxonomy->hearts : 0;
   if (_questions) {
     questions_ = std::move(*_questions);
   } else if (questionsPack && taxonomy) {
@@ -41,9 +41,9 @@ void QuizGame::GameStart() {
     host::Log::Error("QuizGame > GameStart: the game has no questions and is not started");
     return;
   }
-  if (!__updateTickInited)
+  if (!updateRan_)
     host::Log::Warning("QuizGame > GameStart: OnUpdateTick() has not been called yet; it must be called every frame");
-  m_StartTime = host::DateTime::Now();
+  startTime = host::DateTime::Now();
   OnGameStart();
   RoundStart();
   IsGameStart = true;
@@ -62,7 +62,7 @@ void QuizGame::OnUpdateTick() {
     roundDuration += host::TimeSpan::FromSeconds(clock_->deltaTime);
     if (RoundHasTimedOut()) Timeout();
   }
-  __updateTickInited = true;
+  updateRan_ = true;
 }
 
 bool QuizGame::RoundHasTimedOut() const {
@@ -72,7 +72,7 @@ bool QuizGame::RoundHasTimedOut() const {
 
 void QuizGame::Timeout() {
   if (UsesHearts() && Hearts() > 0) Hearts(Hearts() - 1);
-  RoundOver(EPlayerGiveAnswer::TIMEOUT, nullptr);
+  RoundOver(AnswerResult::TIMEOUT, nullptr);
   OnTimeout();
 }
 
@@ -84,10 +84,10 @@ void QuizGame::PlayerGiveAnswer(std::shared_ptr<QuestionAnswer> answer) {
   }
   if (UsesHearts() && !answer->isRightAnswer) Hearts(Hearts() - 1);
   OnPlayerGiveAnswer(answer->isRightAnswer, answer);
-  RoundOver(answer->isRightAnswer ? EPlayerGiveAnswer::CORRECT_ANSWER : EPlayerGiveAnswer::INCORRECT, answer);
+  RoundOver(answer->isRightAnswer ? AnswerResult::CORRECT_ANSWER : AnswerResult::INCORRECT, answer);
 }
 
-void QuizGame::RoundOver(EPlayerGiveAnswer answerResult, std::shared_ptr<QuestionAnswer> answer) {
+void QuizGame::RoundOver(AnswerResult answerResult, std::shared_ptr<QuestionAnswer> answer) {
   pause_ = true;
   if (auto round = CurrentRound()) round->End(roundDuration, answerResult, CurrentQuestion(), answer);
   roundDuration = host::TimeSpan::Zero();
@@ -97,17 +97,17 @@ void QuizGame::RoundOver(EPlayerGiveAnswer answerResult, std::shared_ptr<Questio
 
 void QuizGame::NextRound() {
   if (UsesHearts() && Hearts() <= 0) {
-    GameOver(EGameOverType::FAIL);
+    GameOver(GameOverType::FAIL);
   } else if (roundIndex + 1 < static_cast<int>(questions_.size())) {
     RoundStart();
   } else {
-    GameOver(EGameOverType::COMPLETE);
+    GameOver(GameOverType::COMPLETE);
   }
 }
 
-void QuizGame::GameOver(EGameOverType result) {
+void QuizGame::GameOver(GameOverType result) {
   pause_ = true;
-  m_endTime = host::DateTime::Now();
+  endTime = host::DateTime::Now();
   IsGameEnd = true;
   GameOverResult = result;
   OnGameOver(result);
@@ -129,13 +129,13 @@ float QuizGame::RoundProgressInTime() const {
 }
 
 void QuizGame::Hearts(int value) {
-  int old = m_hearts;
+  int old = hearts_;
   OnHeartsCountChange(value < old, old, value);
-  m_hearts = value;
+  hearts_ = value;
 }
 
 std::shared_ptr<QuizGameSave> QuizGame::GetGameSaveItem() const {
-  return std::make_shared<QuizGameSave>(guid, taxonomy, rounds, m_StartTime, m_endTime, m_hearts, GameOverResult);
+  return std::make_shared<QuizGameSave>(guid, taxonomy, rounds, startTime, endTime, hearts_, GameOverResult);
 }
 
 void QuizGameRound::Start() {
@@ -143,7 +143,7 @@ void QuizGameRound::Start() {
   duration = host::TimeSpan::Zero();
 }
 
-void QuizGameRound::End(host::TimeSpan d, EPlayerGiveAnswer result, std::shared_ptr<Question> q,
+void QuizGameRound::End(host::TimeSpan d, AnswerResult result, std::shared_ptr<Question> q,
                         std::shared_ptr<QuestionAnswer> a) {
   endTime = host::DateTime::Now();
   duration = d;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/content/q_questions_pack.h"
-#include "core/game/e_game_over_type.h"
+#include "core/content/question_pack.h"
+#include "core/game/game_over_type.h"
 #include "core/game/quiz_game_round.h"
 #include "core/game/quiz_game_save.h"
 #include "host/base/date_time.h"
@@ -16,40 +16,27 @@
 
 namespace vornix::game {
 
-class IGameIterator {
+class QuizGame {
  public:
-  virtual ~IGameIterator() = default;
-};
-
-class QuizGame : public IGameIterator {
- public:
-  using QuizGameEvent_GameOverEvent = std::function<void(EGameOverType gameOverType)>;
-  using QuizGameEvent_RoundStart = std::function<void(std::shared_ptr<Question> question, int questionIndex)>;
-  using QuizGameEvent_RoundOver =
-      std::function<void(EPlayerGiveAnswer answerResult, std::shared_ptr<QuestionAnswer> correctAnswer)>;
-  using QuizGameEvent_PlayerGiveAnswer =
-      std::function<void(bool isCorrect, std::shared_ptr<QuestionAnswer> correctAnswer)>;
-  using QuizGameEvent_HeartCountChange = std::function<void(bool decreased, int oldValue, int newValue)>;
-
   // The clock's deltaTime is the frame time OnUpdateTick adds; the host's frame loop clock by default.
-  explicit QuizGame(std::shared_ptr<QQuestionsPack> questionsPack,
+  explicit QuizGame(std::shared_ptr<QuestionPack> questionsPack,
                     const host::FrameClock* clock = &host::FrameClock::Main());
 
   std::shared_ptr<TaxonomyItem> taxonomy;
   std::vector<std::shared_ptr<QuizGameRound>> rounds;
   std::string guid;
-  std::shared_ptr<QQuestionsPack> questionsPack;
-  host::DateTime m_StartTime;
-  host::DateTime m_endTime;
+  std::shared_ptr<QuestionPack> questionsPack;
+  host::DateTime startTime;
+  host::DateTime endTime;
   bool IsGameStart = false;
   bool IsGameEnd = false;
-  EGameOverType GameOverResult = EGameOverType::NONE;
+  GameOverType GameOverResult = GameOverType::NONE;
 
   host::Event<> OnGameStart;
-  host::Event<EGameOverType> OnGameOver;
+  host::Event<GameOverType> OnGameOver;
   host::Event<std::shared_ptr<Question>, int> OnRoundStart;
   // The answer is the one the player gave (right or wrong); none on time-out.
-  host::Event<EPlayerGiveAnswer, std::shared_ptr<QuestionAnswer>> OnRoundOver;
+  host::Event<AnswerResult, std::shared_ptr<QuestionAnswer>> OnRoundOver;
   host::Event<bool, std::shared_ptr<QuestionAnswer>> OnPlayerGiveAnswer;
   host::Event<bool, int, int> OnHeartsCountChange;
   host::Event<> OnTimeout;
@@ -68,7 +55,7 @@ class QuizGame : public IGameIterator {
   void NextRound();
   // Also called from outside (focus loss, disconnected peers). Not guarded: a second call
   // overwrites the end time and result and raises OnGameOver again.
-  void GameOver(EGameOverType result);
+  void GameOver(GameOverType result);
 
   std::shared_ptr<QuizGameRound> CurrentRound() const;
   std::shared_ptr<Question> CurrentQuestion() const;
@@ -78,13 +65,13 @@ class QuizGame : public IGameIterator {
 
   bool PAUSE() const { return pause_; }
   void PAUSE(bool value) { pause_ = value; }
-  bool AutostartNextRoundAfterAnswerGived() const { return autostart_; }
-  void AutostartNextRoundAfterAnswerGived(bool value) { autostart_ = value; }
+  bool AutostartNextRound() const { return autostart_; }
+  void AutostartNextRound(bool value) { autostart_ = value; }
   const std::vector<std::shared_ptr<Question>>& questions() const { return questions_; }
   void questions(std::vector<std::shared_ptr<Question>> value) { questions_ = std::move(value); }
   host::TimeSpan RoundDuration() const { return roundDuration; }
   void RoundDuration(host::TimeSpan value) { roundDuration = value; }
-  int Hearts() const { return m_hearts; }
+  int Hearts() const { return hearts_; }
   // Raises OnHeartsCountChange(new < old, old, new) before storing, so handlers still read the old value.
   void Hearts(int value);
 
@@ -94,7 +81,7 @@ class QuizGame : public IGameIterator {
 
  private:
   void RoundStart();
-  void RoundOver(EPlayerGiveAnswer answerResult, std::shared_ptr<QuestionAnswer> answer);
+  void RoundOver(AnswerResult answerResult, std::shared_ptr<QuestionAnswer> answer);
   void Timeout();
   bool RoundHasTimedOut() const;
   bool UsesHearts() const { return taxonomy && taxonomy->hearts > 0; }
@@ -105,8 +92,8 @@ class QuizGame : public IGameIterator {
   int roundIndex = 0;
   std::vector<std::shared_ptr<Question>> questions_;
   host::TimeSpan roundDuration;
-  int m_hearts = 0;
-  bool __updateTickInited = false;
+  int hearts_ = 0;
+  bool updateRan_ = false;
 };
 
 }  // namespace vornix::game

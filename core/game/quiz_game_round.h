@@ -5,30 +5,24 @@
 
 #include "core/content/question.h"
 #include "core/content/question_answer.h"
-#include "core/game/e_player_give_answer.h"
+#include "core/game/answer_result.h"
 #include "host/base/date_time.h"
 
 namespace vornix::game {
 
-// A round of any playable game, as the score strategy sees it.
-class IPlayableGameRound {
- public:
-  virtual ~IPlayableGameRound() = default;
-};
-
-class QuizGameRound : public IPlayableGameRound {
+class QuizGameRound {
  public:
   static constexpr std::string_view kTypeName = "Vornix.Game.QuizGameRound";
 
   std::optional<host::DateTime> startTime;
   std::optional<host::DateTime> endTime;
   host::TimeSpan duration;
-  EPlayerGiveAnswer answerResult = EPlayerGiveAnswer::DID_NOT_ANSWER;
+  AnswerResult answerResult = AnswerResult::DID_NOT_ANSWER;
   std::shared_ptr<Question> question;
   std::shared_ptr<QuestionAnswer> questionAnswer;  // none on time-out
 
   void Start();
-  void End(host::TimeSpan duration, EPlayerGiveAnswer answerResult, std::shared_ptr<Question> question,
+  void End(host::TimeSpan duration, AnswerResult answerResult, std::shared_ptr<Question> question,
            std::shared_ptr<QuestionAnswer> questionAnswer);
 
   template <class V>

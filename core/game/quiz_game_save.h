@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "core/content/taxonomy_item.h"
-#include "core/game/e_game_over_type.h"
+#include "core/game/game_over_type.h"
 #include "core/game/quiz_game_round.h"
 #include "host/base/date_time.h"
 
 namespace vornix::game {
 
-class IGameSaveItem {
+class GameSaveItem {
  public:
-  virtual ~IGameSaveItem() = default;
+  virtual ~GameSaveItem() = default;
 };
 
 // The engine's record of a finished game.
-class QuizGameSave : public IGameSaveItem {
+class QuizGameSave : public GameSaveItem {
  public:
   static constexpr std::string_view kTypeName = "Vornix.Game.QuizGameSave";
 
@@ -27,11 +27,11 @@ class QuizGameSave : public IGameSaveItem {
   host::DateTime StartTime;
   host::DateTime EndTime;
   std::int32_t Hearts = 0;
-  EGameOverType Result = EGameOverType::NONE;
+  GameOverType Result = GameOverType::NONE;
 
   QuizGameSave() = default;
   QuizGameSave(std::string guid, std::shared_ptr<TaxonomyItem> taxonomy, std::vector<std::shared_ptr<QuizGameRound>> rounds,
-               host::DateTime startTime, host::DateTime endTime, std::int32_t hearts, EGameOverType result)
+               host::DateTime startTime, host::DateTime endTime, std::int32_t hearts, GameOverType result)
       : guid(std::move(guid)),
         taxonomy(std::move(taxonomy)),
         rounds(std::move(rounds)),

@@ -16,8 +16,8 @@ std::int32_t AddScore(std::int32_t total, std::int32_t score) {
   return static_cast<std::int32_t>(sum);
 }
 
-void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevelOpenSystem* levelOpenSystem,
-                      UserData& userData) {
+void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave>& record, LevelOpenSystem* levelOpenSystem,
+                      UserData& userData, const std::string& leaderboard) {
   if (!record) {
     host::Log::Error("SaveUserDataScript > no save record for the finished game");
     return;
@@ -29,7 +29,7 @@ void SaveFinishedGame(const std::shared_ptr<BrainoryGameSave_v1>& record, QLevel
   }
   userData.Score = AddScore(userData.Score, record->Score);
   userData.AppendGameAndSave(record);
-  ReportToLeaderboard(*record);
+  ReportToLeaderboard(*record, leaderboard);
 }
 
 }  // namespace vornix::game

@@ -6,7 +6,7 @@ namespace vornix::game {
 
 int UserData::GameWins() const {
   int n = 0;
-  for (auto& g : games) n += g && g->Result == EGameOverType::COMPLETE;
+  for (auto& g : games) n += g && g->Result == GameOverType::COMPLETE;
   return n;
 }
 
@@ -24,7 +24,7 @@ host::TimeSpan UserData::PlayedTime() const {
 
 void UserData::Save() const { SaveLoad::SaveUserData(*this); }
 
-void UserData::AppendGameAndSave(std::shared_ptr<BrainoryGameSave_v1> game) {
+void UserData::AppendGameAndSave(std::shared_ptr<BrainoryGameSave> game) {
   games.push_back(std::move(game));
   Save();
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game/brainory_game_save_v1.h"
-#include "core/game/q_open_level.h"
+#include "core/game/brainory_game_save.h"
+#include "core/game/opened_level.h"
 #include "host/base/date_time.h"
 
 namespace vornix::game {
@@ -17,8 +17,8 @@ class UserData {
 
   std::int32_t Score = 0;
   bool playGameMusic = false;
-  std::vector<std::shared_ptr<BrainoryGameSave_v1>> games;  // oldest first
-  std::vector<std::shared_ptr<QOpenLevel>> m_levels;
+  std::vector<std::shared_ptr<BrainoryGameSave>> games;  // oldest first
+  std::vector<std::shared_ptr<OpenedLevel>> m_levels;
 
   int PlayedGames() const { return static_cast<int>(games.size()); }
   int GameWins() const;
@@ -28,12 +28,12 @@ class UserData {
 
   // The level list itself, sharing ownership with the user data: the level-open system works on
   // this very list, so its records are saved with the user data.
-  static std::shared_ptr<std::vector<std::shared_ptr<QOpenLevel>>> Levels(const std::shared_ptr<UserData>& userData) {
+  static std::shared_ptr<std::vector<std::shared_ptr<OpenedLevel>>> Levels(const std::shared_ptr<UserData>& userData) {
     return {userData, &userData->m_levels};
   }
 
   void Save() const;
-  void AppendGameAndSave(std::shared_ptr<BrainoryGameSave_v1> game);
+  void AppendGameAndSave(std::shared_ptr<BrainoryGameSave> game);
   // Forgets the opened levels (the list object stays the same); score and games stay.
   void ClearProgress();
 

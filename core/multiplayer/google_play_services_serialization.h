@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/socket_messages.h"
 
 namespace vornix::multiplayer {
 

@@ -71,8 +71,8 @@ void PlayGamesUserProfile::LoadImage(std::shared_ptr<Avatar> avatar, std::string
 
 bool PlayGamesUserProfile::Equals(const host::IUserProfile* other) const {
   if (other == this) return true;
-  auto* profile = dynamic_cast<const PlayGamesUserProfile*>(other);
-  return profile && profile->mPlayerId == mPlayerId;
+  auto theirs = other ? other->PlatformPlayerId() : std::nullopt;
+  return theirs && *theirs == mPlayerId;
 }
 
 std::size_t PlayGamesUserProfile::GetHashCode() const {

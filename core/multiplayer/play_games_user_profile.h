@@ -26,13 +26,14 @@ class PlayGamesUserProfile : public host::IUserProfile {
   std::string id() const override { return mPlayerId; }
   bool isFriend() const override { return true; }
   host::UserState state() const override { return host::UserState::Online; }
-  const std::string& AvatarURL() const { return mAvatarUrl; }
+  std::string AvatarURL() const override { return mAvatarUrl; }
+  std::optional<std::string> PlatformPlayerId() const override { return mPlayerId; }
   // The picture, none until one has loaded. The first look with a URL starts one download; looks
   // while it runs start no other.
   std::shared_ptr<host::Sprite> image() override;
   bool ImageLoading() const { return avatar_->loading.load(); }
 
-  // Same player id (ordinal); the other one is a PlayGamesUserProfile or a subclass of it.
+  // Same player id (ordinal), and the other one is a profile of the platform's player too.
   bool Equals(const host::IUserProfile* other) const;
   std::size_t GetHashCode() const;
   std::string ToString() const;

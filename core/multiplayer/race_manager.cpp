@@ -2,18 +2,16 @@
 
 #include <stdexcept>
 
-#include "core/multiplayer/message_game_state.h"
-#include "core/server/q_quiz_server.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/net/quiz_server.h"
 #include "core/services/dependency_service.h"
-#include "core/services/q_language_service.h"
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_toastr_manager.h"
+#include "core/services/language.h"
 #include "host/base/log.h"
 #include "host/scene/time.h"
 
 namespace vornix::multiplayer {
 
-using iigoogleplay::IQRealTimeMultiplayerClient;
+using iigoogleplay::RoomClient;
 using iigoogleplay::Participant;
 using iigoogleplay::ParticipantList;
 using server_responses::GameSessionWithQuestions;
@@ -36,46 +34,41 @@ const char* ToString(RaceManager::RaceState state) {
   return "?";
 }
 
-RaceManager::RaceManager(std::weak_ptr<IRaceGameScreen> game) : m_game(std::move(game)) {
-  auto manager = DependencyService::GetInstance<IGameManager>();
-  m_manager = manager;
-  m_server = DependencyService::GetInstance<QQuizServer>();
-  if (!m_toastr)
-    if (auto* gm = dynamic_cast<QGameManager*>(manager.get()); gm && gm->Owner())
-      m_toastr = gm->Owner()->GetComponent<QToastrManager>();
-  __provider = DependencyService::GetInstance<IQRealTimeMultiplayerClient>();
+RaceManager::RaceManager(std::weak_ptr<game::RaceGame> game, ShowText showToast)
+    : server_(DependencyService::GetInstance<QuizServer>()), showToast_(std::move(showToast)), game_(std::move(game)) {
+  provider_ = DependencyService::GetInstance<RoomClient>();
   mRoomSetupStartTime = host::Time::TimeSinceStart();
-  if (auto screen = m_game.lock()) {
+  if (auto game = game_.lock()) {
     // The race ends with the game; DISCONNECTED has set Aborted before it gets here.
-    gameOverToken_ = screen->RaceGameOverEvent().Subscribe([this] {
+    gameOverToken_ = game->GameOverEvent().Subscribe([this] {
       if (mRaceState == RaceState::Playing) mRaceState = RaceState::Finished;
     });
   }
 }
 
 RaceManager::~RaceManager() {
-  if (auto screen = m_game.lock()) screen->RaceGameOverEvent().Unsubscribe(gameOverToken_);
+  if (auto game = game_.lock()) game->GameOverEvent().Unsubscribe(gameOverToken_);
 }
 
-std::shared_ptr<IQRealTimeMultiplayerClient> RaceManager::Provider() {
-  if (auto p = __provider.lock()) return p;
-  auto p = DependencyService::GetInstance<IQRealTimeMultiplayerClient>();
+std::shared_ptr<RoomClient> RaceManager::Provider() {
+  if (auto p = provider_.lock()) return p;
+  auto p = DependencyService::GetInstance<RoomClient>();
   if (!p) {
     host::Log::Warning("RaceManager > DependencyService require > IQRealTimeMultiplayerClient");
     return nullptr;
   }
-  __provider = p;
+  provider_ = p;
   return p;
 }
 
 std::shared_ptr<host::ISocialPlatform> RaceManager::SocialPlatform() {
-  if (auto p = __socialPlatform.lock()) return p;
+  if (auto p = socialPlatform_.lock()) return p;
   auto p = DependencyService::GetInstance<host::ISocialPlatform>();
   if (!p) {
     host::Log::Error("RaceManager > DependencyService require > ISocialPlatform");
     return nullptr;
   }
-  __socialPlatform = p;
+  socialPlatform_ = p;
   return p;
 }
 
@@ -109,26 +102,26 @@ void RaceManager::AcceptInvitation(const std::string& invitationId) {
 }
 
 void RaceManager::CleanUp() {
-  if (auto provider = __provider.lock()) provider->LeaveRoom();
+  if (auto provider = provider_.lock()) provider->LeaveRoom();
   mRaceState = RaceState::Aborted;
 }
 
 std::shared_ptr<Participant> RaceManager::GetSelf() {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   return provider ? provider->GetSelf() : nullptr;
 }
 
 ParticipantList RaceManager::GetRacers() {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   return provider ? provider->GetConnectedParticipants() : ParticipantList{};
 }
 
 std::shared_ptr<Participant> RaceManager::GetParticipant(const std::string& participantId) {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   return provider ? provider->GetParticipant(participantId) : nullptr;
 }
 
-int RaceManager::GetMyParticipianId() {
+int RaceManager::GetMyParticipantNumber() {
   auto racers = GetRacers();
   for (std::size_t i = 0; i < racers.size(); i++)
     if (racers[i]->ParticipantId() == mMyParticipantId) return static_cast<int>(i);
@@ -147,7 +140,17 @@ std::shared_ptr<host::IUserProfile> RaceManager::GetParticipantProfileById(const
   return nullptr;
 }
 
-std::shared_ptr<host::IUserProfile> RaceManager::GetMyParticipianProfile() { return GetParticipantProfileById(mMyParticipantId); }
+std::shared_ptr<host::IUserProfile> RaceManager::GetMyParticipantProfile() { return GetParticipantProfileById(mMyParticipantId); }
+
+std::string RaceManager::MyPlayerId() {
+  auto self = GetSelf();
+  return self && self->Player() ? self->Player()->id() : std::string();
+}
+
+std::string RaceManager::PlayerIdOf(const std::string& participantId) {
+  auto participant = GetParticipant(participantId);
+  return participant && participant->Player() ? participant->Player()->id() : std::string();
+}
 
 std::optional<std::string> RaceManager::PlayerUsername() {
   auto social = SocialPlatform();
@@ -155,46 +158,46 @@ std::optional<std::string> RaceManager::PlayerUsername() {
   return social->localUser().userName();
 }
 
-void RaceManager::Report_PlayerGiveAnswer(int, int question_id, bool isCorrectAnswer, int answerId, int score,
+void RaceManager::ReportMove(int, int question_id, bool isCorrectAnswer, int answerId, int score,
                                           host::TimeSpan setAnswerTime) {
-  Toastr_Show(">report_player_move;");
-  Broadcast_Message(ERootMessageCommand::GameMove, MessageGameMove{question_id, isCorrectAnswer, answerId, score, setAnswerTime});
+  ShowDebug(">report_player_move;");
+  Broadcast(RootCommand::GameMove, MessageGameMove{question_id, isCorrectAnswer, answerId, score, setAnswerTime});
 }
 
-void RaceManager::Report_State(int, EMessageGameState message, int value) {
-  if (static_cast<std::int32_t>(message) < static_cast<std::int32_t>(EMessageGameState::Custom)) {
+void RaceManager::ReportState(int, GameStateKey message, int value) {
+  if (static_cast<std::int32_t>(message) < static_cast<std::int32_t>(GameStateKey::Custom)) {
     host::Log::Error("EMessageGameState less than 30 now allowed for player initiative broadcast");
     return;
   }
-  Broadcast_Message(message, value);
+  Broadcast(message, value);
 }
 
-void RaceManager::Broadcast_Message(EMessageGameState message, int value) {
-  Broadcast_Message(ERootMessageCommand::GameState, MessageGameState{static_cast<std::int32_t>(message), value});
+void RaceManager::Broadcast(GameStateKey message, int value) {
+  Broadcast(RootCommand::GameState, MessageGameState{static_cast<std::int32_t>(message), value});
 }
 
 void RaceManager::Send(std::vector<std::uint8_t> bytes) {
-  auto provider = __provider.lock();
+  auto provider = provider_.lock();
   if (!provider) throw std::logic_error("RaceManager > no multiplayer client to send through");
   provider->SendMessageToAll(true, bytes);
 }
 
-void RaceManager::Toastr_Show(const std::string& text) {
+void RaceManager::ShowDebug(const std::string& text) {
   if (!DebugToasts) return;
-  if (auto* t = m_toastr.get()) t->Show(text);
+  if (showToast_) showToast_(text);
   host::Log::Info(text);
 }
 
-QQuizServer* RaceManager::Server() {
-  if (!m_server) m_server = DependencyService::GetInstance<QQuizServer>();
-  if (!m_server) host::Log::Error("RaceManager > DependencyService require > QQuizServer");
-  return m_server.get();
+QuizServer* RaceManager::Server() {
+  if (!server_) server_ = DependencyService::GetInstance<QuizServer>();
+  if (!server_) host::Log::Error("RaceManager > DependencyService require > QQuizServer");
+  return server_.get();
 }
 
-std::shared_ptr<IRaceGameScreen> RaceManager::Game() {
-  auto screen = m_game.lock();
-  if (!screen) throw std::logic_error("RaceManager > the game screen is gone");
-  return screen;
+std::shared_ptr<game::RaceGame> RaceManager::Game() {
+  auto game = game_.lock();
+  if (!game) throw std::logic_error("RaceManager > the game is gone");
+  return game;
 }
 
 std::string RaceManager::DisplayNameOf(const Participant& p) { return p.Player() ? p.Player()->userName() : p.DisplayName(); }
@@ -207,15 +210,15 @@ bool RaceManager::IsRacer(const std::string& participantId) {
 
 void RaceManager::OnRoomConnected(bool success) {
   if (success) {
-    Toastr_Show("Setup success");
+    ShowDebug("Setup success");
     mRaceState = RaceState::SyncQuestions;
     SetupTrack();
   } else {
     mRaceState = RaceState::SetupFailed;
-    Toastr_Show("Setup Failed");
+    ShowDebug("Setup Failed");
     CleanUp();
   }
-  eOnRoomConnected(success);
+  OnRoomReady(success);
 }
 
 void RaceManager::SetupTrack() {
@@ -228,29 +231,29 @@ void RaceManager::SetupTrack() {
     if (!self) throw std::runtime_error("RaceManager > SetupTrack: no local participant");
     if (racers.empty()) throw std::runtime_error("RaceManager > SetupTrack: no racers");
     mMyParticipantId = self->ParticipantId();
-    _hostId = racers.front()->ParticipantId();
-    _IamHost = _hostId == self->ParticipantId();
+    hostId_ = racers.front()->ParticipantId();
+    iAmHost_ = hostId_ == self->ParticipantId();
     std::string names;
     for (auto& r : racers) names += (names.empty() ? "" : ",") + r->DisplayName();
-    Toastr_Show("game started! " + names);
+    ShowDebug("game started! " + names);
     Game()->SetIsMultiplayer(true);
-    if (_IamHost) {
-      Broadcast_CreateGameSession();
-      Toastr_Show("Iam HOST: " + std::to_string(racers.size()));
-      Toastr_Show("Pending sync...");
+    if (iAmHost_) {
+      CreateAndAnnounceSession();
+      ShowDebug("Iam HOST: " + std::to_string(racers.size()));
+      ShowDebug("Pending sync...");
     } else {
-      Toastr_Show("Iam CLIENT: " + std::to_string(racers.size()));
-      Toastr_Show("Wait host...");
+      ShowDebug("Iam CLIENT: " + std::to_string(racers.size()));
+      ShowDebug("Wait host...");
     }
   } catch (const std::exception& e) {
     host::Log::Error(e.what());
-    Toastr_Show(e.what());
+    ShowDebug(e.what());
   }
 }
 
-void RaceManager::Broadcast_CreateGameSession() {
+void RaceManager::CreateAndAnnounceSession() {
   auto racers = GetRacers();
-  server_responses::Param_AddGameSession param;
+  server_responses::AddGameSessionParams param;
   param.hostname = DisplayNameOf(*racers.front());
   for (auto& r : racers) param.participants.push_back(DisplayNameOf(*r));
   param.variant = 1;
@@ -258,40 +261,40 @@ void RaceManager::Broadcast_CreateGameSession() {
   std::weak_ptr<RaceManager> weak = weak_from_this();
   auto race = raceNumber_;
   auto players = static_cast<std::uint8_t>(std::min<std::size_t>(racers.size(), 255));
-  m_server->AddGameSessionAndGet(param).Then([weak, race, players](const std::shared_ptr<GameSessionWithQuestions>& session) {
+  server_->AddGameSessionAndGet(param).Then([weak, race, players](const std::shared_ptr<GameSessionWithQuestions>& session) {
     auto self = weak.lock();
     if (!self || self->raceNumber_ != race || self->mRaceState != RaceState::SyncQuestions) return;
     if (!session) return self->SetupFailed(kSessionFailedText);
     try {
       MessageGameStartParam start{static_cast<std::int32_t>(session->questions.size()), players, session->id};
-      self->Game()->MP_Init_forHost(session, self->GetMyParticipianId());
-      self->Broadcast_Message(ERootMessageCommand::QuiestionsSetup, start);
-      self->Toastr_Show("Im send board position");
+      self->Game()->InitRaceAsHost(session, self->GetMyParticipantNumber());
+      self->Broadcast(RootCommand::QuiestionsSetup, start);
+      self->ShowDebug("Im send board position");
     } catch (const std::exception& e) {
-      host::Log::Error(std::string("RaceManager > Broadcast_CreateGameSession: ") + e.what());
+      host::Log::Error(std::string("RaceManager > CreateAndAnnounceSession: ") + e.what());
     }
   });
 }
 
-void RaceManager::Retrive_GameSession(MessageGameStartParam gameParam) {
+void RaceManager::RetrieveGameSession(MessageGameStartParam gameParam) {
   host::Log::Warning(">Retrive_GameSession");
   auto self = GetSelf();
-  server_responses::Param_GetGameSession param;
+  server_responses::GetGameSessionParams param;
   param.id = gameParam.gameSessionId;
   param.username = self ? DisplayNameOf(*self) : std::string();
   if (!Server()) return SetupFailed(kSessionFailedText);
   std::weak_ptr<RaceManager> weak = weak_from_this();
   auto race = raceNumber_;
-  m_server->GetGameSession(param).Then([weak, race](const std::shared_ptr<GameSessionWithQuestions>& session) {
+  server_->GetGameSession(param).Then([weak, race](const std::shared_ptr<GameSessionWithQuestions>& session) {
     auto me = weak.lock();
     if (!me || me->raceNumber_ != race || me->mRaceState != RaceState::SyncQuestions) return;
     if (!session) return me->SetupFailed(kSessionFailedText);
     try {
-      me->Game()->MP_Init_forClient(session, me->GetMyParticipianId());
+      me->Game()->InitRaceAsClient(session, me->GetMyParticipantNumber());
       me->readyParticipants_.insert(me->mMyParticipantId);
-      me->Broadcast_Message(EMessageGameState::ImReady, 0);
+      me->Broadcast(GameStateKey::ImReady, 0);
     } catch (const std::exception& e) {
-      host::Log::Error(std::string("RaceManager > Retrive_GameSession: ") + e.what());
+      host::Log::Error(std::string("RaceManager > RetrieveGameSession: ") + e.what());
     }
   });
 }
@@ -299,28 +302,28 @@ void RaceManager::Retrive_GameSession(MessageGameStartParam gameParam) {
 void RaceManager::SetupFailed(std::string_view textKey) {
   std::string text = Tr(textKey);
   host::Log::Error("RaceManager > the race could not be set up: " + text);
-  if (auto* t = m_toastr.get()) t->Show(text);
+  if (showToast_) showToast_(text);
   CleanUp();
-  eOnRaceSetupFailed();
+  OnRaceSetupFailed();
 }
 
 void RaceManager::OnRealTimeMessageReceived(bool, const std::string& senderId, std::span<const std::uint8_t> data) {
   try {
     if (data.empty()) throw formats::FormatError("an empty message");
     switch (data[0]) {
-      case static_cast<std::uint8_t>(ERootMessageCommand::QuiestionsSetup): {
+      case static_cast<std::uint8_t>(RootCommand::QuiestionsSetup): {
         auto param = SocketMessages::FromBytes<MessageGameStartParam>(data, 1);
-        if (senderId != _hostId) {
+        if (senderId != hostId_) {
           host::Log::Warning("RaceManager > a session announcement from " + senderId + ", who does not host: dropped");
-        } else if (mRaceState == RaceState::SyncQuestions && !_IamHost) {
-          Toastr_Show("Im get game session Id");
-          Retrive_GameSession(param);
+        } else if (mRaceState == RaceState::SyncQuestions && !iAmHost_) {
+          ShowDebug("Im get game session Id");
+          RetrieveGameSession(param);
         } else {
-          Toastr_Show("Error: I give SyncPosition but I'am host or [State != sync pos]");
+          ShowDebug("Error: I give SyncPosition but I'am host or [State != sync pos]");
         }
         return;
       }
-      case static_cast<std::uint8_t>(ERootMessageCommand::GameMove): {
+      case static_cast<std::uint8_t>(RootCommand::GameMove): {
         auto move = SocketMessages::FromBytes<MessageGameMove>(data, 1);
         auto racers = GetRacers();
         int number = -1;
@@ -330,40 +333,40 @@ void RaceManager::OnRealTimeMessageReceived(bool, const std::string& senderId, s
           host::Log::Warning("RaceManager > a move from " + senderId + ", who is not racing: dropped");
           return;
         }
-        Game()->MP_RemotePlayerMove(number, senderId, move);
+        Game()->RemotePlayerMove(number, senderId, move);
         return;
       }
-      case static_cast<std::uint8_t>(ERootMessageCommand::GameState): {
+      case static_cast<std::uint8_t>(RootCommand::GameState): {
         auto state = SocketMessages::FromBytes<MessageGameState>(data, 1);
-        auto key = static_cast<EMessageGameState>(state.key);
-        Toastr_Show(ToString(key));
-        bool hostOnly = key == EMessageGameState::GameStart || key == EMessageGameState::ContinueGameAfterWait;
-        if (hostOnly ? senderId != _hostId : !IsRacer(senderId)) {
+        auto key = static_cast<GameStateKey>(state.key);
+        ShowDebug(ToString(key));
+        bool hostOnly = key == GameStateKey::GameStart || key == GameStateKey::ContinueGameAfterWait;
+        if (hostOnly ? senderId != hostId_ : !IsRacer(senderId)) {
           host::Log::Warning("RaceManager > " + ToString(key) + " from " + senderId +
                              (hostOnly ? ", who does not host" : ", who is not racing") + ": dropped");
           return;
         }
-        OnRealTimeMessageRecived_GameState(key, state.value, senderId);
+        OnGameStateReceived(key, state.value, senderId);
         return;
       }
       default: return;
     }
   } catch (const std::exception& e) {
     host::Log::Error(std::string("RaceManager > message from ") + senderId + ": " + e.what());
-    Toastr_Show(e.what());
+    ShowDebug(e.what());
   }
 }
 
-void RaceManager::OnRealTimeMessageRecived_GameState(EMessageGameState key, int value, const std::string& senderId) {
-  if (key == EMessageGameState::GameStart) {
+void RaceManager::OnGameStateReceived(GameStateKey key, int value, const std::string& senderId) {
+  if (key == GameStateKey::GameStart) {
     mRaceState = RaceState::Playing;
-    Game()->MP_ReadyAndStart();
-  } else if (key == EMessageGameState::ImReady) {
+    Game()->ReadyAndStart();
+  } else if (key == GameStateKey::ImReady) {
     host::Log::Warning(">Iam Ready!!!");
     readyParticipants_.insert(senderId);
-    if (_IamHost) StartRace();
+    if (iAmHost_) StartRace();
   }
-  Game()->MP_OnReciveStateMessage(key, value, senderId);
+  Game()->ReceiveStateSignal(key, value, senderId);
 }
 
 void RaceManager::StartRace() {
@@ -371,30 +374,30 @@ void RaceManager::StartRace() {
   for (auto& r : GetRacers())
     if (r->ParticipantId() != mMyParticipantId && !readyParticipants_.count(r->ParticipantId())) return;
   started_ = true;
-  Broadcast_Message(EMessageGameState::GameStart, 1);
-  Toastr_Show("I set command GameStart");
+  Broadcast(GameStateKey::GameStart, 1);
+  ShowDebug("I set command GameStart");
   mRaceState = RaceState::Playing;
-  Game()->MP_ReadyAndStart();
+  Game()->ReadyAndStart();
 }
 
 void RaceManager::OnRoomSetupProgress(float percent) {
   mRoomSetupProgress = percent;
-  Toastr_Show("progress: " + std::to_string(static_cast<int>(percent)));
+  ShowDebug("progress: " + std::to_string(static_cast<int>(percent)));
 }
 
 void RaceManager::OnParticipantLeft(std::shared_ptr<Participant>) {}
 
-void RaceManager::OnPeersConnected(const std::vector<std::string>& participantIds) { eOnPeersConnected(participantIds); }
+void RaceManager::OnPeersConnected(const std::vector<std::string>& participantIds) { OnPeersJoined(participantIds); }
 
 void RaceManager::OnPeersDisconnected(const std::vector<std::string>& participantIds) {
   bool alone = GetRacers().size() <= 1;
   if (mRaceState == RaceState::Playing && alone) {
     mRaceState = RaceState::Aborted;
-    if (auto screen = m_game.lock()) screen->MP_Game_OnGameOver(game::EGameOverType::DISCONNECTED, participantIds);
+    if (auto game = game_.lock()) game->EndRace(game::GameOverType::DISCONNECTED, participantIds);
   } else if (mRaceState == RaceState::SyncQuestions && alone) {
     SetupFailed(kPeerLeftText);
   }
-  eOnPeersDisconnected(participantIds);
+  OnPeersLeft(participantIds);
 }
 
 void RaceManager::OnLeftRoom() {

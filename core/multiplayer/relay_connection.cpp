@@ -7,7 +7,7 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 #include "host/base/log.h"
 
 namespace vornix::multiplayer {
@@ -43,7 +43,7 @@ void RelayConnection::OnConnected() {
   uid_.clear();
   Write(std::vector<std::uint8_t>(relay_wire::kJoin.begin(), relay_wire::kJoin.end()));
   connected_ = true;
-  Push(INBOX_otherTypes::Connected, {}, 1);
+  Push(InboxKind::Connected, {}, 1);
   Read();
 }
 
@@ -91,34 +91,34 @@ void RelayConnection::Received(std::size_t n) {
   auto complete = pending_.rend() - last;
   std::vector<std::uint8_t> whole(pending_.begin(), pending_.begin() + complete);
   pending_.erase(pending_.begin(), pending_.begin() + complete);
-  if (auto records = LocalRealTimeMultiplayerClient::MyRead(whole, static_cast<int>(whole.size())))
+  if (auto records = SocketRoomClient::MyRead(whole, static_cast<int>(whole.size())))
     for (auto& r : *records) Apply(r);
 }
 
 void RelayConnection::Apply(const ServerResponse& r) {
   auto sortedAdd = [this](const std::string& id) {
-    participants_.push_back(LocalRealTimeMultiplayerClient::MakeParticipant(id));
+    participants_.push_back(SocketRoomClient::MakeParticipant(id));
     iigoogleplay::SortParticipants(participants_);
   };
   if (r.cmd == "uid") {
     uid_ = r.uid;
     sortedAdd(r.uid);
-    Push(INBOX_otherTypes::Identity, r.uid, 0, true);
+    Push(InboxKind::Identity, r.uid, 0, true);
   } else if (r.cmd == "onpeerconnected") {
     sortedAdd(r.uid);
-    Push(INBOX_otherTypes::RoomProgress, {}, 14, true);
-    Push(INBOX_otherTypes::PeerConnected, r.uid);
+    Push(InboxKind::RoomProgress, {}, 14, true);
+    Push(InboxKind::PeerConnected, r.uid);
   } else if (r.cmd == "onroomconnected") {
     ParticipantList room;
-    for (auto& id : r.uids) room.push_back(LocalRealTimeMultiplayerClient::MakeParticipant(id));
+    for (auto& id : r.uids) room.push_back(SocketRoomClient::MakeParticipant(id));
     participants_ = std::move(room);
-    Push(INBOX_otherTypes::RoomConnected, {}, 0, true);
+    Push(InboxKind::RoomConnected, {}, 0, true);
   } else if (r.cmd == "onpeerdisconnected") {
     std::erase_if(participants_, [&](const auto& p) { return p->ParticipantId() == r.uid; });
-    Push(INBOX_otherTypes::PeerDisconnected, r.uid, 0, true);
+    Push(InboxKind::PeerDisconnected, r.uid, 0, true);
   } else if (r.cmd == "playermsg") {
     Inbox e;
-    e.type = INBOX_otherTypes::Message;
+    e.type = InboxKind::Message;
     e.uid = r.uid;
     e.data = r.data;
     inbox_->Push(std::move(e));
@@ -126,7 +126,7 @@ void RelayConnection::Apply(const ServerResponse& r) {
   host::Log::Info("Recived: " + r.cmd);
 }
 
-void RelayConnection::Push(INBOX_otherTypes type, std::string uid, float val, bool withParticipants) {
+void RelayConnection::Push(InboxKind type, std::string uid, float val, bool withParticipants) {
   Inbox e;
   e.type = type;
   e.uid = std::move(uid);
@@ -139,13 +139,13 @@ void RelayConnection::Fail(const std::string& what) {
   if (failed_ || StopSocketListener) return;
   failed_ = true;
   bool wasConnected = connected_.exchange(false);
-  host::Log::Error("LocalRealTimeMultiplayerClient > " + what);
+  host::Log::Error("SocketRoomClient > " + what);
   host::Log::Warning(">StopSocketListener 1");
   host::Log::Error(">TCP QUIT");
   StopSocketListener = true;
   asio::error_code ignored;
   socket_.close(ignored);
-  Push(wasConnected ? INBOX_otherTypes::ConnectionLost : INBOX_otherTypes::Connected, {}, 0);
+  Push(wasConnected ? InboxKind::ConnectionLost : InboxKind::Connected, {}, 0);
 }
 
 void RelayConnection::Close() {

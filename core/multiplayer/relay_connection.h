@@ -1,7 +1,7 @@
 #pragma once
 // The socket client's connection thread: it connects, sends "join", reads the relay's records
 // and turns them into Inbox entries. Sends from the frame loop are handed to the thread, which
-// alone touches the socket. Internal to LocalRealTimeMultiplayerClient.
+// alone touches the socket. Internal to SocketRoomClient.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -13,7 +13,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
-#include "core/multiplayer/local_real_time_multiplayer_client.h"
+#include "core/multiplayer/socket_room_client.h"
 
 namespace vornix::multiplayer {
 
@@ -45,7 +45,7 @@ class RelayConnection {
   void Received(std::size_t n);
   void Apply(const ServerResponse& r);
   void Fail(const std::string& what);
-  void Push(INBOX_otherTypes type, std::string uid = {}, float val = 0, bool withParticipants = false);
+  void Push(InboxKind type, std::string uid = {}, float val = 0, bool withParticipants = false);
 
   std::string host_;
   int port_;

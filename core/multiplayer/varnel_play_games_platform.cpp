@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/services/dependency_service.h"
-#include "core/ui/q_game_manager.h"
-
 namespace vornix::multiplayer {
 
 namespace {
@@ -20,21 +17,10 @@ const std::shared_ptr<VarnelPlayGamesPlatform>& VarnelPlayGamesPlatform::Instanc
   return instance;
 }
 
-QGameManager* VarnelPlayGamesPlatform::manager() {
-  if (auto kept = mManager.lock(); kept && !kept->IsDestroyed()) return kept.get();
-  auto registered = DependencyService::GetInstance<IGameManager>();
-  if (auto gm = std::dynamic_pointer_cast<QGameManager>(registered)) {
-    mManager = gm;
-    return gm.get();
-  }
-  return nullptr;
-}
-
 host::ILocalUser& VarnelPlayGamesPlatform::localUser() {
   if (!mLocalUser) {
-    QGameManager* gm = manager();
-    mLocalUser = std::make_unique<DeviceLocalUser>(gm ? gm->randomInstanceNumber() : -1,
-                                                   gm ? gm->deviceUniqueIdentifier : std::string());
+    auto [number, device] = identity ? identity() : std::pair<int, std::string>{-1, {}};
+    mLocalUser = std::make_unique<DeviceLocalUser>(number, std::move(device));
   }
   return *mLocalUser;
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The game's own minimal social platform: a local user that is always signed in, for the race's
 // sign-in test. Everything else is the real platform's job and raises std::logic_error.
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/multiplayer/device_local_user.h"
 #include "host/scene/social.h"
-
-namespace vornix {
-class QGameManager;
-}
 
 namespace vornix::multiplayer {
 
@@ -16,10 +15,13 @@ class VarnelPlayGamesPlatform : public host::ISocialPlatform {
  public:
   static const std::shared_ptr<VarnelPlayGamesPlatform>& Instance();
 
-  // Made on first use with the game manager's instance number and device identifier.
+  // Who the local user is: the game manager's instance number and the device's identifier. The
+  // start-up hands it over; it is asked once, when the local user is first used.
+  using Identity = std::function<std::pair<int, std::string>()>;
+  Identity identity;
+
+  // Made on first use from the identity; without one, instance -1 on no device.
   host::ILocalUser& localUser() override;
-  // The registered game manager when it is a QGameManager; looked up until one is found.
-  QGameManager* manager();
 
   void Authenticate(host::ILocalUser& user, std::function<void(bool)> callback) override;
   void Authenticate(host::ILocalUser& user, std::function<void(bool, std::string)> callback) override;
@@ -32,7 +34,6 @@ class VarnelPlayGamesPlatform : public host::ISocialPlatform {
   void ShowLeaderboardUI() override;
 
  private:
-  std::weak_ptr<QGameManager> mManager;
   std::unique_ptr<DeviceLocalUser> mLocalUser;
 };
 

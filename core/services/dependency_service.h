@@ -21,7 +21,7 @@ class DependencyService {
  public:
   template <class T>
   static std::shared_ptr<T> GetInstance() {
-    auto& entries = m_instances();
+    auto& entries = instances_();
     auto it = entries.find(std::type_index(typeid(T)));
     if (it == entries.end()) return nullptr;
     return std::static_pointer_cast<T>(it->second.Get());
@@ -30,7 +30,7 @@ class DependencyService {
   template <class T>
   static void Register(std::shared_ptr<T> instance) {
     if (GetInstance<T>()) return;
-    m_instances()[std::type_index(typeid(T))] = Entry::Strong(instance, Disposer(instance.get()));
+    instances_()[std::type_index(typeid(T))] = Entry::Strong(instance, Disposer(instance.get()));
   }
 
   // For scene components the scene owns: the registry keeps a weak reference, and a destroyed
@@ -38,13 +38,13 @@ class DependencyService {
   template <class T>
   static void RegisterLive(const std::shared_ptr<T>& instance) {
     if (GetInstance<T>()) return;
-    m_instances()[std::type_index(typeid(T))] = Entry::Weak(instance, Disposer(instance.get()));
+    instances_()[std::type_index(typeid(T))] = Entry::Weak(instance, Disposer(instance.get()));
   }
 
   // Writes "DependencyService::cleanup", disposes every disposable instance, empties the registry.
   static void Cleanup();
 
-  static bool Contains(std::type_index key) { return m_instances().count(key) != 0; }
+  static bool Contains(std::type_index key) { return instances_().count(key) != 0; }
 
  private:
   struct Entry {
@@ -67,7 +67,7 @@ class DependencyService {
   }
 
   // Created on first use.
-  static std::unordered_map<std::type_index, Entry>& m_instances();
+  static std::unordered_map<std::type_index, Entry>& instances_();
 };
 
 }  // namespace vornix

@@ -127,11 +127,6 @@ std::string Settings::Describe() const {
   return out;
 }
 
-Settings& Settings::Current() {
-  static Settings current;
-  return current;
-}
-
 std::filesystem::path DefaultDesktopDataFolder(const Settings::EnvLookup& env) {
   if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty()) return std::filesystem::path(*xdg) / "brainory";
   if (auto home = env("HOME"); home && !home->empty())

@@ -35,9 +35,6 @@ class Settings {
   std::string Describe() const;
   static bool IsSecret(std::string_view name);
 
-  // The process's settings, set once at start-up.
-  static Settings& Current();
-
   // Well-known names.
   static constexpr std::string_view ContentCipherKey = "content_cipher_key";
   static constexpr std::string_view Platform = "platform";  // "desktop" or "android"

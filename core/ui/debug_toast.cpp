@@ -1,8 +1,8 @@
 #include "core/ui/debug_toast.h"
 
-#include "core/ui/q_game_manager.h"
-#include "core/ui/q_toastr_item.h"
-#include "core/ui/q_toastr_manager.h"
+#include "core/ui/game_manager_base.h"
+#include "core/ui/toast.h"
+#include "core/ui/toast_manager.h"
 
 namespace vornix {
 
@@ -15,23 +15,23 @@ void DebugToast::Log(std::string_view text) {
   if (auto& sink = onLog()) sink(text);
 }
 
-void TestOnToast::ManagerLoaded(IGameManager* manager) {
-  if (auto* toasts = manager ? manager->Toastr() : nullptr)
-    Subscribe(toasts->OnShowToastr, [this](QToastrItem* item) {
+void LogConsole::ManagerLoaded(GameManager* manager) {
+  if (auto* toasts = manager ? manager->Toasts() : nullptr)
+    Subscribe(toasts->OnShowToast, [this](Toast* item) {
       if (item) Log(item->Text);
     });
-  host::Ref<TestOnToast> self(this);
+  host::Ref<LogConsole> self(this);
   DebugToast::onLog() = [self](std::string_view text) {
     if (auto* me = self.get()) me->Log(text);
   };
   installed_ = true;
 }
 
-void TestOnToast::Log(std::string_view text) {
+void LogConsole::Log(std::string_view text) {
   if (auto* t = consoleText.get()) t->SetText(t->text + "\n" + std::string(text));
 }
 
-void TestOnToast::OnDestroy() {
+void LogConsole::OnDestroy() {
   if (installed_) DebugToast::onLog() = nullptr;
   Component::OnDestroy();
 }

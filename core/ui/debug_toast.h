@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/graphics.h"
 
 namespace vornix {
@@ -17,12 +17,12 @@ class DebugToast {
   static void Log(std::string_view text);
 };
 
-class TestOnToast : public host::Component, public IManagerLoaded {
+class LogConsole : public host::Component, public ManagerLoadedListener {
  public:
   host::Ref<host::Text> consoleText;
 
   // Mirrors every toast of the game manager's toast manager and installs itself as the sink.
-  void ManagerLoaded(IGameManager* manager) override;
+  void ManagerLoaded(GameManager* manager) override;
   // Appends a line break and the text.
   void Log(std::string_view text);
   void OnDestroy() override;

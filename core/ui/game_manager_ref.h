@@ -1,7 +1,7 @@
 #pragma once
 // What components keep of the game manager: its interface, read as empty once the manager's
 // component is destroyed, like a host::Ref.
-#include "core/services/i_manager_loaded.h"
+#include "core/ui/game_manager.h"
 #include "host/scene/game_object.h"
 
 namespace vornix {
@@ -10,20 +10,20 @@ class GameManagerRef {
  public:
   GameManagerRef() = default;
   GameManagerRef(std::nullptr_t) {}
-  GameManagerRef(IGameManager* manager)
+  GameManagerRef(GameManager* manager)
       : component_(manager ? manager->ManagerComponent() : nullptr), manager_(component_ ? manager : nullptr) {}
 
-  IGameManager* get() const { return component_ ? manager_ : nullptr; }
-  IGameManager* operator->() const { return get(); }
-  IGameManager& operator*() const { return *get(); }
+  GameManager* get() const { return component_ ? manager_ : nullptr; }
+  GameManager* operator->() const { return get(); }
+  GameManager& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  bool operator==(const IGameManager* other) const { return get() == other; }
+  bool operator==(const GameManager* other) const { return get() == other; }
   // The manager's own scene object.
   host::GameObject* Object() const { return get() ? component_->Owner() : nullptr; }
 
  private:
   host::Ref<host::Component> component_;
-  IGameManager* manager_ = nullptr;
+  GameManager* manager_ = nullptr;
 };
 
 }  // namespace vornix

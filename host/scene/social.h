@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ class IUserProfile {
   virtual UserState state() const = 0;
   // None means the default picture. Not const: reading it may start loading the picture.
   virtual std::shared_ptr<Sprite> image() = 0;
+  // Where the platform keeps the player's picture; empty when it keeps none.
+  virtual std::string AvatarURL() const { return {}; }
+  // The games platform's own player behind the profile, by its id; none for a profile of no
+  // such platform. Two profiles of one platform player are the same player.
+  virtual std::optional<std::string> PlatformPlayerId() const { return std::nullopt; }
 };
 
 // A profile that is only data: the offline local player and tests.

@@ -11,6 +11,7 @@
 #include "host/scene/input.h"
 #include "host/scene/pictures.h"
 #include "host/scene/time.h"
+#include "host/scene/tones.h"
 
 namespace host::showcase {
 
@@ -135,7 +136,8 @@ void Build(std::function<void(const std::string&)> onStatus) {
   buttonObj->AddComponent<PressOnEnter>();
   Label(Node("Label", buttonObj, {}, {600, 140}), "Нажми меня", 56, Color::White(), FontStyle::Bold);
   auto* sound = buttonObj->AddComponent<AudioSource>();
-  auto click = AudioClip::Load("click");
+  // Its own click, made here: the game's sounds are the game's.
+  auto click = AudioClip::FromWav("click", ToneWav({{880, 0.08}}, 0.5));
 
   auto* status = Label(Node("Status", root, {0, -760}, {1000, 100}), "Кнопка ещё не нажата", 48, {0.85f, 0.88f, 0.95f, 1});
   Ref<Text> statusRef(status);

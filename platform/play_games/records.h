@@ -21,7 +21,7 @@ class PlayGamesUserProfile : public host::IUserProfile {
   bool isFriend() const override { return true; }
   host::UserState state() const override { return host::UserState::Online; }
   std::shared_ptr<host::Sprite> image() override { return nullptr; }
-  const std::string& AvatarURL() const { return avatarUrl_; }
+  std::string AvatarURL() const override { return avatarUrl_; }
 
  private:
   std::string displayName_;

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "core/formats/json/json_record.h"
-#include "core/server/game_session.h"
-#include "core/server/quiz_requests.h"
+#include "core/net/game_session.h"
+#include "core/net/quiz_requests.h"
 #include "host/base/date_time.h"
 #include "host/base/text.h"
 #include "servers/backend/backend_metrics.h"
@@ -37,7 +37,7 @@ host::DateTime FromUnixMs(std::int64_t ms) {
 HttpResponse Json(int status, std::string body) { return {status, std::move(body)}; }
 
 HttpResponse Error(int status, std::string_view message) {
-  sr::Response_Error error;
+  sr::ErrorResponse error;
   error.Result = "error";
   error.Message = std::string(message);
   return Json(status, vornix::json::Write(error));
@@ -154,7 +154,7 @@ struct BackendServer::Impl {
   }
 
   Work AddGameSession(const std::string& body) {
-    auto p = ReadBody<sr::Param_AddGameSession>(body);
+    auto p = ReadBody<sr::AddGameSessionParams>(body);
     if (p.participants.empty()) throw Refusal{400, "participants lists no player"};
     if (p.variant != 1) throw Refusal{400, "unknown variant " + std::to_string(p.variant)};
     RefuseNul("hostname", p.hostname);
@@ -172,7 +172,7 @@ struct BackendServer::Impl {
   }
 
   Work GetGameSession(const std::string& body) {
-    auto p = ReadBody<sr::Param_GetGameSession>(body);
+    auto p = ReadBody<sr::GetGameSessionParams>(body);
     RefuseNul("username", p.username);
     return [this, id = p.id] {
       auto s = storage->GetSession(id, Now() - MinutesMs(options.sessionExpiryMinutes));
@@ -182,12 +182,12 @@ struct BackendServer::Impl {
   }
 
   Work ReportOnline(const std::string& body) {
-    auto p = ReadBody<sr::Param_ReportOnline>(body);
+    auto p = ReadBody<sr::ReportOnlineParams>(body);
     if (host::text::IsNullOrWhiteSpace(p.player_name)) throw Refusal{400, "player_name is empty"};
     RefuseNul("player_name", p.player_name);
     return [this, name = p.player_name] {
       std::int64_t now = Now();
-      sr::Response_Quiz__OnlineCount out;
+      sr::OnlineCountResponse out;
       out.Result = "ok";
       out.online = storage->ReportOnline(name, now, now - MinutesMs(options.onlineMinutes));
       return Json(200, vornix::json::Write(out));
@@ -195,7 +195,7 @@ struct BackendServer::Impl {
   }
 
   Work Feedback(const std::string& body) {
-    auto p = ReadBody<sr::Param_Feedback>(body);
+    auto p = ReadBody<sr::FeedbackParams>(body);
     if (host::text::IsNullOrWhiteSpace(p.message)) throw Refusal{400, "message is empty"};
     RefuseNul("source", p.source);
     RefuseNul("message", p.message);

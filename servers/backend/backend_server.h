@@ -1,13 +1,13 @@
 #pragma once
 // The game's backend over HTTP: game sessions of races with their questions, players online
 // and feedback letters, exactly as the game's client speaks them:
-//   POST /api/quiz/addGameSession   Param_AddGameSession  -> GameSessionWithQuestions
-//   POST /api/quiz/getGameSession   Param_GetGameSession  -> GameSessionWithQuestions, 404 unknown
-//   POST /api/quiz/reportOnline     {"player_name": ...}  -> Response_Quiz__OnlineCount
-//   POST /api/letters/feedback      Param_Feedback        -> {"Result":"ok"}
+//   POST /api/quiz/addGameSession   AddGameSessionParams  -> GameSessionWithQuestions
+//   POST /api/quiz/getGameSession   GetGameSessionParams  -> GameSessionWithQuestions, 404 unknown
+//   POST /api/quiz/reportOnline     {"player_name": ...}  -> OnlineCountResponse
+//   POST /api/letters/feedback      FeedbackParams        -> {"Result":"ok"}
 //   GET  /health                                          -> {"Result":"ok"}, 503 without the database
 // Malformed or wrongly typed JSON, or a text holding a NUL, gets 400, a body over the limit 413,
-// both with a JSON Response_Error, and change nothing. The event loop reads and answers; the
+// both with a JSON ErrorResponse, and change nothing. The event loop reads and answers; the
 // database work runs on a bounded pool, and a database that is slow or gone earns 503 within
 // the database time-out instead of a request that hangs.
 #include <chrono>

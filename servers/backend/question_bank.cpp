@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <random>
 
-#include "core/content/q_questions_pack.h"
+#include "core/content/question_pack.h"
 #include "core/content/save_load.h"
 #include "host/base/text.h"
 
 namespace brainory::backend {
 
 using vornix::server_responses::ListQuestion;
-using vornix::server_responses::ListQuestion_Json;
+using vornix::server_responses::ListQuestionJson;
 
 QuestionBank::QuestionBank(const std::vector<std::shared_ptr<vornix::Question>>& questions) {
   for (const auto& q : questions) {
@@ -23,7 +23,7 @@ QuestionBank::QuestionBank(const std::vector<std::shared_ptr<vornix::Question>>&
 }
 
 std::shared_ptr<const QuestionBank> QuestionBank::Load(const std::filesystem::path& compiledPack) {
-  auto pack = vornix::SaveLoad::LoadBin<vornix::QQuestionsPack>(compiledPack.string(), vornix::APPDIRsystem::ShippedAssets);
+  auto pack = vornix::SaveLoad::LoadBin<vornix::QuestionPack>(compiledPack.string(), vornix::StorageRoot::ShippedAssets);
   auto bank = std::make_shared<QuestionBank>(pack.questions);
   if (bank->Size() == 0) throw std::runtime_error(compiledPack.string() + " holds no question a race can play");
   return bank;
@@ -45,7 +45,7 @@ std::shared_ptr<ListQuestion> QuestionBank::ToSessionQuestion(const vornix::Ques
   s->source = "brainory";
   s->title = q.text;
   s->list_tags = q.list_tags;
-  s->json = std::make_shared<ListQuestion_Json>();
+  s->json = std::make_shared<ListQuestionJson>();
   s->json->difficult = q.difficult;
   s->json->img1 = q.img1;
   bool pictures = false;

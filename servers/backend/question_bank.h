@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/content/question.h"
-#include "core/server/list_question.h"
+#include "core/net/list_question.h"
 
 namespace brainory::backend {
 

@@ -5,7 +5,7 @@
 
 #include <boost/asio/post.hpp>
 
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 
 namespace relay {
 

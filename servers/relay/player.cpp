@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/multiplayer/relay_wire.h"
+#include "core/multiplayer/messages/relay_wire.h"
 #include "servers/common/server_log.h"
 #include "servers/relay/message_framer.h"
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "tests/app/bot_game_fixture.h"
+#include "tests/app/scene/bot_game_fixture.h"
 
 using namespace app_test;
-using vornix::multiplayer::EMessageGameState;
+using vornix::multiplayer::GameStateKey;
 
 TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
   ASSERT_EQ(ActiveName(), names::kMainPage);
@@ -24,25 +24,25 @@ TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
   EXPECT_EQ(searchTexts, (std::vector<std::string>{"Поиск игры...", "Создание сессии"}));
   ASSERT_EQ(ActiveName(), names::kGame);
   EXPECT_FALSE(host->IsShown(names::kFindGame));
-  ASSERT_EQ(Screen().RemotePlayers().size(), 4u);
+  ASSERT_EQ(Session().RemotePlayers().size(), 4u);
 
   // The local player's reports and signals on the bus, by the round they came in.
   std::vector<std::string> waits;
-  Screen().OnForBot_remoteMessage += [&](EMessageGameState key, int, std::string sender) {
-    if (sender == LocalId()) waits.push_back(vornix::multiplayer::ToString(key) + " " + std::to_string(Screen().roundIndex() + 1));
+  Session().OnBotBus += [&](GameStateKey key, int, std::string sender) {
+    if (sender == LocalId()) waits.push_back(vornix::multiplayer::ToString(key) + " " + std::to_string(Session().roundIndex() + 1));
   };
   // Bots at their own pace; the player answers two seconds into each round, every third wrong.
-  for (int round = 0; round < 10 && !Screen().IsGameEnd(); ++round) {
-    ASSERT_EQ(Screen().roundIndex(), round);
+  for (int round = 0; round < 10 && !Session().IsGameEnd(); ++round) {
+    ASSERT_EQ(Session().roundIndex(), round);
     EXPECT_EQ(host->ShownText(names::kGameQuestionCount), std::optional<std::string>(std::to_string(round + 1) + "/10"));
     Play(2);
     AnswerRound(round % 3 != 2);
   }
-  ASSERT_TRUE(Screen().IsGameEnd());
+  ASSERT_TRUE(Session().IsGameEnd());
   EXPECT_EQ(waits, (std::vector<std::string>{"ReportSetAnswersAndWait 3", "ContinueGameAfterWait 3", "ReportSetAnswersAndWait 6",
                                              "ContinueGameAfterWait 6", "ReportSetAnswersAndWait 9", "ContinueGameAfterWait 9"}));
   // Each bot answered up to the last wait; the last question only if it was quicker than the player.
-  for (auto& bot : Screen().RemotePlayers()) {
+  for (auto& bot : Session().RemotePlayers()) {
     EXPECT_GE(bot->moves.size(), 9u) << bot->profile->userName();
     EXPECT_LE(bot->moves.size(), 10u) << bot->profile->userName();
   }
@@ -50,7 +50,7 @@ TEST_F(BotGameScene, AQuickGameFromTheMainPageToItsWinnersAndItsSave) {
 
   Settle();
   ASSERT_TRUE(GameOverShown());
-  auto players = Screen().AllPlayers2();
+  auto players = Session().Players();
   ASSERT_EQ(players.size(), 5u);
   std::stable_sort(players.begin(), players.end(), [](auto& a, auto& b) { return a->ScoreSum() > b->ScoreSum(); });
   std::string places = std::string(names::kGameOver) + "/Panel/Winners/Place ";

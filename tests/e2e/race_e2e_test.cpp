@@ -12,8 +12,8 @@
 
 #include "core/content/save_load.h"
 #include "core/game/user_data.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
@@ -161,7 +161,7 @@ TEST_F(RaceE2E, TwoProgramsRaceTheSameSixQuestionsWaitTogetherAndEndWithTheSameR
     auto saved = Saved(name);
     ASSERT_TRUE(saved) << name;
     ASSERT_EQ(saved->games.size(), 1u) << name;
-    EXPECT_EQ(saved->games[0]->Result, vornix::game::EGameOverType::COMPLETE);
+    EXPECT_EQ(saved->games[0]->Result, vornix::game::GameOverType::COMPLETE);
     EXPECT_TRUE(saved->games[0]->IsMultiplayer);
   }
 }
@@ -196,7 +196,7 @@ TEST_F(RaceE2E, ARacerKilledAfterTheSecondQuestionLeavesTheOtherDisconnectedAndS
     auto file = Saved(survivorFolder);
     ASSERT_TRUE(file);
     ASSERT_EQ(file->games.size(), 1u);
-    EXPECT_EQ(file->games[0]->Result, vornix::game::EGameOverType::DISCONNECTED);
+    EXPECT_EQ(file->games[0]->Result, vornix::game::GameOverType::DISCONNECTED);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/ui_sample/ui_sample.h"
 #include "core/services/dependency_service.h"
-#include "core/ui/q_navigator.h"
-#include "core/ui/q_toastr_item.h"
+#include "core/ui/screen_navigator.h"
+#include "core/ui/toast.h"
 #include "host/base/log.h"
 #include "host/headless/headless_host.h"
 
@@ -28,7 +28,7 @@ class UiSampleGame : public ::testing::Test {
   }
   void TearDown() override { vornix::DependencyService::Cleanup(); }
 
-  vornix::QNavigator& nav() { return *sample.manager->Navigator(); }
+  vornix::ScreenNavigator& nav() { return *sample.manager->Navigator(); }
   bool Active(const char* name) { return host.Find(name)->ActiveInHierarchy(); }
   void Back() {
     host.PressBack();

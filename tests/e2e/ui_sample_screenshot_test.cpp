@@ -5,7 +5,7 @@
 
 #include "app/ui_sample/ui_sample.h"
 #include "core/services/dependency_service.h"
-#include "core/ui/q_navigator.h"
+#include "core/ui/screen_navigator.h"
 #include "host/sdl/sdl_platform.h"
 
 using brainory::UiSampleColors;

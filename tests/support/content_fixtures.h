@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 
 namespace fixtures {
 
@@ -53,8 +53,8 @@ inline std::shared_ptr<vornix::TaxonomyItem> Category(std::string name, std::vec
 }
 
 // A pack of n four-answer text questions tagged "t", ids 1..n.
-inline std::shared_ptr<vornix::QQuestionsPack> PackOf(int n, std::vector<std::string> tags = {"t"}) {
-  auto pack = std::make_shared<vornix::QQuestionsPack>();
+inline std::shared_ptr<vornix::QuestionPack> PackOf(int n, std::vector<std::string> tags = {"t"}) {
+  auto pack = std::make_shared<vornix::QuestionPack>();
   for (int i = 1; i <= n; i++)
     pack->questions.push_back(TextQuestion(i, "Вопрос номер " + std::to_string(i),
                                            {"верно " + std::to_string(i), "нет 1", "нет 2", "нет 3"}, tags));

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/formats/nrbf/nrbf.h"
-#include "core/game/calc_quiz_score_strategy.h"
-#include "core/game/q_level_open_system.h"
-#include "core/game/questions_select_strategy_default.h"
+#include "core/game/quiz_score_strategy.h"
+#include "core/game/level_open_system.h"
+#include "core/game/random_question_selection.h"
 #include "core/game/quiz_game.h"
 #include "host/base/frame_clock.h"
 
@@ -17,7 +17,7 @@ using namespace vornix;
 using namespace vornix::game;
 
 Packs LoadPacks() {
-  Packs packs{std::make_shared<QQuestionsPack>(), std::make_shared<QTaxonomyPack>()};
+  Packs packs{std::make_shared<QuestionPack>(), std::make_shared<TaxonomyPack>()};
   packs.questions->Load();
   packs.taxonomy->Load();
   if (packs.questions->questions.empty() || packs.taxonomy->items.empty()) throw std::runtime_error("no shipped packs");
@@ -33,7 +33,7 @@ struct Choice {
 
 // The categories and inputs that have questions to play.
 std::vector<Choice> Playable(const Packs& packs) {
-  QuestionsSelectStrategyDefault strategy;
+  RandomQuestionSelection strategy;
   std::vector<Choice> choices;
   for (auto& item : packs.taxonomy->items)
     for (int variant : {0, 1, 2})
@@ -42,8 +42,8 @@ std::vector<Choice> Playable(const Packs& packs) {
   return choices;
 }
 
-std::shared_ptr<BrainoryGameSave_v1> PlayOne(const Packs& packs, const Choice& choice, int level, std::mt19937& random) {
-  QuestionsSelectStrategyDefault strategy;
+std::shared_ptr<BrainoryGameSave> PlayOne(const Packs& packs, const Choice& choice, int level, std::mt19937& random) {
+  RandomQuestionSelection strategy;
   host::FrameClock clock;
   QuizGame game(packs.questions, &clock);
   clock.Advance(1.0 / 60);
@@ -65,9 +65,9 @@ std::shared_ptr<BrainoryGameSave_v1> PlayOne(const Packs& packs, const Choice& c
     game.PlayerGiveAnswer(answer);
   }
   auto save = game.GetGameSaveItem();
-  CalcQuizScoreStrategy score;
+  QuizScoreStrategy score;
   int points = score.ScoreOfRounds(save->rounds);
-  return std::make_shared<BrainoryGameSave_v1>(*save, points, level, CalcQuizScoreStrategy::StarsOfScore(points),
+  return std::make_shared<BrainoryGameSave>(*save, points, level, QuizScoreStrategy::StarsOfScore(points),
                                                choice.variant, false, false);
 }
 
@@ -86,7 +86,7 @@ std::shared_ptr<UserData> PlayedHistory(const Packs& packs, int games, std::uint
   constexpr int kSession = 10;
   auto choices = Playable(packs);
   auto user = std::make_shared<UserData>();
-  QLevelOpenSystem levels;
+  LevelOpenSystem levels;
   levels.levels = UserData::Levels(user);
   std::mt19937 random(seed);
   std::size_t sessionStart = 0;

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/game/user_data.h"
 
 namespace fixtures {
 
 struct Packs {
-  std::shared_ptr<vornix::QQuestionsPack> questions;
-  std::shared_ptr<vornix::QTaxonomyPack> taxonomy;
+  std::shared_ptr<vornix::QuestionPack> questions;
+  std::shared_ptr<vornix::TaxonomyPack> taxonomy;
 };
 
 // The shipped packs of the build; SaveLoad must be configured with the build's assets.

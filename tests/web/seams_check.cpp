@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/server/http_transfer.h"
+#include "core/net/http_transfer.h"
 
 namespace fs = std::filesystem;
 using vornix::WebExceptionStatus;

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/game/questions_select_strategy_default.h"
+#include "core/game/random_question_selection.h"
 #include "host/base/text.h"
 #include "tools/pack_tool/editorial_lint.h"
 
@@ -134,7 +134,7 @@ std::vector<Finding> Lint(const ContentSet& content) {
   CheckAnswerForms(content.questions->questions, [&](const vornix::Question& q) { return QuestionWhere(content, q); },
                    findings);
 
-  vornix::game::QuestionsSelectStrategyDefault selection;
+  vornix::game::RandomQuestionSelection selection;
   std::set<int> boardChecked;
   std::vector<std::vector<std::shared_ptr<vornix::Question>>> categoryQuestions;
   for (auto& item : content.taxonomy->items) {
@@ -200,7 +200,7 @@ bool Fails(const std::vector<Finding>& findings, bool strict) {
 
 std::string Stats(const ContentSet& content) {
   std::ostringstream out;
-  vornix::game::QuestionsSelectStrategyDefault selection;
+  vornix::game::RandomQuestionSelection selection;
   out << "categories: " << content.taxonomy->items.size() << "\n";
   out << "questions: " << content.questions->questions.size() << "\n";
   out << "pictures: " << content.imageKeys.size() << "\n";

@@ -60,11 +60,11 @@ vornix::JsonServerResponseClass MergeQuestionDocuments(const std::vector<fs::pat
 
 ContentSet LoadContentFolder(const fs::path& contentDir) {
   ContentSet set;
-  auto source = ReadXmlFile<vornix::QTaxonomyPack>(contentDir / "taxonomy.xml");
+  auto source = ReadXmlFile<vornix::TaxonomyPack>(contentDir / "taxonomy.xml");
   for (std::size_t i = 0; i < source.items.size(); i++) {
     auto& item = source.items[i];
     if (!item) continue;
-    if (!vornix::QTaxonomyPack::IsValidItem(*item)) {
+    if (!vornix::TaxonomyPack::IsValidItem(*item)) {
       std::string why = item->name.empty() ? "no name" : item->id < 0 ? "a negative id" : "a time of 1 s or less";
       set.droppedItems.push_back({static_cast<int>(i), item->name, why});
     }

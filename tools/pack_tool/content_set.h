@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/content/json_server_response_class.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 
 namespace packtool {
 
@@ -21,9 +21,9 @@ struct DroppedItem {
 };
 
 struct ContentSet {
-  std::shared_ptr<vornix::QTaxonomyPack> taxonomy = std::make_shared<vornix::QTaxonomyPack>();
+  std::shared_ptr<vornix::TaxonomyPack> taxonomy = std::make_shared<vornix::TaxonomyPack>();
   std::vector<DroppedItem> droppedItems;
-  std::shared_ptr<vornix::QQuestionsPack> questions = std::make_shared<vornix::QQuestionsPack>();
+  std::shared_ptr<vornix::QuestionPack> questions = std::make_shared<vornix::QuestionPack>();
   std::map<int, std::vector<std::string>> questionFiles;  // question id -> the files that define it
   std::set<std::string> imageKeys;                        // file names of the pictures folder
 };

@@ -1,9 +1,9 @@
 #include "tools/pack_tool/pack_build.h"
 
-#include "core/content/q_img_pack.h"
-#include "core/content/q_pack_info.h"
-#include "core/content/q_questions_pack.h"
-#include "core/content/q_taxonomy_pack.h"
+#include "core/content/image_pack.h"
+#include "core/content/pack_info.h"
+#include "core/content/question_pack.h"
+#include "core/content/taxonomy_pack.h"
 #include "core/content/save_load.h"
 #include "core/content/tools_formats.h"
 #include "core/formats/cipher/cipher.h"
@@ -22,8 +22,8 @@ void DecipherFile(const fs::path& source, const fs::path& plainXml, const std::s
 }
 
 std::string ImagePackDocument(const fs::path& contentDir) {
-  vornix::SImgPack pack;
-  auto info = vornix::Tools::XML<vornix::SPackInfo>(ReadTextFile(contentDir / "packinfo.xml"));
+  vornix::ImagePackFile pack;
+  auto info = vornix::Tools::XML<vornix::PackInfoFile>(ReadTextFile(contentDir / "packinfo.xml"));
   pack.date = info.date;
   pack.uid = info.uid;
   for (auto& item : info.items)
@@ -33,7 +33,7 @@ std::string ImagePackDocument(const fs::path& contentDir) {
     }
   auto content = LoadContentFolder(contentDir);
   for (auto& key : content.imageKeys) {
-    auto picture = std::make_shared<vornix::SImgPackItem>();
+    auto picture = std::make_shared<vornix::ImagePackFileItem>();
     picture->key = key;
     picture->bytes = vornix::cipher::Base64Encode(vornix::SaveLoad::ReadAllBytes(contentDir / "images" / key));
     pack.items.push_back(picture);
@@ -46,10 +46,10 @@ void WriteSources(const fs::path& contentDir, const fs::path& assetsDir, const s
   auto encipher = [&](const std::string& xml, std::string_view name) {
     WriteTextFile(assetsDir / fs::path(name), vornix::cipher::EncipherPackSource(xml, key));
   };
-  encipher(ReadTextFile(contentDir / "packinfo.xml"), vornix::QPackInfo::FileName);
-  encipher(ReadTextFile(contentDir / "taxonomy.xml"), vornix::QTaxonomyPack::FileName);
-  encipher(vornix::xml::WriteDocument(MergeQuestionDocuments(QuestionFiles(contentDir))), vornix::QQuestionsPack::FileName);
-  if (fs::is_directory(contentDir / "images")) encipher(ImagePackDocument(contentDir), vornix::QImgPack::FileName);
+  encipher(ReadTextFile(contentDir / "packinfo.xml"), vornix::PackInfo::FileName);
+  encipher(ReadTextFile(contentDir / "taxonomy.xml"), vornix::TaxonomyPack::FileName);
+  encipher(vornix::xml::WriteDocument(MergeQuestionDocuments(QuestionFiles(contentDir))), vornix::QuestionPack::FileName);
+  if (fs::is_directory(contentDir / "images")) encipher(ImagePackDocument(contentDir), vornix::ImagePack::FileName);
 }
 
 void CompileSources(const fs::path& assetsDir, const std::string& key) {
@@ -64,15 +64,15 @@ void CompileSources(const fs::path& assetsDir, const std::string& key) {
     if (!written) throw std::runtime_error("could not write " + (assetsDir / fs::path(compiledFile)).string());
   };
   try {
-    vornix::QPackInfo info;
-    check(info.Compile(), vornix::QPackInfo::CompiledFileName);
-    vornix::QTaxonomyPack taxonomy;
-    check(taxonomy.Compile(), vornix::QTaxonomyPack::CompiledFileName);
-    vornix::QQuestionsPack questions;
-    check(questions.Compile(), vornix::QQuestionsPack::CompiledFileName);
-    if (fs::exists(assetsDir / vornix::QImgPack::FileName)) {
-      vornix::QImgPack images;
-      check(images.Compile(), vornix::QImgPack::CompiledFileName);
+    vornix::PackInfo info;
+    check(info.Compile(), vornix::PackInfo::CompiledFileName);
+    vornix::TaxonomyPack taxonomy;
+    check(taxonomy.Compile(), vornix::TaxonomyPack::CompiledFileName);
+    vornix::QuestionPack questions;
+    check(questions.Compile(), vornix::QuestionPack::CompiledFileName);
+    if (fs::exists(assetsDir / vornix::ImagePack::FileName)) {
+      vornix::ImagePack images;
+      check(images.Compile(), vornix::ImagePack::CompiledFileName);
     }
   } catch (...) {
     vornix::SaveLoad::Configure(previous);

@@ -157,9 +157,10 @@ inline Stored StorePrimitive(Kind kind, void* field, wire::PrimitiveType p, std:
 bool SameAssembly(std::string_view a, std::string_view b);
 
 // A stream class stands for the record when the names match and it comes from the record's
-// assembly; library is the stream's assembly name (mscorlib for a system class).
+// assembly (or the record takes any); library is the stream's assembly name (mscorlib for a
+// system class).
 inline bool SameClass(const TypeInfo& record, std::string_view className, std::string_view library) {
-  return className == record.typeName && SameAssembly(library, record.libraryName);
+  return className == record.typeName && (record.anyLibrary || SameAssembly(library, record.libraryName));
 }
 
 // The runtime's List<T>, whose private fields _items and _size hold the elements.

@@ -5,7 +5,7 @@
 // once and referred to afterwards) and read back from the same field descriptions.
 //
 //   auto bytes = vornix::nrbf::Serialize(pack);
-//   auto back = vornix::nrbf::Deserialize<QQuestionsPack>(bytes);            // throws FormatError
+//   auto back = vornix::nrbf::Deserialize<QuestionPack>(bytes);            // throws FormatError
 //
 // The root is a record held by value or a std::shared_ptr<R> (a null one is written as the
 // stream of a null object and reads back as nullptr). Strings of equal value are written once

@@ -60,6 +60,7 @@ struct TypeInfo {
   // Record, and the name of an Enum.
   std::string_view typeName{};
   std::string_view libraryName{};
+  bool anyLibrary = false;  // a stream's class of this name is the record's, whatever its library
   bool valueType = false;
   void (*visit)(void* object, FieldSink& sink) = nullptr;  // the same fields, in order, for every object
   const void* (*defaultValue)() = nullptr;  // a default-constructed record
@@ -221,6 +222,7 @@ struct TypeInfoOf<R> {
         .size = sizeof(R),
         .typeName = R::kTypeName,
         .libraryName = formats::LibraryOf<R>(),
+        .anyLibrary = formats::ReadsAnyLibrary<R>(),
         .valueType = value,
         .visit =
             [](void* object, FieldSink& sink) {

@@ -2,7 +2,7 @@
 // XML documents of records, read and written from the records' one field description
 // (core/formats/record.h) the way the platform's XmlSerializer does it.
 //
-//   auto pack = vornix::xml::ReadDocument<SPackInfo>(text);    // throws formats::FormatError
+//   auto pack = vornix::xml::ReadDocument<PackInfoFile>(text);    // throws formats::FormatError
 //   std::string text = vornix::xml::WriteDocument(pack);
 //
 // The document's root element is the record's short type name. Every field is a child element
@@ -17,7 +17,7 @@
 // list elements add up; "<uid/>" is the empty string, but an empty number or date-time is an
 // error; white space around a string is kept; xsi:nil="true" makes a nullable value, a record
 // pointer or a list entry empty. A malformed document, a wrong root, a bad number, boolean or
-// date-time is a formats::FormatError naming the element ("SPackInfo/items/PackInfoItem[2]/date")
+// date-time is a formats::FormatError naming the element ("PackInfoFile/items/PackInfoItem[2]/date")
 // with its line and column.
 //
 // Writing, as XmlSerializer.Serialize(Stream) does (WriteOptions selects the other entry

@@ -10,11 +10,11 @@
 #include <thread>
 #include <nlohmann/json.hpp>
 
-#include "core/content/q_questions_pack.h"
+#include "core/content/question_pack.h"
 #include "core/content/save_load.h"
-#include "core/server/q_quiz_server.h"
+#include "core/net/quiz_server.h"
 #include "host/base/log.h"
-#include "tests/server/local_http_server.h"
+#include "tests/support/local_http_server.h"
 #include "tests/servers/backend/http_client.h"
 #include "tests/servers/backend/running_backend.h"
 
@@ -22,8 +22,8 @@ namespace {
 
 using fixtures::StorageKind;
 using vornix::server_responses::GameSessionWithQuestions;
-using vornix::server_responses::Param_AddGameSession;
-using vornix::server_responses::Param_GetGameSession;
+using vornix::server_responses::AddGameSessionParams;
+using vornix::server_responses::GetGameSessionParams;
 
 const std::string kInjection = "Robert'); DROP TABLE game_sessions; --";
 
@@ -32,16 +32,16 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
   void SetUp() override {
     ASSERT_EQ(backend.Problem(), "");
     host::MainThread::BindToCurrentThread();
-    quiz.BackedUrl = backend.Url();
+    quiz.BackendUrl = backend.Url();
   }
   std::shared_ptr<GameSessionWithQuestions> Create(std::vector<std::string> racers) {
-    Param_AddGameSession p;
+    AddGameSessionParams p;
     p.hostname = racers.front();
     p.participants = std::move(racers);
     return fixtures::Await(quiz.AddGameSessionAndGet(p)).Value();
   }
   std::shared_ptr<GameSessionWithQuestions> Fetch(std::int32_t id, std::string who = "B") {
-    Param_GetGameSession p;
+    GetGameSessionParams p;
     p.username = std::move(who);
     p.id = id;
     return fixtures::Await(quiz.GetGameSession(p)).Value();
@@ -52,15 +52,15 @@ class BackendServerTest : public ::testing::TestWithParam<StorageKind> {
     return client.Post(path, body);
   }
   static std::map<std::int32_t, std::shared_ptr<vornix::Question>> Pack() {
-    auto pack = vornix::SaveLoad::LoadBin<vornix::QQuestionsPack>((fixtures::AssetsDir() / "z1.compiled").string(),
-                                                                   vornix::APPDIRsystem::ShippedAssets);
+    auto pack = vornix::SaveLoad::LoadBin<vornix::QuestionPack>((fixtures::AssetsDir() / "z1.compiled").string(),
+                                                                   vornix::StorageRoot::ShippedAssets);
     std::map<std::int32_t, std::shared_ptr<vornix::Question>> byId;
     for (auto& q : pack.questions) byId.emplace(q->id, q);
     return byId;
   }
 
   fixtures::RunningBackend backend{GetParam()};
-  vornix::QQuizServer quiz;
+  vornix::QuizServer quiz;
 };
 
 TEST_P(BackendServerTest, ASecondRacerGetsTheSameQuestionsInTheSameOrder) {
@@ -69,7 +69,7 @@ TEST_P(BackendServerTest, ASecondRacerGetsTheSameQuestionsInTheSameOrder) {
   ASSERT_EQ(created->questions_ids.size(), 6u);
   EXPECT_EQ(std::set<std::int32_t>(created->questions_ids.begin(), created->questions_ids.end()).size(), 6u);
   EXPECT_EQ(created->participants, (std::vector<std::string>{"Аня", "Борис"}));
-  EXPECT_EQ(vornix::QQuizServer::SessionProblem(*created), "");
+  EXPECT_EQ(vornix::QuizServer::SessionProblem(*created), "");
 
   auto fetched = Fetch(created->id);
   ASSERT_NE(fetched, nullptr);

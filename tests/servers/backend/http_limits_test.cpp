@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "core/server/q_quiz_server.h"
-#include "tests/server/local_http_server.h"
+#include "core/net/quiz_server.h"
+#include "tests/support/local_http_server.h"
 #include "tests/servers/backend/http_client.h"
 #include "tests/servers/backend/running_backend.h"
 
@@ -152,8 +152,8 @@ TEST(HttpConnections, IdleAndSlowClientsPastTheOldWorkersHoldBackNoOne) {
   fixtures::RunningBackend backend(StorageKind::Sqlite, o);
   ASSERT_EQ(backend.Problem(), "");
   host::MainThread::BindToCurrentThread();
-  vornix::QQuizServer quiz;
-  quiz.BackedUrl = backend.Url();
+  vornix::QuizServer quiz;
+  quiz.BackendUrl = backend.Url();
 
   // Far more than any thread pool had: idle connections and requests stopped half-way.
   std::vector<std::unique_ptr<HttpClient>> held;
@@ -162,7 +162,7 @@ TEST(HttpConnections, IdleAndSlowClientsPastTheOldWorkersHoldBackNoOne) {
     held.push_back(std::make_unique<HttpClient>(backend.Port()));
     if (i % 2) held.back()->Send(half);
   }
-  vornix::server_responses::Param_AddGameSession p;
+  vornix::server_responses::AddGameSessionParams p;
   p.hostname = "A";
   p.participants = {"A", "B"};
   for (int i = 0; i < 3; i++) EXPECT_NE(fixtures::Await(quiz.AddGameSessionAndGet(p)).Value(), nullptr);

@@ -13,13 +13,13 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-#include "core/multiplayer/e_message_game_state.h"
-#include "core/multiplayer/e_root_message_command.h"
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/message_game_state.h"
-#include "core/multiplayer/relay_wire.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/game_state_key.h"
+#include "core/multiplayer/messages/root_command.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/relay_wire.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "tests/servers/backend/http_client.h"
 #include "tests/servers/relay/raw_relay_client.h"
 
@@ -90,15 +90,15 @@ class ScriptedRacer {
                           nlohmann::json{{"hostname", names[0]}, {"participants", names}, {"variant", 1}}.dump());
       Questions(session);
       mp::MessageGameStartParam start{static_cast<std::int32_t>(session["questions"].size()), 2, session["id"].get<int>()};
-      Send(mp::ERootMessageCommand::QuiestionsSetup, start);
-      Await(static_cast<int>(mp::EMessageGameState::ImReady));
-      State(mp::EMessageGameState::GameStart, 1);
+      Send(mp::RootCommand::QuiestionsSetup, start);
+      Await(static_cast<int>(mp::GameStateKey::ImReady));
+      State(mp::GameStateKey::GameStart, 1);
     } else {
       auto start = Await(13).start;
       Questions(Post("/api/quiz/getGameSession",
                      nlohmann::json{{"username", names[1]}, {"id", start.gameSessionId}}.dump()));
-      State(mp::EMessageGameState::ImReady, 0);
-      Await(static_cast<int>(mp::EMessageGameState::GameStart));
+      State(mp::GameStateKey::ImReady, 0);
+      Await(static_cast<int>(mp::GameStateKey::GameStart));
     }
 
     int scores[2] = {0, 0};
@@ -109,13 +109,13 @@ class ScriptedRacer {
       scores[me_] += score;
       mp::MessageGameMove move{out_.questions[static_cast<std::size_t>(q)], right, 1000 + q, score,
                                host::TimeSpan::FromMilliseconds(static_cast<double>(pace_.count()))};
-      Send(mp::ERootMessageCommand::GameMove, move);
+      Send(mp::RootCommand::GameMove, move);
       out_.movesSent++;
       if (q % 3 == 2) {
-        State(mp::EMessageGameState::ReportSetAnswersAndWait, 0);
+        State(mp::GameStateKey::ReportSetAnswersAndWait, 0);
         if (me_ == 0) {
           AwaitCount(waitsHeard_, q / 3 + 1);
-          State(mp::EMessageGameState::ContinueGameAfterWait, 0);
+          State(mp::GameStateKey::ContinueGameAfterWait, 0);
         } else {
           AwaitCount(goesHeard_, q / 3 + 1);
         }
@@ -151,11 +151,11 @@ class ScriptedRacer {
   }
 
   template <class T>
-  void Send(mp::ERootMessageCommand command, const T& record) {
+  void Send(mp::RootCommand command, const T& record) {
     relay_->Send(mp::SocketMessages::ObjectToByteArray(record, static_cast<std::uint8_t>(command)));
   }
-  void State(mp::EMessageGameState key, int value) {
-    Send(mp::ERootMessageCommand::GameState, mp::MessageGameState{static_cast<std::int32_t>(key), value});
+  void State(mp::GameStateKey key, int value) {
+    Send(mp::RootCommand::GameState, mp::MessageGameState{static_cast<std::int32_t>(key), value});
   }
 
   // The next record, whatever it is; the end of the connection ends the race.
@@ -189,8 +189,8 @@ class ScriptedRacer {
       h.key = 13;
     } else if (bytes[0] == 11) {
       h.key = mp::SocketMessages::FromBytes<mp::MessageGameState>(bytes, 1).key;
-      if (h.key == static_cast<int>(mp::EMessageGameState::ReportSetAnswersAndWait)) waitsHeard_++;
-      if (h.key == static_cast<int>(mp::EMessageGameState::ContinueGameAfterWait)) goesHeard_++;
+      if (h.key == static_cast<int>(mp::GameStateKey::ReportSetAnswersAndWait)) waitsHeard_++;
+      if (h.key == static_cast<int>(mp::GameStateKey::ContinueGameAfterWait)) goesHeard_++;
     }
     return h;
   }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/message_game_start_param.h"
-#include "core/multiplayer/message_game_state.h"
-#include "core/multiplayer/socket_messages.h"
-#include "tests/formats/nrbf/test_vectors.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/message_game_start_param.h"
+#include "core/multiplayer/messages/message_game_state.h"
+#include "core/multiplayer/messages/socket_messages.h"
+#include "tests/core/formats/nrbf/test_vectors.h"
 
 using namespace vornix::multiplayer;
 using relay::Frame;

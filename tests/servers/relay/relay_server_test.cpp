@@ -5,9 +5,9 @@
 
 #include <thread>
 
-#include "core/multiplayer/message_game_move.h"
-#include "core/multiplayer/relay_wire.h"
-#include "core/multiplayer/socket_messages.h"
+#include "core/multiplayer/messages/message_game_move.h"
+#include "core/multiplayer/messages/relay_wire.h"
+#include "core/multiplayer/messages/socket_messages.h"
 #include "host/base/log.h"
 #include "tests/servers/relay/blob_message.h"
 #include "tests/servers/relay/raw_relay_client.h"

@@ -1,9 +1,0 @@
-#pragma once
-
-namespace vornix::quiz {
-
-// A letter button's state: Open shows its letter and takes clicks, Close keeps the background
-// but hides the letter, Hidden is fully transparent and ignores clicks.
-enum class ELetterBoard_btnState { Open = 0, Close = 1, Hidden = 2 };
-
-}  // namespace vornix::quiz

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace vornix {
-
-// What a confirmed second back press does.
-enum class EOnQuizOnTabBackTwiceEvent { BACK = 0, EXIT = 1 };
-
-}  // namespace vornix
