@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory: the game in its window. --help lists every option.
 #include <CLI/CLI.hpp>
 #include <unistd.h>

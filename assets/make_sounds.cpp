@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the game's sound effects into the assets folder: short sine blips for a click and for
 // a right and a wrong answer. brainory_make_sounds ASSETS_DIR
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend program under attack, as a timed run (no assertion): it holds 10,000 idle
 // connections, 1,000 slowloris connections (a header line every few seconds, never ending) and
 // 64 kept connections that send a request every 4.5 s, each opened again as soon as the server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load on the backend: N clients on kept connections create a race session and fetch it as the
 // second racer would, over and over, for a fixed time. The floor is the same HTTP server (the
 // same Beast event loop, limits and threads) answering both paths with a fixed body of the real

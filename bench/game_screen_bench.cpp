@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game screen's costs: one headless frame of the game's scene in the middle of a round (alone,
 // and against four bots with the players' row), the same frame drawn by the software renderer at 540 x 960, and loading the player's progress
 // file as it grows with finished games.

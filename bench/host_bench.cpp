@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's frame costs: a headless frame of a large scene, and a software-rendered frame of
 // the showcase.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image cache: a first start's unpacking of the shipped image pack, against decoding the
 // same Base64 and writing the same files with plain calls; and an ordinary start (map only).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The floor of reading a binary object stream: every record decoded in turn, lengths and
 // member types followed, strings and arrays stepped over, and nothing built. Only the class

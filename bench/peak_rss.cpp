@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // peak_rss OUT PROGRAM [ARG...]: runs the program and writes its peak resident memory (KiB)
 // to OUT. A child's peak counts the memory of the process it was started from, so a benchmark
 // holding a large history starts the game through this small one.

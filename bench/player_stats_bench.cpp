@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stats of a long-played profile: 1,000 finished games of 15 rounds over 27 categories,
 // computed as the stats screen does when it shows (a frame is about 16 ms).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress file as a player's history grows, built as the game writes it: its load against
 // a walk of the same bytes that builds nothing (measured in turn in each iteration, so their
 // ratio comes from one run), and its write, each per MiB of the file.

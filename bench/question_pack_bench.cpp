@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a compiled question pack of 10,000 questions, against reading the same file's bytes
 // and against the floor: building the same objects from texts already in memory.
 #include <benchmark/benchmark.h>

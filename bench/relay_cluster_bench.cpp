@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Relays that share a throwaway Redis, side by side with one relay, on loopback:
 //   BM_MoveRoundTrip    a move from player A to B and straight back (four hops), taken in turns
 //                       for a room within one relay and a room across two (its records through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Round trips on loopback, taken in turns so every path sees the same machine:
 //   relay:     player A -> relay -> player B, who sends the move straight back -> relay -> A
 //   echo:      A -> a plain TCP echo -> A (two hops where the relay path has four)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many rooms the relay holds on one core: the relay program with one thread, every player of
 // every room sending one move a second, spread evenly over the second. Reports the relay's
 // share of its core, the delivery latency of the moves and the relay's memory per room.

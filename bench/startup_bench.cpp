@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's start-up, as a player meets it: from process start to the first drawn frame of the
 // main page (offscreen, no window, no sound), against the same program's bare process start.
 // An ordinary start finds the pictures unpacked; a first start unpacks them; a start with a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared helpers for the project's CMake files.
 
 # Adds a folder only once it has a CMakeLists.txt, so layers can arrive one by one.

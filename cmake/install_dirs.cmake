@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where an install puts things, and the one fact programs need to find their data: the path of
 # the data folder relative to the programs' folder. Both stay relative, so an installed tree can
 # move (cmake --install --prefix, a package's root).

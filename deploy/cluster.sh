@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole set-up of many machines on this one, for trying it out and for tests: a throwaway
 # PostgreSQL and Redis, three relays paired through Redis, two backends on the one database, and
 # HAProxy in front (TCP for the relays, HTTP for the backends), all on loopback and free ports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MS-NRBF reader on the game's own records: the player's progress, the three packs and the
 // image map, as a damaged or planted file would reach them (the property is in round_trip.h).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MS-NRBF reader on pack-shaped records (the property is in round_trip.h).
 #include <cstdint>
 #include <span>

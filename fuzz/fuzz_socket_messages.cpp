@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Race messages as the race manager reads them: the root command byte picks the record, the
 // stream follows from offset 1. Whatever reads must write back to the same record.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpus of the game's own records from the build's real files: the compiled
 // packs, an image map made by unpacking the shipped image pack, progress files of games played
 // on the shipped questions, and small packs cut from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz seed corpora: the runtime's reference streams and a few records of every shape.
 //   fuzz_make_seeds <vectors folder> <corpus folder>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The property every MS-NRBF fuzz target checks: an input either reads or is a FormatError, and
 // what reads writes back to a stream that reads again to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory-make-icon: the menu icon from the game's own artwork, the medallion of its main page
 // (a category picture on a white disc) on a rounded square of the game's blue, at each size asked.
 // Writes OUT/<size>x<size>/apps/NAME.png, the layout of an icon theme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's files in a browser page: the program's persistent data lives in IndexedDB. The
 // folder is mounted (IDBFS) and read in before the program starts, and written back after every
 // change the program makes in it: a file written and closed, a rename (the game's atomic writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/audio/effects_player.h"
 
 #include "core/services/dependency_service.h"

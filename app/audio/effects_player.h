@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound effects on the game manager's audio player: a button's click sound, or clips other code
 // asks for (answer sounds). Effects overlap rather than cut each other off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/audio/game_music.h"
 
 #include "host/scene/camera.h"

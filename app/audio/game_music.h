@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Background music on the main camera's audio player, bound to the scene's music controls.
 #include "core/ui/game_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/close_frames_on_back.h"
 
 #include "core/ui/screen_navigator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The back key closes a frame shown over a screen (the review of a game, the letter about a
 // question) before the screen's own back handling: the first shown of the list goes. It sits on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/game_back_pressed_twice.h"
 
 #include "app/startup/manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game layer's back key on a screen: a first press asks "Нажмите еще раз чтобы выйти", a
 // second within a second goes back (or leaves the app). Its manager is the application Manager,

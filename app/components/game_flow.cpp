@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/game_flow.h"
 
 #include "app/scene/names.h"

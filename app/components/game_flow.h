@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The way from the main page to a game: the category list, the choice of input where a
 // category offers several, the level list, and the game screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/game_players_row.h"
 
 namespace brainory {

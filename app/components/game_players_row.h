@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game layer's avatar row: as the library's, but avatars get no pictures and only the local
 // player's is highlighted, and the remote players' marks of a new round show at once and only in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/input_choice.h"
 
 #include <algorithm>

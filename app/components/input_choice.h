@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The choice of input for a category that offers more than one: answer with pictures, with
 // text, or by spelling the answer on the letter board.

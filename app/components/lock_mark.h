@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows its mark, and fades the cell, while the button it watches cannot be clicked (a locked level).
 #include "host/scene/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/on_app_minimize_to_main_menu.h"
 
 #include "core/content/save_load.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A running quiz game ends as failed when the app goes away: on a phone when it loses focus,
 // on the desktop when its window is minimised or hidden (another window taking the keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Takes its image's picture from the registered image pack once the game has loaded.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/paged_panel.h"
 
 #include <algorithm>

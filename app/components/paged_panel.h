@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows the children of a panel a page at a time, with buttons to turn the pages and a
 // "page / pages" label; the buttons and the label go when everything fits on one page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/race_flow.h"
 
 #include "core/multiplayer/race_manager.h"

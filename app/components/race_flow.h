@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a race does to the screens around the game screen: the search frame goes when the race
 // starts or cannot be set up (then the main page comes back), the waiting sign shows at the wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // On the game screen's object: every game over, whatever its result, becomes a saved record.
 // The level-open system may add a level record, the score is added to the player's total, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory_demo: the quiz engine on the console, a scripted game with its rounds, score and stars.
 #include <CLI/CLI.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/demo/scripted_game_demo.h"
 
 #include <iomanip>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/devtools/race_hooks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hooks of the game program for races played by scripts (tests, demonstrations): a status line
 // on stdout for each step of a race, and a player that starts a race from the main page and

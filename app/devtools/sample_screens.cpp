@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/devtools/sample_screens.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screens with sample data, for screenshots (the brainory program's --screen) and for tests:
 // each sample brings the game's scene to one state once loading has finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/devtools/trace.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hooks of the game program for scripts and measurements: lines on stdout for each screen
 // shown and each step of a game, with where their buttons are in window pixels (a script drives

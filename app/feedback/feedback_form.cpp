@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/feedback/feedback_form.h"
 
 #include "app/feedback/feedback_frame.h"

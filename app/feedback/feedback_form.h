@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the feedback frame's send button sends: the letter as typed, or, once the frame was
 // opened for a question, the report of that question through the report queue (kept for a later

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The feedback frame's scene: a dimmed backdrop over its parent, a card with the topic list, the
 // message, the e-mail address, a status line and the send and close buttons.

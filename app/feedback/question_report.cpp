@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/feedback/question_report.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A player's report of a wrong question: the letter carries the question's id and text and the
 // player's own line under the topic "Ошибка в вопросе", and goes through the report queue, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/play_games/google_play_services.h"
 
 #include "host/base/log.h"

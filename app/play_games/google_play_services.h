@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starts Play Games and signs the player in; it sits on the application manager's object.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/review/game_review.h"
 
 #include "core/services/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A finished game question by question, for its review: what was asked, what the player
 // answered (or that the time ran out, or that no answer came), the right answer and the

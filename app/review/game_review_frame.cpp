@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/review/game_review_frame.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The review of the last game, a frame over the game screen: a chip per question (its number,
 // a tick or a cross, the colour of the result) to pick one, and the picked question on a card:

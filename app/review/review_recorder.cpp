@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/review/review_recorder.h"
 
 #include "core/screens/answer_input.h"

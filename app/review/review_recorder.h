@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Remembers what a game's rounds do not keep, for the review: the last word spelled on the
 // letter board in each round. It sits on the game screen's object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own pictures, painted in code with smooth edges: rounded panels, discs, stars, a
 // lock, a spinner arc, and the faces and cup of the game-over frame. White ones are tinted by

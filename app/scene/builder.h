@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The vocabulary the screen builders are written in: nodes placed by anchors on their parent
 // (and kept there when the parent's width follows the screen's shape), panels, labels, buttons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scene/game_scene.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's scene: the camera, the manager's object with its toasts, sound and the way to a
 // game, and every screen, with what their buttons lead to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/audio/effects_player.h"
 #include "app/components/close_frames_on_back.h"
 #include "app/components/game_back_pressed_twice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scene/builder.h"
 #include "app/scene/names.h"
 #include "app/scene/screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/lock_mark.h"
 #include "app/scene/art.h"
 #include "app/scene/builder.h"

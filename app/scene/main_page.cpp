@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/close_frames_on_back.h"
 #include "app/components/pack_picture.h"
 #include "app/scene/art.h"

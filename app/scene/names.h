@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every object name and path that code and tests look up in the game's scene.
 namespace brainory::names {

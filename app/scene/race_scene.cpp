@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/components/race_flow.h"
 #include "app/scene/game_scene.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scene/art.h"
 #include "app/scene/builder.h"
 #include "app/scene/names.h"

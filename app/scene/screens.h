@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One builder per screen of the game's scene. Each lays its objects out on the reference canvas
 // and attaches the components; what the buttons lead to is bound by the scene (game_scene.cpp).

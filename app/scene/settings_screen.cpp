@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/feedback/feedback_frame.h"
 #include "app/scene/art.h"
 #include "app/scene/builder.h"

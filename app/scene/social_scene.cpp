@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/play_games/google_play_services.h"
 #include "app/scene/builder.h"
 #include "app/scene/game_scene.h"

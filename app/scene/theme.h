@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's look: colours, type sizes and the measures the screens share, on the
 // 1080 x 1920 reference canvas.

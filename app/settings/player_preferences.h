@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's choices that the progress record does not hold (it keeps only the music
 // switch), in their own small file in the persistent folder, so that the progress file stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/settings/player_settings.h"
 
 #include <algorithm>

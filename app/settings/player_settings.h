@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's settings: music (the progress record's music switch), sounds, the explanation
 // card, full screen, the interface language, and forgetting the opened levels. Each change is applied at once and kept;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/settings/settings_screen.h"
 
 namespace brainory {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings screen: the back key closes the feedback frame first when it is open (a modal
 // open over the screen is closed first anyway, as on every screen).

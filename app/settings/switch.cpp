@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/settings/switch.h"
 
 #include "host/scene/layout.h"

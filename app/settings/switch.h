@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An on/off switch: a track that is coloured when on, with a knob that stands at its right end
 // when on and at its left end when off (the place says it as well as the colour).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screen captures at the end of the frame, whole or cropped to a rectangle, handed to a callback
 // as an image or as a picture. A rectangle's x and y are its centre's offset from the screen's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/social/share_sheet.h"
 
 #include <cstdlib>

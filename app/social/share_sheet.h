@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hands a subject, a text and maybe a picture to whoever the player shares with. On Android: an
 // ACTION_SEND intent started from the current activity, the picture as "shareResult.png" in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/social/social_buttons.h"
 
 #include "app/social/screenshot.h"

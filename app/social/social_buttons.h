@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The social buttons: Play Games' achievements and leaderboards, the store page, sharing the
 // game's link and sharing a picture of a result. It sits on the application manager's object.

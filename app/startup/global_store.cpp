@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup/global_store.h"
 
 #include "core/content/save_load.h"

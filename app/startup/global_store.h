@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game loads once and keeps for the whole run: the packs, the player's progress and
 // the level-open system over the progress's level list. The service registry only refers to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup/loading_page.h"
 
 namespace brainory {

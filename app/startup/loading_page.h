@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the loading page shows while the game starts: the step under way with a progress bar,
 // or what went wrong.

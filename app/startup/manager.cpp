@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup/manager.h"
 
 #include "app/scene/names.h"

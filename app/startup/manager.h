@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application manager: it owns the start-up of the whole game. At creation it becomes the
 // registered game manager; when first enabled it shows the loading page and loads everything,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup/run_context.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a run of the game starts from, made once at start-up (by the program, and by the tests
 // that build the game's scene): the run settings and the interface language. It hands the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup/settings_function.h"
 
 #include "host/scene/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Settings controls that need no screen of their own.
 #include "host/scene/game_object.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup/watcher.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small timing log: labelled moments from its construction on.
 #include <string>

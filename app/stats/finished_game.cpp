@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/stats/finished_game.h"
 
 #include "core/game/quiz_score_strategy.h"

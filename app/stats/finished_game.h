@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A finished game's save record as the save script makes it (score and stars from the score
 // strategy), built from the rounds' results: for sample screens, tests and benchmarks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/stats/player_stats.h"
 
 #include <algorithm>

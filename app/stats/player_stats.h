@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the player's history says about them, computed from the user data alone: the stats
 // screen only shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stats screen's content: the figures in their tiles and a bar per top-level category, the
 // share of right answers, drawn from a PlayerStats. It computes nothing itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory_ui_sample: the UI sample scene in a window. --help lists the options; --at=STATE
 // first plays a fixed-step script: slide (the second screen mid-slide), toast (a toast on the
 // main screen) or modal (the modal open).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ui_sample/ui_sample.h"
 
 #include "app/audio/effects_player.h"

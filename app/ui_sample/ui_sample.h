@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small scene that shows the UI framework at work: a main screen with buttons that push a
 // second screen, show a toast and open a modal, and a second screen that goes back on a second

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build's toolchain: Debian's emscripten, finding the libraries that
 # scripts/setup-web built into BRAINORY_WEB_PREFIX (`scripts/setup-web --prefix`).
 find_program(BRAINORY_EM_CONFIG em-config)

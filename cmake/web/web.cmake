@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build: the host with its SDL backend, and the pages in page/ (the showcase, and
 # the tests' own).
 # C++ exceptions are caught in the browser too (the frame loop logs a hook that throws).

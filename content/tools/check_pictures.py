@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the picture questions (content/questions/pic_*.xml) and the taxonomy pictures.
 
 Usage: check_pictures.py [--stats] [content folder]

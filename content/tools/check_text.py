@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Author's check of the text question sources (content/questions/text_*.xml).
 
 Usage: check_text.py [file ...]   (default: every text_*.xml beside this tool's folder)

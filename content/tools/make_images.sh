@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the PNG pictures of content/images from two npm packages:
 #   flag-icons 7.6.0 (MIT)         flags/4x3/<iso2>.svg   -> flag_<iso2>.png, 320x240
 #   openmoji 17.0.0 (CC BY-SA 4.0) color/svg/<HEX>.svg    -> animal_/bird_/sea_/fruit_/veg_/cat_*.png, 256x256

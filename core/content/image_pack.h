@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures by key. The shipped image pack (an XML document of Base64 pictures) is unpacked
 // once into an image folder under the persistent folder, one GUID-named file per picture, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/json_file.h"
 
 namespace vornix::json_file {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small records of the game's own kept as JSON files in the persistent folder (the player's
 // preferences, the reports waiting to be sent): written atomically, read with a cap, and a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/pack_info.h"
 
 #include "core/content/save_load.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The content version service: whether the persistent copies of the packs (and the image
 // cache) must be rebuilt from the shipped files, decided by the version record's uid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the taxonomy and questions packs share when they load their compiled files.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/question.h"
 
 #include "core/content/tools.h"

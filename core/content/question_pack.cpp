@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/question_pack.h"
 
 #include "core/content/pack_loading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/safe_files.h"
 
 #include <fcntl.h>

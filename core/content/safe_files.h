@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file operations under SaveLoad and the image cache, written so that what is found on
 // disk cannot turn a read or a write into something else: reads take regular files only and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/save_load.h"
 
 #include <set>

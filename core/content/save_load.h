@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // All file access of the game and its two roots: the shipped assets (read-only; inside the
 // application package on Android) and the persistent data folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/taxonomy_item.h"
 
 #include "core/content/taxonomy_pack.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The category picture lives with the image pack: the content library stays free of pictures.
 #include "core/content/image_pack.h"
 #include "core/content/taxonomy_item.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/taxonomy_pack.h"
 
 #include "core/content/pack_loading.h"

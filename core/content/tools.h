@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Random choices, shuffles, joins and set operations the game draws on.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/tools_formats.h"
 
 #include "core/formats/cipher/cipher.h"

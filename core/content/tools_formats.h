@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The members of Tools that stand on the formats: deep copies, XML reading, the text cipher.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The member of Tools that reads JSON: a record from JSON text, by the same rules as the
 // backend's answers (keys matched without regard to case, unknown keys ignored).

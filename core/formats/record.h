@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a record describes its fields once, for every format that reads or writes it
 // (MS-NRBF, XML, JSON).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/bot.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/bot_names_check.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bots' name table: the build reads bot_names.txt with these, refuses a bad list and
 // compiles a good one into the game.

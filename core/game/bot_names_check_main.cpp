@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bot_names_check: checks the bots' name list and writes it out as a C++ source.
 #include <CLI/CLI.hpp>
 #include <filesystem>

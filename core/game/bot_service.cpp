@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/bot_service.h"
 
 #include <algorithm>

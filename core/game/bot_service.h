@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bots that stand in for remote players when a game is played without a room. The service
 // attaches them to a game session: each bot answers the game's questions one after another after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules of a game in progress, apart from any view: it chooses the questions and builds a
 // QuizGame over them, takes the player's answers, paces the rounds with short pauses, keeps the

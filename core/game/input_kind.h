@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the player answers throughout a game: picture buttons, the letter board, or text buttons.
 // The numbers are those the progress file and the opened-level records keep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/leaderboard_report.h"
 
 #include "host/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A finished race or bot game's score goes to the game's Play Games leaderboard, when the
 // player is signed in to the engine's social platform. Single-player games are never reported.

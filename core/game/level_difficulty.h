@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which questions a level draws: the first levels of a category mostly easy ones, the last ones
 // mostly hard ones, the middle levels the category's own mix. Every question keeps a chance at

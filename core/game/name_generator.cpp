@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/name_generator.h"
 
 #include "host/base/random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/play_games_ids.h"
 
 namespace vornix::game {

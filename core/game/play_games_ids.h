@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Play Games console's identifiers of the game's leaderboards and achievements, read from
 // the run settings ("gpgs_leaderboard", "gpgs_achievement_2", ...); only `leaderboard` is

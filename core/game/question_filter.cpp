@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/question_filter.h"
 
 namespace vornix::game {

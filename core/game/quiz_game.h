@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One game without any screen: rounds, a round timer driven by the owner's per-frame tick,
 // hearts, and synchronous events at every step.

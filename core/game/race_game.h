@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game as the race manager drives it: prepared from the backend's session, started, handed the
 // other players' moves and state signals, ended early. The game session is the one there is.

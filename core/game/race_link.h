@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a game session asks of the race it plays in: who hosts, who the racers are, and where the
 // local player's moves and signals go. The race manager is the one there is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One other player of a race or a bot game, as the game session sees it.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/save_user_data_script.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a game and one round earn: the score and the stars of a game, the score of one round
 // (a round need not belong to a game: bots score imitated ones).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/user_data.h"
 
 #include "core/content/save_load.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's progress: total score, the music setting, every finished game and the
 // opened-level records. Kept in "userData.gd" in the persistent folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/device_local_user.h"
 
 #include "host/base/guid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device's own player for the game's own social platform: always signed in.
 #include <memory>

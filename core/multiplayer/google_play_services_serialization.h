@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game layer's own pair over the race messages' serialization: a record's MS-NRBF stream
 // with no command byte in front. The Play Games start-up component takes it on as a base, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/invitation.h"
 
 namespace vornix::multiplayer::iigoogleplay {

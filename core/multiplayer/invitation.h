@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An invitation to a room, in the shape of the Play Games client's record.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/participant.h"
 
 #include <algorithm>

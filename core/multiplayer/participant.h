@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A seat in a real-time room, in the shape of the Play Games client's participant record.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/play_games_user_profile.h"
 
 #include <typeinfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A Play Games player as the game sees it: name, id and an avatar that loads on first look.
 #include <atomic>

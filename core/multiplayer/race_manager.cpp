@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/race_manager.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // RaceManager runs one race at a time from the room's side: it asks the registered room client
 // for a room, elects the first racer as host, lets the host create the game session on the

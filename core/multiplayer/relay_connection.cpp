@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/relay_connection.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The socket client's connection thread: it connects, sends "join", reads the relay's records
 // and turns them into Inbox entries. Sends from the frame loop are handed to the thread, which

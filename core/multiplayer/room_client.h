@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real-time room as the race drives it; a Play Games room or the game's own relay stands
 // behind it.

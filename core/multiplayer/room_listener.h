@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The room's events, delivered on the frame loop, never on a network thread.
 #include <cstdint>

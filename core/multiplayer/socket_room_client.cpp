@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/socket_room_client.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The room client over the game's own relay: one TCP connection that sends "join", learns its id,
 // hears the other players join and the room complete, and relays race messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/varnel_play_games_platform.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own minimal social platform: a local user that is always signed in, for the race's
 // sign-in test. Everything else is the real platform's job and raises std::logic_error.

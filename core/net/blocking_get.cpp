@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/net/blocking_get.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A resource read over HTTP, blocking the calling thread.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When a file download reports its progress, and whether it counts as complete at the end.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file fetched over HTTP into the persistent folder.
 #include <cstdint>

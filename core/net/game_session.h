@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The backend's game session of a race: the same questions, in the same order, for every racer.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/net/http_transfer.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HTTP transfers on libcurl. Start runs every transfer of the process on one multi handle driven
 // by one worker thread, which keeps connections open between calls (keep-alive); Perform runs one

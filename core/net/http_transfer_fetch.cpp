@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HTTP transfers on the browser's fetch (emscripten_fetch), for the browser build, where a page
 // can open no socket of its own. The browser runs each transfer and calls back on the page's one
 // thread, so `done` runs there: callers that post to the main thread reach it next frame, as on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The request bodies of the quiz API and its small answers.
 #include <cstdint>

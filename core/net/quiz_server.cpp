@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/net/quiz_server.h"
 
 #include <unordered_set>

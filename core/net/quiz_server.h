@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QuizServer: the quiz API of the backend. One instance lives for the whole run, registered in
 // DependencyService at start-up. Every call completes on the main thread and never fails: on any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/net/report_queue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Letters to the backend's feedback endpoint that must not be lost when the backend cannot be
 // reached: each is written to a small file in the persistent folder before it is sent and taken

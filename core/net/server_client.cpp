@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/net/server_client.h"
 
 #include "core/content/save_load.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ServerClient: the game's backend client. Every call is an HTTP POST to BackendUrl + path with a
 // text, record (JSON) or key-value body. Calls return at once; their result arrives on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The failure of an HTTP call: its kind and, when the server answered, the answer.
 #include <optional>

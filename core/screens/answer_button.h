@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The answer an answer button stands for, attached to the button.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/answer_input.h"
 
 #include "core/content/tools.h"

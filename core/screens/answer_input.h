@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The answer input: for each round it shows the frame of the game's input variant filled with
 // the question, and turns clicks (and keys) into events for the game screen. Variant 0: up to

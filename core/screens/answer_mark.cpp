@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/answer_mark.h"
 
 namespace vornix::screens {

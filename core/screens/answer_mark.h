@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mark that says right or wrong by its shape as well as its colour (a tick, a cross), for
 // players who cannot tell red from green. It sits on its own image, over an answer.

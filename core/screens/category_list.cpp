@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/category_list.h"
 
 #include "core/screens/list_cells.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The category list: one cell per category of the taxonomy pack, in pack order, with its
 // picture and the "open/total" subtitle. A click raises OnItemSelect with the category.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/explanation_card.h"
 
 #include "core/services/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The card that explains a question once its round is over: right or wrong (with a mark), the
 // right answer, the question's explanation (its text, picture and link). It may wait for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/feedback_frame.h"
 
 #include "core/net/quiz_server.h"

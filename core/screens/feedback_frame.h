@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // FeedbackFrame: the panel in which the player writes to the game's authors: a topic from a
 // drop-down list, a message and an optional e-mail address, posted to the backend's feedback

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/find_game_modal.h"
 
 #include "core/multiplayer/race_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame a race shows while it looks for an opponent: a status text and a cancel button.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/game_keyboard.h"
 
 #include "host/base/text.h"

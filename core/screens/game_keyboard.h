@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Playing by keyboard, on the game screen's object: keys 1 to 4 choose the answer buttons in
 // their shown order (the same keys on every layout); on the letter board a typed letter takes

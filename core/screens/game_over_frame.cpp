@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/game_over_frame.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game-over frame: every show fills it from the finished game. A single-player game shows
 // a win or a loss with stars and score, a picture, and the next-level and repeat buttons; a

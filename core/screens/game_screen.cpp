@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/game_screen.h"
 
 #include "core/screens/answer_button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen on which a quiz game is played: the view of a game session. It follows the
 // session's events (each round's question into the answer input, the timer ring, the marks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/game_screen_header.h"
 
 #include "host/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game screen's header: hearts left, the question number and the coins (always "0"). It
 // lives on the game screen's object and follows the latest game its session set up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/letter_board.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A row of letter buttons built from a word. The word input uses two: the slots of the answer,
 // all closed at first, and the pool of letters to pick from, all open. The board knows nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/letter_button.h"
 
 #include "core/screens/letter_board.h"

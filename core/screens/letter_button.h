@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One letter button of a letter board: a slot of the answer or a letter of the pool.
 #include <optional>

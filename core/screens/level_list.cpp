@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/level_list.h"
 
 #include "core/content/image_pack.h"

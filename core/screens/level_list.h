@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level list of one category, a page at a time: every level shows its number and the stars
 // of its first record; only the first level, the completed ones and the one after the most

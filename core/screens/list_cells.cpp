@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/list_cells.h"
 
 namespace vornix::screens {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cells of the lists: a category cell (title, subtitle, picture), its rich-text variant, and
 // the level cell with a number, a subtitle and a row of stars (also the game-over frame's result).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/player_avatar.h"
 
 #include "core/ui/scene_helpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One player's avatar in the row of a race or a bot game: the name, the picture, the mark of
 // the current question (right or wrong, by icon and colour) and a trail of points, one per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/players_row.h"
 
 #include "core/ui/scene_helpers.h"

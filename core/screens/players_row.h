@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The row of player avatars of a race or a bot game on the quiz game screen: built when such a
 // game starts, from every player in number order, and kept up to date from the session's events

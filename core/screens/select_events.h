@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The events the category and level lists raise on a click; the scene binds what follows.
 #include <memory>

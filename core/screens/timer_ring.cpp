@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screens/timer_ring.h"
 
 #include <cmath>

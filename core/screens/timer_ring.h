@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The round timer: the seconds spent on the question and a ring that fills towards the limit;
 // the disc behind it turns red over the last 40 % of the time.

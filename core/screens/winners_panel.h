@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game-over frame's panel of the three best players of a race or a bot game.
 #include <vector>

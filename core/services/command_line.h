@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run settings on a program's command line: every setting becomes a --name=value option of
 // the program's CLI11 app (listed by --help), and Load layers the settings file, the environment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/services/dependency_service.h"
 
 #include "host/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process-wide registry of long-lived services, keyed by the type they are asked for.
 #include <functional>

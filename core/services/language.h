@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The interface's texts by key, read from a plain-text language file shipped as "I18n/<code>"
 // (two letters, lower case), with English as the fallback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Run settings: the shipped "settings.json", then environment variables BRAINORY_<NAME>,
 // then command-line flags --name=value, each overriding the one before.

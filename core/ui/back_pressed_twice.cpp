@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/back_pressed_twice.h"
 
 #include "core/services/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Asks for a second back press within one second before going back or leaving the app. It sits
 // on a screen's object and acts only while that screen is the active one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A note for whoever lays out the scene; no behaviour.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/debug_toast.h"
 
 #include "core/ui/game_manager_base.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A debug console: toasts and log lines mirrored into an on-screen text.
 #include <functional>

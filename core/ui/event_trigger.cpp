@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/event_trigger.h"
 
 namespace vornix {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A UI event trigger: a list of entries, each a pointer event kind and the actions it runs.
 // It takes presses like a control does, without tinting anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frame: every panel that is shown and hidden as a whole, at once or by sliding in from (or
 // out to) a point two diagonals off its resting place, driven by its tween box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The loaded-notification of components and the components' view of the game manager.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/game_manager_base.h"
 
 #include "core/services/dependency_service.h"

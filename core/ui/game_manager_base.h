@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // GameManagerBase: the game manager base. It keeps the scene's screens and the navigator, and at
 // initialisation tells every loaded component that the application is ready.

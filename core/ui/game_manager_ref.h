@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What components keep of the game manager: its interface, read as empty once the manager's
 // component is destroyed, like a host::Ref.

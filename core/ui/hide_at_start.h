@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Auxiliary graphics that help while a scene is laid out and vanish when the game runs.
 #include "host/scene/game_object.h"

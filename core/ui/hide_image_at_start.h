@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Switches off the image of its object when the game runs; the object and its children stay.
 #include "host/scene/graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/localized_text.h"
 
 #include "core/services/language.h"

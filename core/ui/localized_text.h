@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text that shows the interface text of its key and follows the interface language when it
 // changes while the game runs.

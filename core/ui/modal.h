@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Modal: a dialog laid over the screens. It belongs to the screen that was active when it was
 // shown; while it is open that screen's back key closes it and going back waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/progress_bar.h"
 
 #include <algorithm>

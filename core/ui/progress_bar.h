@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A progress bar: a foreground image filled to the value and a text showing it in percent.
 #include "host/scene/graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Spins its object clockwise by a fixed angle every frame (a loading spinner).
 #include "host/scene/game_object.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/scene_helpers.h"
 
 #include "host/scene/animator.h"

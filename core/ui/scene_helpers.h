@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers on UI elements. Every helper accepts an absent element and then does nothing
 // (or returns nothing), so callers need not test scene fields first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/screen.h"
 
 #include "core/ui/game_manager_base.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screen: a full-screen page. The navigator keeps the history of screens; one is active.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/screen_navigator.h"
 
 #include "host/scene/time.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The navigator: the history of screens (the last one on top), the one active screen, and the
 // list of open modals, each bound to the screen it was opened on. One per application, owned by

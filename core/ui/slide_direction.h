@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The side a frame slides from or to, as an angle in degrees: the frame moves along the unit
 // vector (cos, sin) of the angle. Any other angle may be given where a float direction is taken.

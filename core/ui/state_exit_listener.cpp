@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/state_exit_listener.h"
 
 namespace vornix {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Listens to the animator on its object and reports when the animator leaves one state.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One toast: a short message over the current screen that fades away.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/toast_manager.h"
 
 #include <cmath>

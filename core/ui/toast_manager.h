@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Toasts: each Show makes its own toast from the template, in the centre of the current
 // screen; toasts shown close together overlap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ui/tween_box.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tween box: moves one scene object from where it stands to a target local position in a
 // given number of milliseconds, in straight-line steps. It does nothing unless its owner calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a program finds the shipped data (packs, fonts, sounds, settings), resolved at run time
 // from the program's own place, so that one binary works installed and in its build tree:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Date-times and time spans that keep 100-nanosecond ticks, as the game's stored records do.
 #include <compare>

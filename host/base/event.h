@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Multicast notification list: handlers run synchronously in subscription order.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frame time as the frame loop reports it. The loop owns the main clock; tests drive their own.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // 128-bit identifiers in the byte order of the runtime the stored records come from.
 #include <array>

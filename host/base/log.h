@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process log: three levels and pluggable sinks. Safe from any thread.
 #include <functional>

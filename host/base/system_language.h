@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The languages the host can report for the device, in the host's order (0 to 42), and how the
 // desktop's locale names one.

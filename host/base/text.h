@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text helpers. Strings are UTF-8 in memory; every length and position here counts
 // UTF-16 code units, the unit the game's rules are written in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/base/type_name.h"
 
 #include <cxxabi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Blocking reads of whole resources by URL. "file://" is built in; platforms add schemes
 // (the packaged-assets reader adds "jar:" for files inside the application package).

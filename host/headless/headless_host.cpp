@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/headless/headless_host.h"
 
 #include "host/base/frame_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless backend: frames advanced by a given delta time, no window, a seeded shared
 // random source, input by object path, focus changes, and readings of what the frame shows.

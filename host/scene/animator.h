@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Named triggers that play small built-in effects on an object: "correct" and "incorrect" flash
 // (and shake) a button, "show" and "hide" fade a toast. The effect changes only how the object

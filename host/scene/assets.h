@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shipped assets folder (fonts, sounds, pictures, packs). Its root is a setting: a
 // --assets=DIR argument handed to SetRoot, else ShippedDataFolder() (host/base/data_folder.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound: clips loaded by name from the assets folder, players on scene objects, and the device
 // a backend supplies (SDL2_mixer in the window, a recorder in headless runs, nothing at all).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The camera that world-space canvases are seen through. Its object's world position is the
 // centre of the view; its audio player is an AudioSource on the same object.

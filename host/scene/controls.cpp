@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/scene/controls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Interactive UI components and the event system that turns pointer and keyboard input into
 // clicks, typing and the current selection.

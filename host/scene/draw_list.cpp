@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/scene/draw_list.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a frame draws, in order, with the geometry already resolved to screen pixels. Built by
 // the frame loop after layout; backends rasterise it, hit-testing and tests read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/scene/engine.h"
 
 #include "host/base/frame_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame loop. Each frame, in order: platform events and input, focus and pause callbacks, posted
 // main-thread work, Start of new components, pointer events (clicks), Update, routines and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/scene/game_object.h"
 
 #include <algorithm>

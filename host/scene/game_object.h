@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene objects, their rectangle transforms and components.
 #include <cstdint>

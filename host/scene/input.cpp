@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/scene/input.h"
 
 #include "host/base/log.h"

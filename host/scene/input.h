@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input as the frame loop sees it, the screen and the application's focus and quit state.
 // Backends push events; the frame loop turns them into this frame's state before any hook runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Layout components, applied once a frame after the routines and before drawing, parents first.
 #include "host/scene/graphics.h"

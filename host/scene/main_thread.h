@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main-thread dispatcher. Worker threads (HTTP, sockets, file reads) never touch the scene:
 // they post work or an AsyncResult value, and the frame loop runs it on the main thread in its

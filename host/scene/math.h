@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small value types of the scene: vectors, colours, rectangles and 2-D affine transforms.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of scene objects and components, and Ref<T>: a reference that reads as empty once its
 // target is destroyed, even while something else still holds the memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures from file bytes and PNG encoding. The codec lives in the host_pictures library
 // (SDL2_image behind this header), which needs no window: link it where pictures are decoded.

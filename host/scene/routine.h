@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Routines: C++20 coroutines owned by a component. A routine runs at once up to its first
 // suspension, then resumes in the frame loop's routine phase (or at the end of the frame for

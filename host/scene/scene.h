@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene: root objects, the component registry the frame loop walks, routines and the
 // deferred-destroy queue. One scene is active at a time; new root objects go there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's social-platform interfaces: who a player is (a user profile), the signed-in local
 // user, and the platform that signs in and keeps leaderboards. The local device user, remote

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures in memory: Texture holds RGBA pixels, Sprite a region of one with a pivot.
 #include <cstdint>

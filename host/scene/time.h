@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frame time of the host's frame loop (FrameClock::Main()).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL backend in a browser page: the frame loop on the page's animation frames, and the
 // canvas fitted to the page.
 #include "host/sdl/browser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What differs when the SDL backend runs in a browser page (emscripten): the canvas follows the
 // page's size in the window's shape, and the page's animation frames run the frame loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture sizes from the PNG and JPEG headers, read before anything is decoded.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture codec behind host/scene/pictures.h, on SDL2_image (no video subsystem needed).
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SDL2 backend: a real window (or an offscreen software surface for screenshot tests),
 // drawing every active canvas with the SDL renderer, SDL2_ttf text, SDL2_mixer sound, mouse,

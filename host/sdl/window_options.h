@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command-line options every window program shares, parsed with CLI11:
 //   --offscreen  --frames=N  --screenshot=FILE  --width=W --height=H  --no-audio  --assets=DIR

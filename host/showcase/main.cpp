@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory_showcase: the host's showcase scene in a window. --help lists the options.
 // Prints "button at X Y" (window pixels) once drawn, and "text: ..." whenever the status changes.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the showcase's picture into the assets folder. brainory_make_assets ASSETS_DIR
 #include <cmath>
 #include <cstdint>

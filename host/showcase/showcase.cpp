@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/showcase/showcase.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The showcase scene: a title in Russian, a picture, a button that changes a text (clicked,
 // touched or pressed with Enter), a spinning picture and a ring that fills over five seconds.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at install time: the units and the settings name the prefix installed into (the package's
 # /usr, or whatever --prefix says), and settings go to /etc for /usr, else under the prefix.
 # Set before it: BRAINORY_SERVICES_SOURCE (this folder), BRAINORY_SERVICES_WORK (a scratch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/android/android_bridge.h"
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A stand-in for the host's bridge to Android objects. No Android runtime exists here: objects
 // are named by their Java class, and every call on them is recorded, in order, so that tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/apk/packaged_assets.h"
 
 #include <zip.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files shipped inside an Android application package (a zip), read through
 // "jar:file://<package>!/assets/<name>" URLs as the phone's web reader does.

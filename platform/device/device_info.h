@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the desktop tells about the device the game runs on.
 #include <filesystem>

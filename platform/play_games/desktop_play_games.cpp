@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/play_games/desktop_play_games.h"
 
 #include "host/base/log.h"

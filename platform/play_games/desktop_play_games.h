@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Play Games on the desktop, where there is none: it starts, nobody ever signs in, scores and
 // achievements are not taken, and no room can be set up. Every answer still arrives, on the

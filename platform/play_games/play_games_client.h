@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Google Play Games services as the game uses them: start-up, sign-in, the signed-in player,
 // leaderboards, achievements and real-time rooms. Completions arrive on the frame loop.

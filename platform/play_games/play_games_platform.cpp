@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/play_games/play_games_platform.h"
 
 #include "host/base/log.h"

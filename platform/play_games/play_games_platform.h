@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Play Games as the engine's social platform: one instance over the Play Games client of this
 // run (the desktop's offline one unless another is installed). Its local user is signed in once

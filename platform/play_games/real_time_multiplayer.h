@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Play Games real-time rooms: the client that finds, joins and leaves a room and sends messages,
 // and the listener that hears the room. Every callback arrives on the frame loop.

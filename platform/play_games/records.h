@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Play Games client's own records: players, room participants and invitations. The game
 // keeps records of the same shape (core/multiplayer) and converts between the two.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/play_games/scripted_play_games.h"
 
 #include <algorithm>

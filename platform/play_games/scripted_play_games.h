@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scripted Play Games for tests: sign-in, the player, scores and the screens it was asked to
 // open follow its settings and are recorded; rooms are made in-process by a hub that several

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The backend's counters: requests by endpoint and status, how long the answers took, database
 // errors. Bumped from the loop and the database threads without a lock.

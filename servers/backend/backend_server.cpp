@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/backend_server.h"
 
 #include <chrono>

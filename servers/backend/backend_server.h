@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's backend over HTTP: game sessions of races with their questions, players online
 // and feedback letters, exactly as the game's client speaks them:

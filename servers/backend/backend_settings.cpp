@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/backend_settings.h"
 
 #include "host/scene/assets.h"

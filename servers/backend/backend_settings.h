@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The backend's own settings (beside the run settings every program takes), read like the
 // game's: the settings file, then BRAINORY_<NAME>, then --name=value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/database_address.h"
 
 #include <libpq-fe.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What backend_database names: an SQLite file, or a PostgreSQL server as a URL
 // (postgresql://...) or as libpq's keyword=value pairs. libpq's own parser reads the second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/http_server.h"
 
 #include <boost/asio/as_tuple.hpp>

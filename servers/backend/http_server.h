@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small HTTP/1.1 server for the open internet: one event loop (Boost.Beast on Asio) serves
 // every connection, each a coroutine, and every input is bounded: connections, header bytes and

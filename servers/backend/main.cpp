@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory-backend: the game's backend server (game sessions of races, players online, feedback).
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>

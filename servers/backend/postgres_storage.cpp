@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PostgreSQL through libpq: a pool of connections, each with the statements prepared once;
 // values travel as parameters of the prepared statements. Every call is bounded: libpq's
 // asynchronous calls wait on the socket no longer than the time-out, the server cancels a

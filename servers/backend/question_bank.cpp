@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/question_bank.h"
 
 #include <algorithm>

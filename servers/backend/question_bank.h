@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The questions sessions are drawn from: the shipped compiled question pack (the same file the
 // game reads, so ids match), kept to the questions a race can play with text answer buttons, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SQLite: one file in write-ahead-log mode. Writes go through one connection under a lock,
 // session reads through a few connections of their own (readers never wait for the writer in
 // WAL mode), and a thread of its own checkpoints the log, so that no request waits for the disk:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/storage.h"
 
 #include <nlohmann/json.hpp>

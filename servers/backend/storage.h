@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the backend keeps its sessions, the players seen online and the letters: one small
 // interface over SQLite (the default: one file) and PostgreSQL (when one machine is not enough),

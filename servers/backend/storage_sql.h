@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The statements both databases run, word for word. Values are always parameters $1, $2, ...
 // (each used once, in order), never text spliced into the statement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/backend/work_pool.h"
 
 #include "servers/common/server_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Threads for the blocking work (the database) beside the event loop, with a bounded line of
 // work waiting for them. Work that finds the line full is refused; work that waited past its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/common/journal.h"
 
 #include <sys/stat.h>

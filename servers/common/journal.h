@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Log lines that reach journald carry their priority. A service's standard error is the
 // journal when JOURNAL_STREAM names its device and inode; journald then reads a leading "<N>"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Serves a server's metrics in Prometheus' text format at /metrics, on an address of its own
 // and a thread of its own, apart from the players' connections: a scrape never waits behind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/common/metrics_text.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Prometheus' text exposition format (version 0.0.4): each family's "# HELP" and "# TYPE"
 // lines, then its samples. The counters behind it are atomics the hot paths bump without a lock;

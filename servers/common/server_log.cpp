@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/common/server_log.h"
 
 #include <vector>

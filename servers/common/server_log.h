@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every line the servers log goes through Log, so that one place decides where lines go.
 // Lines of one kind (a refused request, a dropped client) pass a few per window; the rest are

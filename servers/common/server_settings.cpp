@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/common/server_settings.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the servers read their settings: strictly. A settings file that cannot be read or parsed
 // stops the start (a server on defaults it was not meant to run with is worse than none), and a

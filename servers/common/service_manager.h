@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a server tells the service manager that started it (systemd's sd_notify): that it is
 // ready once its port is open, that it reloads or stops, and that its event loop still turns.

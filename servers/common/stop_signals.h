@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SIGINT and SIGTERM stop a server cleanly, whatever thread the kernel picks and however the
 // server was started. Made first in main: the signals are blocked before any thread exists

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A setting that a reload may change while other threads read it. Each read stands alone (a
 // plain load on common machines), so a reader may see one value of a group old and another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/relay/cluster_lobby.h"
 
 #include <hiredis/hiredis.h>

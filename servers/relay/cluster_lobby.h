@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Relays that share one Redis as one relay: the line of waiting players is a Redis list, so two
 // players who reach different relays are paired in the order of their joins, and a room whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam between a player and the others: where players wait for a partner and how a room's
 // records reach its members. The local lobby keeps both in this process; the cluster lobby

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory-relay: the race relay. Pairs players into rooms of two and relays their messages.
 #include <CLI/CLI.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Clients send race messages back to back with no length: one command byte, then one MS-NRBF
 // stream. The framer finds where the message at the front of the bytes ends by walking the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/relay/player.h"
 
 #include <cstring>

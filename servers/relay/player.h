@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The relay's side of one player, whatever carries its bytes (a TCP connection today): the
 // handshake, the framing and rate of its messages, its place in line and its room. A transport

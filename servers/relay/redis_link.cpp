@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/relay/redis_link.h"
 
 #include <hiredis/async.h>

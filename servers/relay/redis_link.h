@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One connection to Redis through hiredis's asynchronous API, driven by an Asio io_context: the
 // socket is watched with async_wait and hiredis reads or writes only when it is ready, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/relay/relay_ids.h"
 
 #include <random>

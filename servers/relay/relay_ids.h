@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Player ids: 12 characters from an alphabet without '|', ',' and 0x26. The first 10 come from a
 // counter put through a permutation of 50 bits, so no two ids of one run share them; the last

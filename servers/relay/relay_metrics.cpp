@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/relay/relay_metrics.h"
 
 #include "servers/common/metrics_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The relay's counters in Prometheus' text format.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The race relay: players connect and send "join", are paired into rooms of two in the order
 // their joins arrive, and every race message a player sends goes to the other member of its

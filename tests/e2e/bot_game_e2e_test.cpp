@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick game played headless as a player would: "Быстрая игра" on the main page, the
 // imitated search, ten questions against four bots with their waits after the third, sixth and
 // ninth, the game-over frame with the three best in score order, and the game kept as a bot game.

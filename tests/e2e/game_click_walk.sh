@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Opens the game in a window on a virtual display and walks it with xdotool clicks:
 # main page -> categories -> a category -> a level -> the game screen.
 # Exit 77 (skipped) only when xvfb-run is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays a short game in the real window on a virtual display with xdotool, by mouse or by keys:
 # main page -> categories -> the first category -> its first level, then every question
 # answered with the first answer (a click, or the key 1), each waiting explanation closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two game programs race each other, headless, over the relay and the backend programs on free
 // loopback ports: the same six questions in the same order, each other's moves with their marks
 // (moves whose bytes hold 0x26 and 0x25 among them), the waits after the third and the sixth,

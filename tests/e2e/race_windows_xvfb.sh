@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two game windows race each other on a virtual display, over the relay and the backend on free
 # loopback ports: each starts a race from its main page and answers by script; both must end
 # together with the same ranking, and each writes pictures of its window at the first wait and

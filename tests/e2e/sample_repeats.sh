@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A sample screen draws the same picture every time (the package's screenshots come from them):
 # the same questions, answers and marks, run after run.
 # sample_repeats.sh GAME SCREEN...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI sample played headless as a player would: push the second screen, go back with the
 // back key pressed twice, open a modal and close it with the back key.
 #include <gtest/gtest.h>

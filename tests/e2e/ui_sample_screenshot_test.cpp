@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI sample drawn offscreen by the software renderer, mid-slide and with a toast.
 #include <gtest/gtest.h>
 

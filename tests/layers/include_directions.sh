@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when an #include points the wrong way between the source tree's layers: each folder
 # (or file) below may include only the folders it names, and itself. A file belongs to the
 # longest one it lies in. tests/, bench/ and fuzz/ may include anything.

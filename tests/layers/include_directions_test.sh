@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The include check on a small tree: a rule followed passes, the rules broken one by one fail
 # with the file and the include named.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The package checks' output matchers under pipefail, against a program that writes its text in
 # two writes with a pause between them, as the game's --help does.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A stand-in for the service manager's notify socket: a Unix datagram socket in the abstract
 // namespace (no file, no path length to mind) whose messages the test reads, as systemd would.

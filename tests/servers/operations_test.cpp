@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the servers share for their operators: lines for the journal with their priorities, the
 // metrics' text format and the listener that serves it, and the address settings it takes.
 #include <gtest/gtest.h>

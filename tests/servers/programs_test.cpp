@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both server programs as an operator runs them: how they start on their settings, refuse a
 // port in use, keep secrets out of what they print, stop on SIGTERM or SIGINT, what they tell
 // the service manager and the journal, how the relay reloads, and the metrics they serve.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A server program run the way a shell runs a background job (`prog &`: SIGINT ignored), with
 // its output and errors read line by line and its exit status as the shell reports it.

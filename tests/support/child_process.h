@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program run as a child process for one test: its stdout (and, when asked, its stderr) read
 // line by line as it comes, waits for a line, a kill, and a stop at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small builders for questions and categories in tests.
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An HTTP server on a free loopback port for client tests: it records every request and answers
 // each path as the test says (200 with an empty body by default), to POST and GET alike.

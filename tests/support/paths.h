@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The source and build folders of the tree the tests were built from. They are compiled into one
 // small file only, so that the other test files compile the same in every clone and ccache can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Progress as the game writes it at a game over: games played through the engine on the
 // shipped packs' own records, saved as the game screen saves them, in sessions of ten games;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A throwaway PostgreSQL cluster in a fresh temporary folder, reached only through a Unix socket
 // in that folder (no TCP port to collide with). PostgreSQL refuses to run as root, so under root

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether two records hold the same values all the way down, whichever objects they share:
 // pointers are followed, lists compared item by item, date-times by ticks and kind.

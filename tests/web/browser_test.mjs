@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser pages in headless Chromium. The showcase loads, draws, fits the window in the
 // phone's shape, and a mouse click, a touch and the Enter key each press its button; screenshots,
 // the page's transfer size and the time from navigation to the first frame are recorded. The

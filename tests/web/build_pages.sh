@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up and makes the browser build (build-web/), then runs its compatibility checks in
 # Node.js. scripts/setup-web has nothing to do once its cache is built; its first run takes
 # minutes. Exit 77 (skipped) only when emscripten cannot be installed here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build's stand-ins for what its libc++ lacks (web/compat): floating-point
 // to_chars/from_chars and <coroutine>. Runs in Node.js; prints "N passed, M failed".
 #include <charconv>

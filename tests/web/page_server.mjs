@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static server for the browser pages on a free localhost port, with the types a browser
 // needs (wasm streams only as application/wasm) and gzip for those that ask, as a real server
 // would send them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The pages build_pages.sh made, played in headless Chromium (browser_test.mjs).
 # Exit 77 (skipped) when there are none because emscripten cannot be installed here.
 set -uo pipefail

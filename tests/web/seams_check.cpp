@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser-only parts the game's port stands on, checked in a page: the persistent folder in
 // IndexedDB (a counter that one load writes and the next reads back) and HTTP through the
 // browser's fetch against the test's server. Prints "storage: loads N" once, then one line per

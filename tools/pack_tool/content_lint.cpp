@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/pack_tool/content_lint.h"
 
 #include <algorithm>

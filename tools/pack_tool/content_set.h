@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The authored content as the game will see it: the taxonomy after its renumbering, the
 // questions after their conversion, and the pictures available.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a quiz editor reads for in a question: an answer the wording gives away, a question the
 // letter board cannot pose, an option that stands out, one name spelled two ways across the

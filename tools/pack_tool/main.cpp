@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory-pack: enciphers, deciphers, compiles and lints the game's content packs.
 #include <CLI/CLI.hpp>
 #include <filesystem>

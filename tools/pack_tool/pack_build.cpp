@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/pack_tool/pack_build.h"
 
 #include "core/content/image_pack.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turning the content folder into the shipped assets: plain sources are merged and
 // enciphered, then compiled by the packs' own Compile into the files the game reads.

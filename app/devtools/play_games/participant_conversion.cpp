@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/devtools/play_games/participant_conversion.h"
 
 #include <stdexcept>

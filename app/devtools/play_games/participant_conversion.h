@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Between the game's room records and the Play Games client's records of the same shape.
 // Invitations are not converted: a conversion of one raises std::logic_error.

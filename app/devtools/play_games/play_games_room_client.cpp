@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/devtools/play_games/play_games_room_client.h"
 
 #include "app/devtools/play_games/participant_conversion.h"

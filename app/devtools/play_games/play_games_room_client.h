@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The race's room client over a Play Games real-time room. Room requests hand Play Games the
 // adapter's own race manager as the listener, whatever listener the caller gave; participants

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/devtools/play_games/socket_room_adapter.h"
 
 #include "host/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The race's room client over the game's own socket client, shaped like the Play Games adapter:
 // room requests hand the socket client the adapter's own race manager as the listener; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text cipher of the content pack sources, compatible with the platform's
 // TripleDESCryptoServiceProvider: two-key TripleDES (a 24-byte key gives three-key), CBC,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/formats/json/json_record.h"
 
 namespace vornix::json {

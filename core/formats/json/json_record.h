@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // JSON objects of records, read and written from the records' one field description
 // (core/formats/record.h), under the wire conventions the backend speaks.

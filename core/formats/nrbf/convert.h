@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules both readers bind by: which stream primitive a field of each kind accepts, and
 // which class of which assembly stands for a record. Internal to the reader.

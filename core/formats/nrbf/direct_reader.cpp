@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The direct reader: one pass over the stream that binds each value into its field as it is
 // decoded. A reference to an object not yet written leaves a claim on its id; when the object
 // arrives, the claims on it say what to make of it. A reference back to a string or a record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two ways the reader binds a stream. Internal to the reader; tests call both to check
 // that they agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/formats/nrbf/equal_records.h"
 
 #include <cstring>

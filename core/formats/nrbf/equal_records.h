@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records that hold no references (no pointers and no lists, neither themselves nor in the
 // value records they hold in place) are interchangeable once read when their members are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A parsed stream before it is bound to records: objects with their ids, class metadata and
 // member values, references not yet followed. Internal to the reader.

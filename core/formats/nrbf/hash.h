@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hash the writer's and the reader's tables share. Internal to the format.
 #include <cstdint>

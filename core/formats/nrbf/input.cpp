@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/formats/nrbf/input.h"
 
 #include "host/base/text.h"

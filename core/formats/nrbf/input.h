@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bounded cursor over a stream's bytes that both readers decode with, so that lengths,
 // strings, chars and primitive values follow one set of rules. Every read checks the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // MS-NRBF, the binary object format of the .NET runtime: the game's binary object files and the
 // race messages. Records are written as the runtime's BinaryFormatter writes them (header,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the records of one stream into a Graph. Every count and length is checked against the
 // bytes that remain before anything is allocated for it, nesting is bounded, and a reference to
 // an object that never appears is refused once the stream has ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binds a parsed stream to the records a caller asked for, following each record's field
 // description: classes and libraries are checked by name, members found by name, references
 // followed, a shared object made once and handed to every field that refers to it. What the

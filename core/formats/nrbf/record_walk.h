@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Walks over the records a root leads to, as the reader makes them: the stored members of a
 // record, and the records a value holds (behind a pointer or in place, through lists).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small compile-time glue between a record's Visit and the MS-NRBF writer and reader:
 // every field type maps to one static TypeInfo with a few plain functions, so the format code

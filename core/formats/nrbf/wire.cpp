@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/formats/nrbf/wire.h"
 
 namespace vornix::nrbf::wire {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Record, member-type and primitive codes of the stream, and the names the runtime gives
 // its own types. Internal to the writer and reader.

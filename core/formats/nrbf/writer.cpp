@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer follows the runtime's BinaryFormatter step by step (FormatterTypeStyle.TypesAlways,
 // assembly style Simple), so a record comes out byte for byte as a .NET peer writes it:
 //  - one id counter serves objects and libraries; a lookup of an object seen before still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // XML documents of records, read and written from the records' one field description
 // (core/formats/record.h) the way the platform's XmlSerializer does it.

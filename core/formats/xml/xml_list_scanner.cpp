@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts the wanted elements out of a document read in chunks. It understands XML at the level
 // of tags (start and end tags with quoted attributes, comments, CDATA, processing
 // instructions, a DOCTYPE), checks that tags nest, and leaves the content of each cut element

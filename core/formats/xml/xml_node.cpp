@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/formats/xml/xml_node.h"
 
 #include <algorithm>

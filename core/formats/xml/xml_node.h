@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small pieces the record templates of xml_document.h are built from: a parsed document
 // with its elements, the text form of every field value, and the writer. pugixml stays inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/messages/relay_wire.h"
 
 namespace vornix::multiplayer::relay_wire {

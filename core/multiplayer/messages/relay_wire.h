@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the relay and the socket client share on the wire beyond the records themselves.
 // Server records end with 0x26. Relayed message bytes are escaped so that 0x26 never appears

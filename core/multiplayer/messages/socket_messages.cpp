@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/multiplayer/messages/socket_messages.h"
 
 #include <string>

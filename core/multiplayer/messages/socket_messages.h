@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Race messages on the wire: one root command byte (RootCommand) followed by the record
 // as one MS-NRBF stream, exactly as a .NET peer writes and reads it.

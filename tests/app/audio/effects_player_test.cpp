@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Music on the camera's player and effects on the game manager's player.
 #include <gtest/gtest.h>
 

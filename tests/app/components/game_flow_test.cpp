@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The way through the game's screens by clicks: main page, categories (two pages), the choice
 // of input, levels, and the game screen with its header.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reports kept while the backend was out of reach, and the later starts that send them.
 #include <gtest/gtest.h>

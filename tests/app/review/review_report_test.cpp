@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The review of a game just played, and reports of a question from the explanation card and
 // from the review, on the game's own scene.
 #include <gtest/gtest.h>

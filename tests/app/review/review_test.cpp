@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The review of a finished game, question by question, from its rounds.
 #include "app/review/game_review.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The players' row on the game screen: hidden in a game alone; in a bot game every player in
 // number order, the local one highlighted, the mark of the question by icon and colour, the
 // trail of points, the marks of answers given ahead a second into the round, a time-out, a move

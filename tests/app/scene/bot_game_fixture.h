@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Games against bots on the game's own scene: the quick game from the main page through its
 // imitated search, the bot service that plays it, and the moves the bots hand to the screen.

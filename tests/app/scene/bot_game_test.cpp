@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bots on the game's own scene: the quick game's imitated search and what closing it does, the
 // bots' delays, answers and accuracy, their wait points, and that no bot outlives its game.
 #include <gtest/gtest.h>

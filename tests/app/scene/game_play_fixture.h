@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Games on the game's own scene: the way to a level by clicks, the answer buttons and letters
 // found where the player sees them, and the waits between rounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games played by clicks through the game's scene, one per input, and a restart on the
 // same persistent folder that finds the progress again.
 #include <gtest/gtest.h>

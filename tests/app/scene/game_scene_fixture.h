@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own scene on the headless host, over the build's shipped packs and a fresh
 // persistent folder.

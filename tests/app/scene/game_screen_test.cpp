@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game screen's rules on the game's scene: one answer a round, the pacing between rounds,
 // the marks, categories without hearts or time limit, the last question, the back key, the
 // app going away, the letter pool, the explanation card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Games played by keys alone: digits choose the shown answers, letters spell on the board,
 // Backspace gives a letter back, Enter goes on.
 #include <gtest/gtest.h>

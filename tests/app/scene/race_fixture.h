@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A race on the game's own scene: its race manager plays in a room of two whose other player
 // the test speaks for, over a stand-in backend that hands out one session of six questions.

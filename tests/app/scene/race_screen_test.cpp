@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game screen in a race on the game's own scene: who the remote player is on each side, the
 // moves the local player sends, the wait points and who decides to go on, the continue control,
 // a peer that drops, a race that cannot start, the player lists, and the bot message bus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every screen of the game, drawn offscreen at the shapes of real phones: the names the code
 // looks up resolve, nothing lies outside the canvas, every text fits its box (the longest
 // category name and button caption among them), and no text lies where toasts show. In English

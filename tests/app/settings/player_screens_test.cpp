@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's own screens in the game's scene: stats from the stored progress, settings that
 // are applied and survive a restart, progress reset behind its question, the feedback frame
 // opened from the settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone's services in the game: Play Games sign-in at the end of start-up (offline on the
 // desktop, scripted here), the activated room client and social platform, the social buttons,
 // the store page, sharing, the page about the game, and the interface language.

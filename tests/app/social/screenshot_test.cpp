@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen captures: the crop arithmetic on odd and even screens, checked against frames the
 // offscreen renderer drew, and crops that reach past the screen's edges.
 #include "app/social/screenshot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharing: the Android share intent as the bridge recorded it, and the desktop's file, text,
 // clipboard and folder.
 #include "app/social/share_sheet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the services in their order, the loaded progress, the loading page's failure, the
 // watchdog, the managers, and the manager's application-wide operations.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's stats from a user data of known games.
 #include "app/stats/player_stats.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/content/tools.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game session on a scene object of its own, with no screen: the pacing between rounds and a
 // view's hold on it, the wait points with the other players, and what goes to the race.
 #include "core/game/game_session.h"

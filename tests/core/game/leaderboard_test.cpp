@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The leaderboard report at the end of the save: only race and bot games of a signed-in player,
 // with the game's own score.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/level_difficulty.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/level_open_system.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/quiz_game.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/quiz_score_strategy.h"
 
 #include <gtest/gtest.h>

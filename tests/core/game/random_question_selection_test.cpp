@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/random_question_selection.h"
 
 #include <gtest/gtest.h>

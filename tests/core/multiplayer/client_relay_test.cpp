@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The socket client against the real relay on loopback.
 #include <gtest/gtest.h>
 

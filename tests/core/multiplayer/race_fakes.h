@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-ins around the race manager: a room client that records what it was asked, a game
 // screen that records what the race did to it, and a social platform with a chosen sign-in.

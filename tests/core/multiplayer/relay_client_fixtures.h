@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // For socket client tests: a relay stand-in that writes exactly the bytes a test gives it, a
 // listener that records what reached it (and on which thread), and a frame pump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file download into the persistent folder and the blocking GET.
 #include <gtest/gtest.h>
 

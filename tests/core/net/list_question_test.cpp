@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/net/list_question.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quiz API's calls: what they send, what they accept as a session, and how they fail.
 #include "core/net/quiz_server.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letters kept in the persistent folder until the backend takes them: over a local HTTP server
 // and the real backend on loopback ports.
 #include "core/net/report_queue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend client against a real HTTP server on a loopback port.
 #include "core/net/server_client.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The feedback frame drawn offscreen by the software renderer (saved as feedback_frame.png in
 // the test's folder for a look).
 #include <gtest/gtest.h>

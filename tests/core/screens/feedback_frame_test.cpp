@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The feedback frame on a headless scene, sending to a real HTTP server on a loopback port.
 #include "app/feedback/feedback_frame.h"
 

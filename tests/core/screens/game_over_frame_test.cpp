@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game-over frame, the timer circle and the header over a stand-in game session.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter board alone: slots built from a word, letters placed into the focused slot, the
 // word reported complete or wrong.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The category and level lists: cells, subtitles, pictures, pages, stars and what can be clicked.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The registered services of a small game on the headless host: a taxonomy of three categories,
 // a pack of 120 questions in the first, a level-open system over a fresh level list, and plain

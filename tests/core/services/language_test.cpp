@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface texts: the language file's lines, the device language's code, which file loads
 // (and what happens when it is missing), the texts shown, and the texts the game ships.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back key asked twice: a toast on the first press, going back or leaving on a second press
 // within one second.
 #include "core/ui/back_pressed_twice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames: sliding in and out along an angle, instant shows and hides, events, and frames whose
 // subclass forgot the frame's hooks.
 #include "core/ui/frame.h"

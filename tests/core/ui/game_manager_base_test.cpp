@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game manager: initialisation, the loaded broadcast, screen lookups, the offline profile.
 #include "core/ui/game_manager_base.h"
 

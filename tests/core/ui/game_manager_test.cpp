@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loaded-notification: every listener hears it once, in order; a throw ends it.
 #include "core/ui/game_manager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts that follow their key: shown at once, changed with the interface language, also on an
 // object that was never active when the language changed.
 #include "core/ui/localized_text.h"

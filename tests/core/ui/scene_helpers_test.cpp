@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI helpers and the small components: progress bar, spinner, state listener, run-time
 // hiders, event trigger, child lists and text/picture setters.
 #include "core/ui/scene_helpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The navigator with screens and modals: pushing, going back, the back key, modal order and the
 // front-to-back layers.
 #include "core/ui/screen_navigator.h"

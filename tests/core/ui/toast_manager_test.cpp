@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Toasts: made from the template over the current screen, hidden and destroyed on time,
 // overlapping when shown close together.
 #include <gtest/gtest.h>

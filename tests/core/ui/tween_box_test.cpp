@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tween box: timed moves, moves by speed, replacing, ending and abandoning a move.
 #include "core/ui/tween_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small UI scene on the headless host: a camera, a game manager with a toast manager, three
 // screens and two modals, each on its own root canvas.

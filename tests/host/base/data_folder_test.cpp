@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/base/data_folder.h"
 
 #include <gtest/gtest.h>

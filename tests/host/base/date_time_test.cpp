@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/base/date_time.h"
 
 #include <cstdlib>

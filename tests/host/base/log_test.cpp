@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/base/log.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/base/text.h"
 
 #include <gtest/gtest.h>

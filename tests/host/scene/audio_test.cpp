@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound clips from the assets folder and players, recorded by the headless host.
 #include <gtest/gtest.h>
 

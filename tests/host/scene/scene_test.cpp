@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene objects, hooks, routines, references and destroys, driven by the headless host.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UI components on the headless host: clicks and their hit order, the back key, layout,
 // rectangles, rich text, typing, drop-downs, animator effects.
 #include <gtest/gtest.h>

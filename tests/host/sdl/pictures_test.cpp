@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture decoding and PNG encoding.
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A known scene drawn offscreen by the software renderer, checked pixel by pixel.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Opens the showcase in a window on a virtual display, clicks its button with xdotool and
 # checks that the status text changed. Exit 77 (skipped) only when xvfb-run is missing.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # With no display to open a window on, the window program says so and exits with an error
 # instead of drawing nowhere for ever; --offscreen still runs.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Android bridge stand-in: what a call leaves on intents and URIs, what it records, failing
 // calls, and every object released.
 #include "platform/android/android_bridge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's device identifier: made once, kept, and remade when the kept one is not one.
 #include "platform/device/device_info.h"
 

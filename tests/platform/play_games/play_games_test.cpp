@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play Games as the platform offers it: the desktop's offline client, the scripted stand-in with
 // its in-process rooms, and the social platform over either.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend over real sockets: what the game's client gets, and what bad clients cannot do.
 #include "servers/backend/backend_server.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A bare HTTP/1.1 client on one loopback connection for backend tests and benchmarks: it sends
 // exactly the bytes it is given and reads answers by their Content-Length, so that tests see the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend's HTTP under clients that break the rules: every limit holds, framing that two
 // parties could read differently is refused, and slow or idle clients hold back no one else.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which pack questions a race can play, and the settings the backend starts from.
 #include "servers/backend/question_bank.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The backend server on a free loopback port for one test, over a fresh database of the kind,
 // drawing from the shipped question pack. Its clock can be moved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several backends on one PostgreSQL, as behind a load balancer: a session made through one is
 // fetched through another, and ids made at the same time through both never collide.
 #include <gtest/gtest.h>

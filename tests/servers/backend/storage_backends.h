@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The storages the backend's tests run on: an SQLite file in a temporary folder, and a
 // throwaway PostgreSQL cluster.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend's storage, the same cases on SQLite and on PostgreSQL.
 #include "servers/backend/storage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole set-up of deploy/cluster.sh, as a player meets it: 50 scripted races through HAProxy
 // over three relays and two backends, and two game programs racing each other from two relays;
 // then one relay killed mid-race and Redis restarted mid-run; then one Ctrl-C for everything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A racer lighter than the game program, for tests that need many: it speaks the relay's protocol
 // and the race's messages as the game does, from the game's own message code. It joins, takes its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A race-shaped message of any size: one record whose string member makes up the length.
 #include <cstdint>

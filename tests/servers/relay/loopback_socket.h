@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plain blocking loopback sockets for relay tests and benchmarks, and whole relay records read
 // from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "servers/relay/message_framer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A bare TCP client for relay tests: sends exactly the bytes it is given and reads the relay's
 // records (cut at 0x26) with a time limit, so tests see the wire as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A throwaway Redis for one test: Debian's redis-server on a Unix socket in a fresh folder (no TCP
 // port to collide with), keeping nothing on disk. It can be stopped and started again on the same

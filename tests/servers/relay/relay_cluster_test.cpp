@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Relays that share a throwaway Redis: players of different relays are paired in the order of
 // their joins and race as on one relay; a relay that stops or dies, and Redis lost and back.
 #include <gtest/gtest.h>

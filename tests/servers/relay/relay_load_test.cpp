@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The relay as a program, under load that only a process of its own has descriptors for.
 #include <gtest/gtest.h>
 

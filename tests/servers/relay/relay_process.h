@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the relay program as a child process on a free port and stops it at the end.
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brainory-pack compile: a compiled file that cannot be written fails the command.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packs the build compiled from content/ load as the game loads them.
 #include <gtest/gtest.h>
 

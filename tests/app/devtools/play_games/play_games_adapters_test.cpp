@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race behind the two room adapters: Play Games rooms (the scripted stand-in) with the
 // conversion of their records, and the game's own relay. Each adapter hands its own race manager
 // to the room, whatever listener the caller gives.

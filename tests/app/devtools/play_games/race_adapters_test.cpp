@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole race of the game's scene through each room adapter: Play Games rooms of the scripted
 // stand-in, and the game's own relay behind the socket adapter. The other racer is a script on
 // the far side of the same room that speaks the race's messages; the backend is the real one.

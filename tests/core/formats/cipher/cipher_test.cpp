@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/formats/cipher/cipher.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON bodies from the records' field description: what goes on the wire and how answers are read.
 #include "core/formats/json/json_record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways of reading: streams in the writer's order are read in one pass, every other
 // stream through the graph, and both give the same records for any input the one-pass reader
 // accepts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graph written by the .NET runtime's BinaryFormatter (vectors/nrbf_graph.hex), mirrored in
 // C++: read it, and write the mirror back to the runtime's exact bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Streams from strangers: every malformed one is a FormatError that says what and where, never
 // a crash, a hang or an allocation out of proportion to the input.
 #include <gtest/gtest.h>

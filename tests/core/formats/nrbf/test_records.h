@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records shaped like the game's stored ones: a pack holding questions holding answers, lists
 // of strings, optional booleans, date-times, time spans, GUIDs, enumerations, a value record,

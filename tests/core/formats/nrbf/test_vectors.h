@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reference streams written by the .NET runtime, kept beside the tests.
 #include <cstdint>

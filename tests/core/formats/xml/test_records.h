@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records shaped like the pack sources, and like the reference classes the platform's
 // XmlSerializer outputs were made from (those need strings and lists that can be null).
